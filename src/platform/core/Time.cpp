@@ -1,0 +1,22 @@
+#include "platform/core/Time.h"
+
+#include <chrono>
+
+namespace platform {
+
+void Time::Reset() {
+    timeScale = 1.f;
+    fixedDeltaTime = 0.02f;
+    maximumDeltaTime = 1.f / 3.f;
+    deltaTime = unscaledDeltaTime = 0.f;
+    time = unscaledTime = fixedTime = realtimeSinceStartup = 0.0;
+    frameCount = 0;
+    inFixedTimeStep = false;
+}
+
+double SteadyClock::Now() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace platform
