@@ -91,7 +91,7 @@ TEST_F(KeyValueStoreTest, ValuesSurviveReopenUnchanged) {
   };
   {
     auto store = OpenStore();
-    for (const auto& [k, v] : ints) store->SetInt(k, v + 1);  // overwritten below
+    for (const auto& [k, v] : ints) store->SetInt(k, 555);  // overwritten below
     for (const auto& [k, v] : ints) store->SetInt(k, v);
     for (const auto& [k, v] : strings) store->SetString(k, v);
     store->Flush();
