@@ -166,8 +166,9 @@ OpenResult OpenAndLoad(const fs::path& path, Values& values) {
   int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &rows, nullptr);
   if (rc == SQLITE_OK) rc = SQLITE_ROW;
   while (rc == SQLITE_ROW && (rc = sqlite3_step(rows)) == SQLITE_ROW) {
-    std::string key(reinterpret_cast<const char*>(sqlite3_column_text(rows, 0)),
-                    static_cast<std::size_t>(sqlite3_column_bytes(rows, 0)));
+    const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
+    if (keyText == nullptr) continue;  // a foreign row without a key
+    std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(rows, 0)));
     switch (sqlite3_column_type(rows, 1)) {
       case SQLITE_INTEGER: {
         sqlite3_int64 v = sqlite3_column_int64(rows, 1);
@@ -179,8 +180,8 @@ OpenResult OpenAndLoad(const fs::path& path, Values& values) {
       }
       case SQLITE_TEXT: {
         const char* text = reinterpret_cast<const char*>(sqlite3_column_text(rows, 1));
-        values.insert_or_assign(std::move(key),
-                                std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(rows, 1))));
+        std::size_t size = static_cast<std::size_t>(sqlite3_column_bytes(rows, 1));
+        values.insert_or_assign(std::move(key), text != nullptr ? std::string(text, size) : std::string());
         continue;
       }
       default:
@@ -267,7 +268,7 @@ fs::path KeyValueStore::ResolveDataDir(const fs::path& explicitDir) {
 fs::path KeyValueStore::ResolveDataDir(const fs::path& explicitDir, const EnvLookup& env) {
   if (!explicitDir.empty()) return explicitDir;
   if (auto dir = env(kDataDirEnv)) return *dir;
-  // The XDG spec says a relative value is invalid and must be ignored.
+  // XDG base-directory rules: a relative value is invalid and is ignored.
   if (auto xdg = env("XDG_DATA_HOME"); xdg && fs::path(*xdg).is_absolute()) {
     return fs::path(*xdg) / "wildscope";
   }
