@@ -1,0 +1,412 @@
+#include "platform/device/KeyValueStore.h"
+
+#include <sqlite3.h>
+#include <spdlog/spdlog.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <system_error>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSchemaVersion = 1;
+
+using Values = std::map<std::string, std::variant<std::int32_t, std::string>, std::less<>>;
+
+// Outcome of trying to open the database file.
+struct OpenResult {
+  sqlite3* db = nullptr;
+  std::string reason;    // why it failed; empty on success
+  bool damaged = false;  // the file itself is bad (as opposed to busy, disk full, ...)
+};
+
+// Result codes that say the file is unusable as our database. Busy, locked,
+// I/O and out-of-memory errors leave the file alone: it may well be fine.
+bool IsDamage(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_CANTOPEN:
+    case SQLITE_FORMAT:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string ErrorText(sqlite3* db, int rc) {
+  if (db != nullptr) return sqlite3_errmsg(db);
+  return sqlite3_errstr(rc);
+}
+
+// Runs a statement that returns at most one text/int row of interest.
+bool QueryText(sqlite3* db, const char* sql, std::string& out, std::string& error) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) {
+    error = ErrorText(db, rc);
+    return false;
+  }
+  rc = sqlite3_step(stmt);
+  if (rc == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(stmt, 0);
+    out = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+    rc = sqlite3_step(stmt);
+  }
+  bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
+  if (!ok) error = ErrorText(db, rc);
+  sqlite3_finalize(stmt);
+  return ok;
+}
+
+bool Exec(sqlite3* db, const char* sql, std::string& error) {
+  char* msg = nullptr;
+  int rc = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
+  if (rc != SQLITE_OK) {
+    error = msg != nullptr ? msg : sqlite3_errstr(rc);
+    sqlite3_free(msg);
+    return false;
+  }
+  return true;
+}
+
+// Checks the schema without writing anything; `empty` is set for a database
+// that has no tables yet.
+bool CheckSchema(sqlite3* db, bool& empty, std::string& reason) {
+  std::string error, tables, version;
+  if (!QueryText(db, "SELECT count(*) FROM sqlite_schema", tables, error) ||
+      !QueryText(db, "PRAGMA user_version", version, error)) {
+    reason = error;
+    return false;
+  }
+  empty = tables == "0" && version == "0";
+  if (empty) return true;
+  if (version != std::to_string(kSchemaVersion)) {
+    reason = "wrong schema (version " + version + ", expected " + std::to_string(kSchemaVersion) + ")";
+    return false;
+  }
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('kv') ORDER BY cid", -1, &stmt,
+                         nullptr) != SQLITE_OK) {
+    reason = sqlite3_errmsg(db);
+    return false;
+  }
+  std::string columns;
+  while (sqlite3_step(stmt) == SQLITE_ROW) {
+    if (!columns.empty()) columns += ",";
+    columns += reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+  }
+  sqlite3_finalize(stmt);
+  if (columns != "key,value") {
+    reason = columns.empty() ? "wrong schema (no table kv)" : "wrong schema (kv columns " + columns + ")";
+    return false;
+  }
+  return true;
+}
+
+OpenResult OpenDatabase(const fs::path& path) {
+  OpenResult result;
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // damaged: the file is unusable as saved progress; otherwise decided from
+  // the last SQLite error.
+  auto fail = [&](std::string reason, std::optional<bool> damaged = std::nullopt) {
+    result.damaged = damaged ? *damaged : IsDamage(db != nullptr ? sqlite3_extended_errcode(db) : rc);
+    sqlite3_close(db);
+    result.db = nullptr;
+    result.reason = std::move(reason);
+    return result;
+  };
+  if (rc != SQLITE_OK) return fail("cannot open: " + ErrorText(db, rc));
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, 2000);
+  if (sqlite3_db_readonly(db, "main") == 1) return fail("the file is read-only", true);
+
+  // Read-only checks first: a damaged file must be kept exactly as it was.
+  std::string error, mode, check, reason;
+  bool empty = false;
+  if (!QueryText(db, "PRAGMA quick_check", check, error)) return fail("quick check failed: " + error);
+  if (check != "ok") return fail("quick check failed: " + check, true);
+  if (!CheckSchema(db, empty, reason)) {
+    return fail(reason, reason.rfind("wrong schema", 0) == 0 ? std::optional(true) : std::nullopt);
+  }
+  if (!QueryText(db, "PRAGMA journal_mode = WAL", mode, error)) return fail(error);
+  if (mode != "wal") return fail("cannot switch to WAL (journal mode " + mode + ")", false);
+  if (!Exec(db, "PRAGMA synchronous = FULL", error)) return fail(error);
+  if (empty && !Exec(db,
+                     "BEGIN IMMEDIATE;"
+                     "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+                     "PRAGMA user_version = 1;"
+                     "COMMIT;",
+                     error)) {
+    std::string ignored;
+    Exec(db, "ROLLBACK", ignored);
+    return fail("cannot create the table: " + error, false);
+  }
+  result.db = db;
+  return result;
+}
+
+// Opens the database and reads every row into `values`.
+OpenResult OpenAndLoad(const fs::path& path, Values& values) {
+  OpenResult result = OpenDatabase(path);
+  if (result.db == nullptr) return result;
+  sqlite3* db = result.db;
+  sqlite3_stmt* rows = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &rows, nullptr);
+  if (rc == SQLITE_OK) rc = SQLITE_ROW;
+  while (rc == SQLITE_ROW && (rc = sqlite3_step(rows)) == SQLITE_ROW) {
+    const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
+    if (keyText == nullptr) continue;  // a foreign row without a key
+    std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(rows, 0)));
+    switch (sqlite3_column_type(rows, 1)) {
+      case SQLITE_INTEGER: {
+        sqlite3_int64 v = sqlite3_column_int64(rows, 1);
+        if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()) {
+          values.insert_or_assign(std::move(key), static_cast<std::int32_t>(v));
+          continue;
+        }
+        break;
+      }
+      case SQLITE_TEXT: {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(rows, 1));
+        std::size_t size = static_cast<std::size_t>(sqlite3_column_bytes(rows, 1));
+        values.insert_or_assign(std::move(key), text != nullptr ? std::string(text, size) : std::string());
+        continue;
+      }
+      default:
+        break;
+    }
+    spdlog::warn("Saved progress {}: key '{}' holds a value that is neither a 32-bit int nor text; ignored",
+                 path.string(), key);
+  }
+  sqlite3_finalize(rows);
+  if (rc != SQLITE_DONE) {
+    result.reason = std::string("cannot read: ") + sqlite3_errmsg(db);
+    result.damaged = IsDamage(sqlite3_extended_errcode(db));
+    sqlite3_close(db);
+    result.db = nullptr;
+    values.clear();
+  }
+  return result;
+}
+
+std::string Timestamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+  return buf;
+}
+
+// Renames the damaged file (and its WAL side files) to a free timestamped
+// name. Returns the new name, or empty with `error` set.
+fs::path MoveAside(const fs::path& path, std::string& error) {
+  std::string base = path.string() + ".damaged-" + Timestamp();
+  fs::path target = base;
+  for (int n = 2; fs::exists(target) || fs::exists(target.string() + "-wal"); ++n) {
+    target = base + "-" + std::to_string(n);
+  }
+  std::error_code ec;
+  fs::rename(path, target, ec);
+  if (ec) {
+    error = ec.message();
+    return {};
+  }
+  for (const char* side : {"-wal", "-shm"}) {
+    fs::path from = path.string() + side;
+    if (fs::exists(from)) {
+      fs::rename(from, target.string() + side, ec);
+      if (ec) spdlog::warn("Could not move {} aside: {}", from.string(), ec.message());
+    }
+  }
+  return target;
+}
+
+std::optional<std::string> RealEnv(std::string_view name) {
+  const char* value = std::getenv(std::string(name).c_str());
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  return std::string(value);
+}
+
+std::unique_ptr<KeyValueStore>& CurrentSlot() {
+  static std::unique_ptr<KeyValueStore> slot;
+  return slot;
+}
+
+}  // namespace
+
+struct KeyValueStore::Db {
+  sqlite3* handle = nullptr;
+  sqlite3_stmt* upsert = nullptr;
+
+  ~Db() {
+    sqlite3_finalize(upsert);
+    // Closing the last connection checkpoints and removes the WAL.
+    sqlite3_close(handle);
+  }
+};
+
+KeyValueStore::KeyValueStore() = default;
+KeyValueStore::~KeyValueStore() = default;
+
+fs::path KeyValueStore::ResolveDataDir(const fs::path& explicitDir) {
+  return ResolveDataDir(explicitDir, RealEnv);
+}
+
+fs::path KeyValueStore::ResolveDataDir(const fs::path& explicitDir, const EnvLookup& env) {
+  if (!explicitDir.empty()) return explicitDir;
+  if (auto dir = env(kDataDirEnv)) return *dir;
+  // XDG base-directory rules: a relative value is invalid and is ignored.
+  if (auto xdg = env("XDG_DATA_HOME"); xdg && fs::path(*xdg).is_absolute()) {
+    return fs::path(*xdg) / "wildscope";
+  }
+  if (auto home = env("HOME")) return fs::path(*home) / ".local" / "share" / "wildscope";
+  return {};
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
+  return std::unique_ptr<KeyValueStore>(new KeyValueStore());
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& dir) {
+  auto store = OpenInMemory();
+  auto memoryOnly = [&](std::string reason) {
+    store->openError_ = std::move(reason);
+    spdlog::error("{}; progress will not be saved this run", store->openError_);
+    return std::move(store);
+  };
+
+  fs::path folder = dir.empty() ? ResolveDataDir() : dir;
+  if (folder.empty()) return memoryOnly("Saved progress: no data folder (set WILDSCOPE_DATA_DIR or HOME)");
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec || !fs::is_directory(folder)) {
+    return memoryOnly(fmt::format("Saved progress: cannot create data folder {}: {}", folder.string(),
+                                  ec ? ec.message() : "not a folder"));
+  }
+  if (access(folder.c_str(), W_OK | X_OK) != 0) {
+    return memoryOnly(fmt::format("Saved progress: data folder {} is not writable: {}", folder.string(),
+                                  std::strerror(errno)));
+  }
+
+  fs::path path = folder / kFileName;
+  Values values;
+  OpenResult opened = OpenAndLoad(path, values);
+  if (opened.db == nullptr) {
+    if (!fs::exists(path)) {
+      return memoryOnly(fmt::format("Saved progress: cannot create {}: {}", path.string(), opened.reason));
+    }
+    if (!opened.damaged) {
+      return memoryOnly(fmt::format("Saved progress: cannot open {}: {}", path.string(), opened.reason));
+    }
+    std::string moveError;
+    fs::path aside = MoveAside(path, moveError);
+    if (aside.empty()) {
+      return memoryOnly(fmt::format("Saved progress {} is damaged ({}) and cannot be moved aside: {}",
+                                    path.string(), opened.reason, moveError));
+    }
+    spdlog::warn("Saved progress {} is damaged ({}); moved it to {} and starting from defaults",
+                 path.string(), opened.reason, aside.string());
+    store->movedAside_ = aside;
+    values.clear();
+    opened = OpenAndLoad(path, values);
+    if (opened.db == nullptr) {
+      return memoryOnly(fmt::format("Saved progress: cannot create {}: {}", path.string(), opened.reason));
+    }
+  }
+
+  auto db = std::make_unique<Db>();
+  db->handle = opened.db;
+  const char* upsert = "INSERT INTO kv (key, value) VALUES (?1, ?2) "
+                       "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+  if (sqlite3_prepare_v2(db->handle, upsert, -1, &db->upsert, nullptr) != SQLITE_OK) {
+    return memoryOnly(fmt::format("Saved progress {}: cannot prepare writes: {}", path.string(),
+                                  sqlite3_errmsg(db->handle)));
+  }
+  store->values_ = std::move(values);
+  store->db_ = std::move(db);
+  store->path_ = std::move(path);
+  return store;
+}
+
+KeyValueStore& KeyValueStore::Current() {
+  auto& slot = CurrentSlot();
+  if (!slot) {
+    spdlog::warn("No saved-progress store was installed; using a memory-only store, progress will not be kept");
+    slot = OpenInMemory();
+  }
+  return *slot;
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::SetCurrent(std::unique_ptr<KeyValueStore> store) {
+  auto previous = std::move(CurrentSlot());
+  CurrentSlot() = std::move(store);
+  return previous;
+}
+
+std::int32_t KeyValueStore::GetInt(std::string_view key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return 0;
+  const auto* v = std::get_if<std::int32_t>(&it->second);
+  return v != nullptr ? *v : 0;
+}
+
+std::string KeyValueStore::GetString(std::string_view key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return {};
+  const auto* v = std::get_if<std::string>(&it->second);
+  return v != nullptr ? *v : std::string();
+}
+
+bool KeyValueStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void KeyValueStore::SetInt(std::string_view key, std::int32_t value) { Write(key, Value(value)); }
+
+void KeyValueStore::SetString(std::string_view key, std::string_view value) {
+  Write(key, Value(std::string(value)));
+}
+
+void KeyValueStore::Write(std::string_view key, const Value& value) {
+  values_.insert_or_assign(std::string(key), value);
+  if (!db_) return;
+  sqlite3_stmt* stmt = db_->upsert;
+  sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  if (const auto* i = std::get_if<std::int32_t>(&value)) {
+    sqlite3_bind_int(stmt, 2, *i);
+  } else {
+    const auto& s = std::get<std::string>(value);
+    sqlite3_bind_text(stmt, 2, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+  }
+  // Autocommit: the row is on disk when step returns.
+  int rc = sqlite3_step(stmt);
+  if (rc != SQLITE_DONE) {
+    spdlog::error("Saved progress {}: could not save key '{}': {}", path_.string(), key,
+                  sqlite3_errmsg(db_->handle));
+  }
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+}
+
+void KeyValueStore::Flush() {
+  if (!db_) return;
+  int rc = sqlite3_wal_checkpoint_v2(db_->handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    spdlog::warn("Saved progress {}: checkpoint failed: {}", path_.string(), sqlite3_errmsg(db_->handle));
+  }
+}
+
+bool KeyValueStore::IsPersistent() const { return db_ != nullptr; }
+
+}  // namespace platform

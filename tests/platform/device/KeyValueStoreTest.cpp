@@ -1,0 +1,331 @@
+#include "platform/device/KeyValueStore.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
+#include <random>
+#include <regex>
+
+#include "platform/device/TestSupport.h"
+
+namespace {
+
+using platform::KeyValueStore;
+using testing::HasSubstr;
+using wildscope_test::LogCapture;
+using wildscope_test::ReadFile;
+using wildscope_test::TempDir;
+using wildscope_test::WriteFile;
+
+namespace fs = std::filesystem;
+
+class KeyValueStoreTest : public testing::Test {
+ protected:
+  std::unique_ptr<KeyValueStore> OpenStore() {
+    auto store = KeyValueStore::Open(dir_.path());
+    EXPECT_TRUE(store->IsPersistent()) << store->OpenError();
+    return store;
+  }
+  fs::path DbPath() const { return dir_.path() / KeyValueStore::kFileName; }
+
+  // Runs SQL on a raw database file, for building bad fixtures.
+  void RawSql(const fs::path& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(KeyValueStoreTest, AbsentKeysReadDefaultsAndKeysAreCaseSensitive) {
+  auto store = OpenStore();
+  EXPECT_EQ(store->GetInt("Coins"), 0);
+  EXPECT_EQ(store->GetString("GameId"), "");
+  EXPECT_FALSE(store->HasKey("Coins"));
+
+  store->SetInt("Coins", 250);
+  store->SetString("GameId", "pack/");
+  EXPECT_EQ(store->GetInt("Coins"), 250);
+  EXPECT_EQ(store->GetInt("coins"), 0);
+  EXPECT_EQ(store->GetInt("COINS"), 0);
+  EXPECT_EQ(store->GetString("gameid"), "");
+
+  // A key holds one value; reading the other kind gives its default.
+  EXPECT_EQ(store->GetString("Coins"), "");
+  EXPECT_EQ(store->GetInt("GameId"), 0);
+  store->SetString("Coins", "many");
+  EXPECT_EQ(store->GetInt("Coins"), 0);
+  EXPECT_EQ(store->GetString("Coins"), "many");
+}
+
+TEST_F(KeyValueStoreTest, ValuesSurviveReopenUnchanged) {
+  const std::string sqlKey = "x'); DROP TABLE kv; --";
+  const std::map<std::string, std::int32_t> ints = {
+      {"Unlocked", 3},
+      {"unlocked", -7},
+      {"ModeOpen", std::numeric_limits<std::int32_t>::max()},
+      {"Coins", std::numeric_limits<std::int32_t>::min()},
+      {sqlKey, 42},
+      {"quote\"d 'key'", 1},
+      {"", 9},
+  };
+  const std::map<std::string, std::string> strings = {
+      {"GameId", "pack/"},
+      {"Empty", ""},
+      {"Sql", "'); DELETE FROM kv; --"},
+      {"Unicode", "Schnee \xE2\x9D\x84 ok"},
+      {std::string("nul\0key", 7), std::string("a\0b", 3)},
+      {"Long", std::string(200000, 'z')},
+  };
+  {
+    auto store = OpenStore();
+    for (const auto& [k, v] : ints) store->SetInt(k, 555);  // overwritten below
+    for (const auto& [k, v] : ints) store->SetInt(k, v);
+    for (const auto& [k, v] : strings) store->SetString(k, v);
+    store->Flush();
+  }
+  auto store = OpenStore();
+  for (const auto& [k, v] : ints) EXPECT_EQ(store->GetInt(k), v) << "key " << k;
+  for (const auto& [k, v] : strings) EXPECT_EQ(store->GetString(k), v) << "key " << k;
+  EXPECT_EQ(store->GetInt("x"), 0);
+}
+
+// A child process writes and is killed the moment the call returns; the
+// next open must see every write.
+TEST_F(KeyValueStoreTest, WriteSurvivesSigkillRightAfterTheCall) {
+  {
+    auto store = OpenStore();
+    store->SetInt("Coins", 5);
+  }
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    auto store = KeyValueStore::Open(dir_.path());
+    if (!store->IsPersistent()) _exit(3);
+    store->SetInt("Coins", 1234);
+    store->SetString("GameId", "after");
+    store->SetInt("Unlocked1", 7);
+    raise(SIGKILL);
+    _exit(4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
+  ASSERT_EQ(WTERMSIG(status), SIGKILL);
+
+  auto store = OpenStore();
+  EXPECT_EQ(store->GetInt("Coins"), 1234);
+  EXPECT_EQ(store->GetString("GameId"), "after");
+  EXPECT_EQ(store->GetInt("Unlocked1"), 7);
+}
+
+struct DamageCase {
+  const char* name;
+  std::function<void(KeyValueStoreTest&, const fs::path&)> make;
+  const char* reason;
+  friend void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DamagedStoreTest : public KeyValueStoreTest, public testing::WithParamInterface<DamageCase> {
+ public:
+  using KeyValueStoreTest::RawSql;
+};
+
+TEST_P(DamagedStoreTest, IsMovedAsideAndStoreStartsFromDefaults) {
+  GetParam().make(*this, DbPath());
+  const std::string original = ReadFile(DbPath());
+
+  LogCapture log;
+  auto store = OpenStore();
+  ASSERT_TRUE(store->IsPersistent());
+  EXPECT_FALSE(store->HasKey("Coins"));
+  EXPECT_EQ(store->GetInt("Coins"), 0);
+
+  const fs::path aside = store->MovedAsidePath();
+  ASSERT_FALSE(aside.empty());
+  EXPECT_EQ(aside.parent_path(), dir_.path());
+  EXPECT_TRUE(std::regex_match(aside.filename().string(), std::regex(R"(progress\.db\.damaged-\d{8}-\d{6})")))
+      << aside;
+  EXPECT_TRUE(ReadFile(aside) == original) << "the damaged file must be kept as it was";
+
+  const std::string text = log.Text();
+  EXPECT_THAT(text, HasSubstr("warning: Saved progress " + DbPath().string() + " is damaged"));
+  EXPECT_THAT(text, HasSubstr(GetParam().reason));
+  EXPECT_THAT(text, HasSubstr(aside.string()));
+
+  // The fresh database works and keeps its writes.
+  store->SetInt("Coins", 10);
+  store.reset();
+  EXPECT_EQ(OpenStore()->GetInt("Coins"), 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, DamagedStoreTest,
+    testing::Values(
+        DamageCase{"RandomBytes",
+                   [](KeyValueStoreTest&, const fs::path& p) {
+                     std::mt19937 rng(7);
+                     std::string bytes(8192, '\0');
+                     for (char& c : bytes) c = static_cast<char>(rng());
+                     WriteFile(p, bytes);
+                   },
+                   "not a database"},
+        DamageCase{"ForeignTable",
+                   [](KeyValueStoreTest& t, const fs::path& p) {
+                     static_cast<DamagedStoreTest&>(t).RawSql(p, "CREATE TABLE scores (name TEXT, points INT);"
+                                                                 "INSERT INTO scores VALUES ('a', 1);");
+                   },
+                   "wrong schema"},
+        DamageCase{"WrongColumns",
+                   [](KeyValueStoreTest& t, const fs::path& p) {
+                     static_cast<DamagedStoreTest&>(t).RawSql(
+                         p, "CREATE TABLE kv (k TEXT, v INT); PRAGMA user_version = 1;");
+                   },
+                   "wrong schema (kv columns k,v)"},
+        DamageCase{"CorruptPages",
+                   [](KeyValueStoreTest& t, const fs::path& p) {
+                     {
+                       auto store = KeyValueStore::Open(p.parent_path());
+                       for (int i = 0; i < 2000; ++i) store->SetString("key" + std::to_string(i), "value");
+                     }
+                     std::string bytes = ReadFile(p);
+                     ASSERT_GT(bytes.size(), 3 * 4096u);
+                     for (std::size_t i = 4096; i < bytes.size(); i += 3) bytes[i] = '\x5a';
+                     WriteFile(p, bytes);
+                   },
+                   "malformed"}),
+    [](const testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+
+TEST_F(KeyValueStoreTest, RepeatedDamageNeverOverwritesAnEarlierCopy) {
+  std::vector<fs::path> asides;
+  for (char fill : {'A', 'B', 'C'}) {
+    WriteFile(DbPath(), std::string(4096, fill));
+    asides.push_back(KeyValueStore::Open(dir_.path())->MovedAsidePath());
+    fs::remove(DbPath());
+  }
+  // Usually all three land within one second, so the names must differ.
+  EXPECT_NE(asides[0], asides[1]);
+  EXPECT_NE(asides[1], asides[2]);
+  EXPECT_NE(asides[0], asides[2]);
+  EXPECT_EQ(ReadFile(asides[0]), std::string(4096, 'A'));
+  EXPECT_EQ(ReadFile(asides[1]), std::string(4096, 'B'));
+  EXPECT_EQ(ReadFile(asides[2]), std::string(4096, 'C'));
+}
+
+struct UnusableFolderCase {
+  const char* name;
+  std::function<fs::path(const fs::path& root)> make;  // returns the data folder to use
+  const char* error;
+  bool needsNonRoot;
+  friend void PrintTo(const UnusableFolderCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class UnusableFolderTest : public testing::TestWithParam<UnusableFolderCase> {};
+
+TEST_P(UnusableFolderTest, GivesClearErrorAndMemoryOnlyStore) {
+  if (GetParam().needsNonRoot && geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
+  TempDir root;
+  const fs::path folder = GetParam().make(root.path());
+
+  LogCapture log;
+  auto store = KeyValueStore::Open(folder);
+  EXPECT_FALSE(store->IsPersistent());
+  EXPECT_TRUE(store->FilePath().empty());
+  EXPECT_THAT(store->OpenError(), HasSubstr(GetParam().error));
+  EXPECT_THAT(store->OpenError(), HasSubstr(folder.string()));
+  EXPECT_THAT(log.Text(), HasSubstr("error: " + store->OpenError()));
+
+  // The game goes on: writes are kept in memory for this run.
+  store->SetInt("Coins", 3);
+  EXPECT_EQ(store->GetInt("Coins"), 3);
+  EXPECT_FALSE(fs::exists(folder / KeyValueStore::kFileName));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, UnusableFolderTest,
+    testing::Values(UnusableFolderCase{"BelowAFile",
+                                       [](const fs::path& root) {
+                                         WriteFile(root / "file", "x");
+                                         return root / "file" / "wildscope";
+                                       },
+                                       "cannot create data folder", false},
+                    UnusableFolderCase{"ReadOnlyFolder",
+                                       [](const fs::path& root) {
+                                         fs::create_directory(root / "ro");
+                                         fs::permissions(root / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+                                         return root / "ro";
+                                       },
+                                       "is not writable", true}),
+    [](const testing::TestParamInfo<UnusableFolderCase>& info) { return info.param.name; });
+
+TEST(KeyValueStoreDataDir, ResolvesInOrderOfPrecedence) {
+  using Env = std::map<std::string, std::string, std::less<>>;
+  struct Case {
+    fs::path explicitDir;
+    Env env;
+    fs::path expected;
+  };
+  const Case cases[] = {
+      {"/flag", {{"WILDSCOPE_DATA_DIR", "/env"}, {"HOME", "/home/u"}}, "/flag"},
+      {"", {{"WILDSCOPE_DATA_DIR", "/env"}, {"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/u"}}, "/env"},
+      {"", {{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/u"}}, "/xdg/wildscope"},
+      {"", {{"XDG_DATA_HOME", "relative"}, {"HOME", "/home/u"}}, "/home/u/.local/share/wildscope"},
+      {"", {{"HOME", "/home/u"}}, "/home/u/.local/share/wildscope"},
+      {"", {}, ""},
+  };
+  for (const auto& c : cases) {
+    auto lookup = [&](std::string_view name) -> std::optional<std::string> {
+      auto it = c.env.find(name);
+      if (it == c.env.end()) return std::nullopt;
+      return it->second;
+    };
+    EXPECT_EQ(KeyValueStore::ResolveDataDir(c.explicitDir, lookup), c.expected);
+  }
+}
+
+TEST(KeyValueStoreDataDir, OpenWithoutFolderUsesTheEnvironmentVariable) {
+  TempDir dir;
+  const char* old = getenv("WILDSCOPE_DATA_DIR");
+  std::string saved = old ? old : "";
+  setenv("WILDSCOPE_DATA_DIR", (dir.path() / "sub").c_str(), 1);
+  auto store = KeyValueStore::Open();
+  if (old) setenv("WILDSCOPE_DATA_DIR", saved.c_str(), 1); else unsetenv("WILDSCOPE_DATA_DIR");
+  EXPECT_TRUE(store->IsPersistent());
+  EXPECT_EQ(store->FilePath(), dir.path() / "sub" / KeyValueStore::kFileName);
+}
+
+TEST(KeyValueStoreCurrent, FallsBackToMemoryWithWarningAndCanBeReplaced) {
+  auto previous = KeyValueStore::SetCurrent(nullptr);
+  {
+    LogCapture log;
+    KeyValueStore& fallback = KeyValueStore::Current();
+    EXPECT_FALSE(fallback.IsPersistent());
+    EXPECT_THAT(log.Text(), HasSubstr("warning: No saved-progress store was installed"));
+    fallback.SetInt("Coins", 1);
+    EXPECT_EQ(&KeyValueStore::Current(), &fallback);  // the same one, warned once
+    EXPECT_EQ(log.Text().find("warning"), log.Text().rfind("warning"));
+  }
+  TempDir dir;
+  auto installed = KeyValueStore::Open(dir.path());
+  KeyValueStore* raw = installed.get();
+  auto fallback = KeyValueStore::SetCurrent(std::move(installed));
+  EXPECT_EQ(fallback->GetInt("Coins"), 1);
+  EXPECT_EQ(&KeyValueStore::Current(), raw);
+  KeyValueStore::Current().SetInt("Coins", 2);
+  EXPECT_EQ(raw->GetInt("Coins"), 2);
+  KeyValueStore::SetCurrent(std::move(previous));
+}
+
+}  // namespace
