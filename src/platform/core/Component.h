@@ -83,6 +83,7 @@ protected:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class SceneData;
     GameObject* gameObject_ = nullptr;
     const TypeInfo* type_ = nullptr;
     bool enabled_ = true;

@@ -172,6 +172,7 @@ GameObject* Engine::CreateObject(const std::string& name, bool asTemplate) {
 }
 
 void Engine::OnComponentAdded(Component& c) {
+    if (c.gameObject_->template_) return;  // templates are only ever copied
     uint32_t cb = c.callbacks_;
     if (cb & kCallUpdate) updateList_.push_back(&c);
     if (cb & kCallFixedUpdate) fixedList_.push_back(&c);
@@ -249,14 +250,7 @@ void Engine::ApplyActivation(GameObject& root) {
     for (auto& ref : turnedOn) {
         GameObject* go = ref.get();
         if (!go || !go->activeInHierarchy_) continue;
-        if (!go->awoken_) {
-            Awaken(*go);
-        } else {
-            for (size_t i = 0; i < go->components_.size(); ++i) {
-                Component& c = *go->components_[i];
-                if (c.enabled_ && !c.destroyed_ && go->activeInHierarchy_) CallOnEnable(c);
-            }
-        }
+        Awaken(*go);  // Awake for components that never had it, OnEnable for the enabled ones
     }
 }
 

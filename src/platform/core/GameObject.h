@@ -77,6 +77,7 @@ public:
 private:
     friend class Engine;
     friend class Transform;
+    friend class SceneData;
     GameObject() = default;
     void ComputeActive(bool parentActive);
 

@@ -1,0 +1,165 @@
+#include "platform/scene/SceneManager.h"
+
+#include <spdlog/spdlog.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/scene/ContentRoots.h"
+#include "platform/scene/SceneData.h"
+
+namespace platform {
+
+struct SceneManager::AsyncLoad {
+    std::string name;
+    std::shared_ptr<AsyncOperation> op;
+    std::thread worker;
+    std::atomic<bool> ready{false};
+    std::unique_ptr<SceneData> data;
+    std::string error;
+};
+
+SceneManager::SceneManager(Engine& engine) : engine_(engine) {
+    current_ = this;
+    engine_.hooks.endOfFrame.push_back([this] { EndOfFrame(); });
+}
+
+SceneManager::~SceneManager() {
+    for (auto& a : async_)
+        if (a->worker.joinable()) a->worker.join();
+    if (current_ == this) current_ = nullptr;
+}
+
+bool SceneManager::LoadBuildList(std::string& error) {
+    auto file = ContentRoots::Resolve("build.json");
+    if (!file) {
+        error = "build.json: file not found in the content folders";
+        return false;
+    }
+    std::ifstream in(*file);
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
+        error = "build.json: expected {\"scenes\": [\"name\", ...]}";
+        return false;
+    }
+    std::vector<std::string> names;
+    for (const auto& s : doc["scenes"]) {
+        if (!s.is_string()) {
+            error = "build.json: scenes: expected scene names";
+            return false;
+        }
+        names.push_back(s.get<std::string>());
+    }
+    build_ = std::move(names);
+    return true;
+}
+
+int SceneManager::BuildIndexOf(const std::string& name) const {
+    for (size_t i = 0; i < build_.size(); ++i)
+        if (build_[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+std::string SceneManager::NameOf(int buildIndex) const {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(build_.size())) return {};
+    return build_[buildIndex];
+}
+
+static std::string SceneFile(const std::string& name) { return "scenes/" + name + ".json"; }
+
+void SceneManager::LoadScene(const std::string& name) {
+    if (!current_) return spdlog::error("LoadScene(\"{}\"): no scene manager is running", name);
+    current_->requested_ = name;
+}
+
+void SceneManager::LoadScene(int buildIndex) {
+    if (!current_) return spdlog::error("LoadScene({}): no scene manager is running", buildIndex);
+    std::string name = current_->NameOf(buildIndex);
+    if (name.empty()) return spdlog::error("LoadScene: no scene at build index {}", buildIndex);
+    current_->requested_ = name;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
+    std::string name = current_ ? current_->NameOf(buildIndex) : std::string();
+    if (name.empty()) {
+        auto op = std::make_shared<AsyncOperation>();
+        op->Fail("no scene at build index " + std::to_string(buildIndex));
+        spdlog::error("LoadSceneAsync: no scene at build index {}", buildIndex);
+        return op;
+    }
+    return LoadSceneAsync(name);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+    auto load = std::make_shared<AsyncLoad>();
+    load->name = name;
+    load->op = std::make_shared<AsyncOperation>();
+    if (!current_) {
+        load->op->Fail("no scene manager is running");
+        return load->op;
+    }
+    AsyncLoad* raw = load.get();
+    load->worker = std::thread([raw] {
+        std::string err;
+        raw->data = SceneData::Read(SceneFile(raw->name), err, [raw](float p) { raw->op->SetProgress(0.9f * p); });
+        raw->error = err;
+        if (raw->data) raw->op->SetProgress(0.9f);
+        raw->ready.store(true);
+    });
+    current_->async_.push_back(load);
+    return load->op;
+}
+
+Scene SceneManager::GetActiveScene() { return current_ ? current_->active_ : Scene{}; }
+
+bool SceneManager::Activate(const std::string& name, std::unique_ptr<SceneData> data) {
+    engine_.RemoveSceneObjects();
+    active_ = Scene{name, BuildIndexOf(name)};
+    data->Instantiate(engine_);
+    spdlog::info("scene \"{}\" loaded ({} objects)", name, data->objectCount());
+    return true;
+}
+
+bool SceneManager::LoadNow(const std::string& name) {
+    std::string err;
+    auto data = SceneData::Read(SceneFile(name), err);
+    if (!data) {
+        spdlog::error("scene \"{}\" refused: {}", name, err);
+        return false;
+    }
+    return Activate(name, std::move(data));
+}
+
+void SceneManager::EndOfFrame() {
+    if (!requested_.empty()) {
+        std::string name;
+        name.swap(requested_);
+        LoadNow(name);
+    }
+    for (size_t i = 0; i < async_.size();) {
+        auto& a = async_[i];
+        if (!a->ready.load()) {
+            ++i;
+            continue;
+        }
+        if (!a->data) {
+            if (a->worker.joinable()) a->worker.join();
+            spdlog::error("scene \"{}\" refused: {}", a->name, a->error);
+            a->op->Fail(a->error);
+            async_.erase(async_.begin() + i);
+            continue;
+        }
+        if (!a->op->allowSceneActivation) {
+            ++i;  // held at 0.9 until activation is allowed
+            continue;
+        }
+        if (a->worker.joinable()) a->worker.join();
+        auto load = a;
+        async_.erase(async_.begin() + i);
+        Activate(load->name, std::move(load->data));
+        load->op->Finish();
+    }
+}
+
+}  // namespace platform
