@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/CoreTypes.h"
@@ -56,11 +58,13 @@ protected:
         Step(frames, dt);
     }
     // Runs frames until the condition holds or `maxSeconds` of real time pass; true if it held.
+    // Work on other threads (scene loads, file requests) gets a moment of wall time per frame.
     template <class Pred>
-    bool StepUntil(Pred pred, double maxSeconds, double dt = 1.0 / 60.0) {
+    bool StepUntil(Pred pred, double maxSeconds, double dt = 1.0 / 60.0, bool waitForThreads = false) {
         for (double t = 0; t < maxSeconds; t += dt) {
             if (pred()) return true;
             engine->Frame(dt);
+            if (waitForThreads) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return pred();
     }
