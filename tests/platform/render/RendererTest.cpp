@@ -474,3 +474,99 @@ TEST_F(RendererTest, ScreenshotRoundTripsThroughPng) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace platform;
+using render_test::RenderFixture;
+
+class ShaderKindsTest : public RenderFixture {
+ protected:
+  // Draws one material on a wall filling the view `distance` metres ahead and returns the centre pixel.
+  glm::u8vec4 centreOf(const Material& mat, float distance, const Environment& env, glm::vec4 background) {
+    MeshHandle wall = r().createMesh(render_test::wall(distance * 2, distance * 2));
+    CameraSetup cam;
+    cam.background = background;
+    cam.projection = perspectiveProjection(60, 320.0f / 240.0f, 0.3f, 5000);
+    r().beginFrame();
+    r().setEnvironment(env);
+    r().beginCamera(cam);
+    r().drawMesh(wall, 0, mat, glm::translate(glm::mat4(1), glm::vec3(0, 0, distance)));
+    r().endCamera();
+    const glm::u8vec4 p = r().readPixels(RenderTarget::screen()).at(160, 120);
+    r().destroy(wall);
+    return p;
+  }
+};
+
+TEST_F(ShaderKindsTest, FogAndSelfLightPerShader) {
+  CubemapData cube;
+  for (int f = 0; f < 6; ++f) {
+    const std::uint8_t v = f == 5 ? 200 : 0;  // only -Z (nz) is lit: a lens facing the camera reflects it
+    cube.faces[f] = {1, 1, {v, v, v, 255}};
+  }
+  CubemapHandle reflection = r().createCubemap(cube);
+  ASSERT_TRUE(reflection);
+
+  Environment fog;
+  fog.fog = true;
+  fog.fogDensity = 0.01f;  // 800 m: nothing of the surface is left
+  fog.fogColor = {0.5f, 0.6f, 0.7f, 1};
+  fog.sunDirection = {0, 0, 1};
+  const glm::vec4 background(0, 0, 0, 1);
+
+  auto material = [](const char* shader, glm::vec4 color) {
+    Material m(shader);
+    m.setColor("_Color", color);
+    return m;
+  };
+  Material lens = material("scopelens", {0.1f, 0.0f, 0.0f, 1.0f});
+  lens.setCubemap("_Cube", reflection);
+  lens.setColor("_ReflectColor", {1, 1, 1, 1});
+  Material thermal = material("thermal", {0.6f, 0.4f, 0.2f, 1});
+  thermal.setFloat("_Brightness", 1.5f);
+
+  struct Case {
+    const char* name;
+    Material mat;
+    glm::vec4 expected;
+  };
+  const Case cases[] = {
+      {"unlit fogs out", material("unlit", {1, 0, 0, 1}), fog.fogColor},
+      {"lit fogs out", material("lit", {1, 0, 0, 1}), fog.fogColor},
+      {"transparent blends the fog colour over the background",
+       material("transparent", {1, 0, 0, 0.5f}), fog.fogColor * 0.5f},
+      {"thermal ignores fog and is brightened", thermal, {0.9f, 0.6f, 0.3f, 1}},
+      {"scope lens reflects the cubemap, unfogged", lens, {0.1f + 200 / 255.0f, 200 / 255.0f, 200 / 255.0f, 1}},
+  };
+  for (const Case& c : cases) {
+    const glm::u8vec4 p = centreOf(c.mat, 800, fog, background);
+    EXPECT_TRUE(near(p, c.expected, 0.04f)) << c.name << ": " << p;
+  }
+  r().destroy(reflection);
+}
+
+TEST_F(ShaderKindsTest, SunlitSideBrighterAtEveryQuality) {
+  MeshHandle box = r().createMesh(render_test::box({1, 1, 1}));
+  glm::mat4 proj = perspectiveProjection(60, 320.0f / 240.0f, 0.3f, 100);
+  const glm::mat4 view = glm::lookAtLH(glm::vec3(-3, 1.5f, -5), glm::vec3(0), glm::vec3(0, 1, 0));
+  CameraSetup cam;
+  cam.view = view;
+  cam.projection = proj;
+  const glm::ivec2 lit = project(proj * view, {0, 0, -1}), dark = project(proj * view, {-1, 0, 0});
+  for (int quality = 0; quality <= 5; ++quality) {
+    Environment env;
+    env.sunDirection = {0, -0.2f, 1};
+    env.quality = quality;
+    r().beginFrame();
+    r().setEnvironment(env);
+    r().beginCamera(cam);
+    r().drawMesh(box, 0, Material("lit"), glm::mat4(1));
+    r().endCamera();
+    const ImageRgba8 img = r().readPixels(RenderTarget::screen());
+    EXPECT_GT(luminance(img.at(lit.x, lit.y)), luminance(img.at(dark.x, dark.y)) + 100) << "quality " << quality;
+  }
+  r().destroy(box);
+}
+
+}  // namespace
