@@ -133,10 +133,15 @@ std::unique_ptr<GpuContext> GpuContext::createForWindow(SDL_Window* window, std:
 }
 
 GpuContext::~GpuContext() {
+  // Another offscreen context that was current stays current afterwards.
+  const EGLContext previous = eglDisplay_ ? eglGetCurrentContext() : EGL_NO_CONTEXT;
   if (makeCurrent()) destroyScreenFbo();
   if (sdlContext_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(sdlContext_));
   if (eglDisplay_) {
-    eglMakeCurrent(eglDisplay_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (previous != EGL_NO_CONTEXT && previous != eglContext_)
+      eglMakeCurrent(eglDisplay_, EGL_NO_SURFACE, EGL_NO_SURFACE, previous);
+    else
+      eglMakeCurrent(eglDisplay_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (eglContext_) eglDestroyContext(eglDisplay_, eglContext_);
     // The display is shared by every context of the process; terminating it
     // would pull it from under another live context, so it stays initialised.

@@ -49,7 +49,7 @@ struct CameraSetup {
 
 class Renderer {
  public:
-  // Compiles every shader in `context` (which must be current).
+  // Compiles every shader in `context`. The renderer must be destroyed before its context.
   static std::unique_ptr<Renderer> create(GpuContext& context, std::string& error);
   ~Renderer();
   Renderer(const Renderer&) = delete;
@@ -122,7 +122,7 @@ class Renderer {
 
   RenderStats stats() const { return stats_; }
 
-  struct Impl;
+  struct Impl;  // GL state, internal to Renderer.cpp
 
  private:
   explicit Renderer(GpuContext& context);

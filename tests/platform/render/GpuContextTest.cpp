@@ -41,9 +41,10 @@ TEST(GpuContextTest, OffscreenContextsCoexistAndResize) {
   ASSERT_EQ(img.width, 100);
   EXPECT_EQ(img.at(99, 49), glm::u8vec4(0, 255, 0, 255));
   renderer.reset();
-  b.reset();  // destroying one context leaves the other usable
   ASSERT_TRUE(a->makeCurrent());
+  b.reset();  // destroying one context leaves the other current and usable
   EXPECT_TRUE(a->resizeOffscreen(20, 20));
+  EXPECT_EQ(a->screenSize(), glm::ivec2(20, 20));
 }
 
 // The window path, through SDL's display-less video driver where it offers GL.
