@@ -1,0 +1,218 @@
+// Offscreen 1280x720 frame rate: a hunting scene against a frame that only clears and presents.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/Font.h"
+#include "platform/render/GpuContext.h"
+#include "platform/render/PngWriter.h"
+#include "platform/render/Projection.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/MeshShapes.h"
+
+namespace {
+
+using namespace platform;
+
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr float kTerrainSize = 1200.0f;
+constexpr int kChunks = 8;          // 8 x 8 chunks of 150 m
+constexpr int kCellsPerChunk = 50;  // 3 m cells
+constexpr int kTrees = 2000;
+constexpr int kAnimals = 50;
+
+float terrainHeight(float x, float z) {
+  return 12.0f * std::sin(x * 0.011f) * std::cos(z * 0.013f) + 4.0f * std::sin(x * 0.05f + z * 0.03f);
+}
+
+struct Scene {
+  std::unique_ptr<GpuContext> context;
+  std::unique_ptr<Renderer> renderer;
+  std::unique_ptr<Font> font;
+  std::vector<MeshHandle> chunks;
+  MeshHandle tree, animal;
+  std::vector<glm::mat4> trees;
+  std::vector<glm::mat4> animals;
+  Material ground{"lit"}, bark{"lit"}, fur{"lit"};
+  TextureHandle hudTexture;
+  glm::mat4 view{1}, proj{1};
+  std::string error;
+
+  bool build() {
+    context = GpuContext::createOffscreen(kWidth, kHeight, error);
+    if (!context) return false;
+    renderer = Renderer::create(*context, error);
+    if (!renderer) return false;
+    font = Font::loadDefault(error);
+    if (!font) return false;
+    const float chunkSize = kTerrainSize / kChunks;
+    for (int cz = 0; cz < kChunks; ++cz)
+      for (int cx = 0; cx < kChunks; ++cx) {
+        const glm::vec3 origin(-kTerrainSize / 2 + cx * chunkSize, 0, -kTerrainSize / 2 + cz * chunkSize);
+        chunks.push_back(renderer->createMesh(render_test::grid(kCellsPerChunk, chunkSize, origin, terrainHeight)));
+      }
+    // A tree: trunk and a crown of two boxes.
+    MeshData t = render_test::box({0.3f, 2.0f, 0.3f}, {0.4f, 0.25f, 0.1f, 1});
+    MeshData crown = render_test::box({1.8f, 2.5f, 1.8f}, {0.1f, 0.4f, 0.15f, 1});
+    for (auto& p : crown.positions) p.y += 5.5f;
+    for (auto& i : crown.indices) i += static_cast<std::uint32_t>(t.positions.size());
+    t.positions.insert(t.positions.end(), crown.positions.begin(), crown.positions.end());
+    t.normals.insert(t.normals.end(), crown.normals.begin(), crown.normals.end());
+    t.uvs.insert(t.uvs.end(), crown.uvs.begin(), crown.uvs.end());
+    t.colors.insert(t.colors.end(), crown.colors.begin(), crown.colors.end());
+    t.indices.insert(t.indices.end(), crown.indices.begin(), crown.indices.end());
+    tree = renderer->createMesh(t, "tree");
+    animal = renderer->createMesh(render_test::sphere(0.8f, 12, 16, {0.55f, 0.4f, 0.25f, 1}), "animal");
+
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> spread(-kTerrainSize / 2 + 5, kTerrainSize / 2 - 5);
+    std::uniform_real_distribution<float> angle(0.0f, 6.2831f);
+    for (int i = 0; i < kTrees; ++i) {
+      const float x = spread(rng), z = spread(rng);
+      trees.push_back(glm::rotate(glm::translate(glm::mat4(1), {x, terrainHeight(x, z), z}), angle(rng), {0, 1, 0}));
+    }
+    std::uniform_real_distribution<float> near(-150.0f, 150.0f);
+    for (int i = 0; i < kAnimals; ++i) {
+      const float x = near(rng), z = near(rng) + 200.0f;
+      animals.push_back(glm::scale(glm::translate(glm::mat4(1), {x, terrainHeight(x, z) + 0.9f, z}), {1.6f, 1, 0.8f}));
+    }
+    ground.setColor("_Color", {0.35f, 0.45f, 0.25f, 1});
+    fur.setFloat("_Glossiness", 0.2f);
+    hudTexture = renderer->createTexture({2, 2, std::vector<std::uint8_t>(16, 255)});
+
+    const glm::vec3 eye(0, terrainHeight(0, -100) + 6.0f, -100);
+    view = viewFromTransform(eye, glm::angleAxis(glm::radians(8.0f), glm::vec3(1, 0, 0)));
+    proj = perspectiveProjection(60.0f, static_cast<float>(kWidth) / kHeight, 0.3f, 2000.0f);
+    return true;
+  }
+
+  void clearOnly() {
+    renderer->beginFrame();
+    CameraSetup cam;
+    renderer->beginCamera(cam);
+    renderer->endCamera();
+    context->present();
+    context->finish();
+  }
+
+  void frame(int quality) {
+    Environment env;
+    env.fog = true;
+    env.fogDensity = 0.004f;
+    env.fogColor = {0.6f, 0.65f, 0.7f, 1};
+    env.sunDirection = {0.4f, -0.8f, 0.3f};
+    env.quality = quality;
+    renderer->beginFrame();
+    renderer->setEnvironment(env);
+    if (quality >= 4) {
+      renderer->beginShadowPass(sunShadowMatrix(env.sunDirection, {0, 0, 100}, 250.0f), 2048);
+      renderer->drawShadowCasterInstanced(tree, 0, trees);
+      renderer->drawShadowCasterInstanced(animal, 0, animals);
+      renderer->endShadowPass();
+    }
+    CameraSetup cam;
+    cam.background = env.fogColor;
+    cam.view = view;
+    cam.projection = proj;
+    renderer->beginCamera(cam);
+    for (MeshHandle c : chunks) renderer->drawMesh(c, 0, ground, glm::mat4(1));
+    renderer->drawMeshInstanced(tree, 0, bark, trees);
+    for (const glm::mat4& a : animals) renderer->drawMesh(animal, 0, fur, a);
+    renderer->endCamera();
+    renderer->beginUi(RenderTarget::screen());
+    renderer->drawUiRect({20, 20, 300, 80}, {0, 0, 0, 0.5f});
+    renderer->drawUiImage({kWidth - 120.0f, 20, 100, 100}, hudTexture, {1, 1, 1, 0.8f}, FillMode::Radial360, 0.7f);
+    renderer->drawUiImage({20, kHeight - 40.0f, 400, 16}, hudTexture, {0.9f, 0.2f, 0.2f, 1}, FillMode::Horizontal, 0.6f);
+    renderer->drawUiRect({kWidth / 2.0f - 1, kHeight / 2.0f - 20, 2, 40}, {1, 1, 1, 1});
+    renderer->drawUiText(*font, "Red deer  312 m", {30, 60, 280, 30}, 22, {1, 1, 1, 1});
+    renderer->drawUiText(*font, "Wind 3 m/s E", {30, 25, 280, 30}, 18, {0.9f, 0.9f, 0.6f, 1});
+    renderer->drawUiText(*font, "00:42", {kWidth - 200.0f, kHeight - 60.0f, 180, 40}, 32, {1, 1, 1, 1},
+                         TextAlign::MiddleRight);
+    renderer->endUi();
+    context->present();
+    context->finish();
+  }
+};
+
+Scene& scene() {
+  static Scene s;
+  static const bool ok = s.build();
+  if (!ok && s.error.empty()) s.error = "scene build failed";
+  return s;
+}
+
+void BM_ClearAndPresent(benchmark::State& state) {
+  Scene& s = scene();
+  if (!s.renderer) return state.SkipWithError(s.error.c_str());
+  s.clearOnly();
+  for (auto _ : state) s.clearOnly();
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_HuntingScene(benchmark::State& state) {
+  Scene& s = scene();
+  if (!s.renderer) return state.SkipWithError(s.error.c_str());
+  const int quality = static_cast<int>(state.range(0));
+  s.frame(quality);  // warm up: shader variants, atlas upload
+  // WILDSCOPE_BENCH_PNG=folder keeps a picture of the measured frame.
+  if (const char* dir = std::getenv("WILDSCOPE_BENCH_PNG")) {
+    std::string err;
+    writePng(std::string(dir) + "/hunting_scene_q" + std::to_string(quality) + ".png",
+             s.renderer->readPixels(RenderTarget::screen()), err);
+  }
+  for (auto _ : state) s.frame(quality);
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["draws"] = s.renderer->stats().drawCalls;
+  state.counters["triangles"] = static_cast<double>(s.renderer->stats().triangles);
+}
+
+// Prints the usual table, then each scene's frame time as a multiple of the clear-only frame.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.error_occurred || r.iterations == 0) continue;
+      const double perFrame = r.GetAdjustedRealTime();
+      if (r.benchmark_name().find("BM_ClearAndPresent") != std::string::npos)
+        baseline_ = perFrame;
+      else
+        scenes_.emplace_back(r.benchmark_name(), perFrame);
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    if (baseline_ <= 0) return;
+    std::printf("\nclear+present baseline: %.3f ms/frame (%.0f fps)\n", baseline_, 1000.0 / baseline_);
+    for (const auto& [name, ms] : scenes_)
+      std::printf("%s: %.2f ms/frame (%.1f fps), %.1fx the baseline frame time\n", name.c_str(), ms, 1000.0 / ms,
+                  ms / baseline_);
+  }
+
+ private:
+  double baseline_ = 0;
+  std::vector<std::pair<std::string, double>> scenes_;
+};
+
+}  // namespace
+
+BENCHMARK(BM_ClearAndPresent)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HuntingScene)->Arg(3)->Arg(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The ratio of scene to baseline frame time is printed after the runs.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,135 @@
+#pragma once
+// The low-level renderer: GPU resources by handle and an immediate frame API.
+// Every call draws at once in call order; the caller (the camera, renderer,
+// UI and effect components) decides what is visible and in which order, and
+// sorts transparent draws back to front.
+//
+// A frame: beginFrame(); setEnvironment(); [shadow pass]; for each camera
+// beginCamera() ... draw* ... endCamera(); applyColorTint(); beginUi() ...
+// endUi(); then GpuContext::present().
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/Material.h"
+#include "platform/render/RenderTypes.h"
+
+namespace platform {
+
+class Font;
+class GpuContext;
+
+// Scene-wide lighting and fog, kept until changed.
+struct Environment {
+  bool fog = false;
+  float fogDensity = 0.01f;  // exponential-squared: f = exp(-(density * distance)^2)
+  glm::vec4 fogColor{0.5f, 0.5f, 0.5f, 1.0f};
+  glm::vec3 sunDirection{0.3f, -1.0f, 0.4f};  // the way the light travels (the light's forward)
+  glm::vec3 sunColor{1.0f};                   // already multiplied by intensity
+  glm::vec3 ambient{0.2f};
+  // 0: per-vertex light; 1: per-pixel; 2+: specular; 4: shadow map; 5: soft shadows.
+  int quality = 3;
+  float time = 0.0f;  // seconds, for water motion
+};
+
+struct CameraSetup {
+  RenderTarget target;
+  glm::vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};  // x, y, w, h as fractions of the target; origin bottom-left
+  ClearMode clear = ClearMode::SolidColor;
+  glm::vec4 background{0.19f, 0.30f, 0.47f, 1.0f};
+  glm::mat4 view{1.0f};
+  glm::mat4 projection{1.0f};
+  bool invertCulling = false;          // for mirrored (reflection) cameras
+  const Material* skybox = nullptr;    // ClearMode::Skybox: a "skybox" material (cubemap "_Tex")
+};
+
+class Renderer {
+ public:
+  // Compiles every shader in `context`. The renderer must be destroyed before its context.
+  static std::unique_ptr<Renderer> create(GpuContext& context, std::string& error);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // --- resources ---------------------------------------------------------
+  // Invalid data (mismatched stream lengths, indices out of range) is refused
+  // with an invalid handle and a logged reason naming `label`.
+  MeshHandle createMesh(const MeshData& mesh, std::string_view label = "mesh");
+  int submeshCount(MeshHandle mesh) const;
+  TextureHandle createTexture(const TextureData& image, TextureOptions options = {}, std::string_view label = "texture");
+  glm::ivec2 textureSize(TextureHandle texture) const;
+  CubemapHandle createCubemap(const CubemapData& cubemap, std::string_view label = "cubemap");
+  RenderTextureHandle createRenderTexture(int width, int height);
+  bool resizeRenderTexture(RenderTextureHandle rt, int width, int height);
+  glm::ivec2 renderTextureSize(RenderTextureHandle rt) const;
+  // The colour buffer as a texture, for materials ("_ReflectionTex"). Owned by the render texture.
+  TextureHandle renderTextureColor(RenderTextureHandle rt) const;
+
+  void destroy(MeshHandle mesh);
+  void destroy(TextureHandle texture);
+  void destroy(CubemapHandle cubemap);
+  void destroy(RenderTextureHandle rt);
+  // Drops the GPU copies of a font's atlases (call before destroying the Font).
+  void forgetFont(const Font& font);
+
+  glm::ivec2 targetSize(RenderTarget target) const;
+
+  // --- frame ------------------------------------------------------------
+  void beginFrame();
+  void setEnvironment(const Environment& env);
+  const Environment& environment() const { return env_; }
+
+  // Sun shadow map (used while quality >= 4): draw the casters between begin and end.
+  void beginShadowPass(const glm::mat4& lightViewProjection, int resolution = 2048);
+  void drawShadowCaster(MeshHandle mesh, int submesh, const glm::mat4& model);
+  void drawShadowCasterInstanced(MeshHandle mesh, int submesh, std::span<const glm::mat4> models);
+  void endShadowPass();
+  // Forget this frame's shadow map (the lit shader stops sampling it).
+  void clearShadows();
+
+  void beginCamera(const CameraSetup& camera);
+  void drawMesh(MeshHandle mesh, int submesh, const Material& material, const glm::mat4& model);
+  void drawMeshInstanced(MeshHandle mesh, int submesh, const Material& material, std::span<const glm::mat4> models);
+  // A camera-facing ribbon through the points (line renderers, trails).
+  void drawLine(std::span<const LinePoint> points, const Material& material);
+  void drawParticles(std::span<const Particle> particles, const Material& material);
+  void endCamera();
+
+  // Full-screen colour tint: every pixel becomes pixel * multiply + add.
+  void applyColorTint(RenderTarget target, glm::vec3 multiply, glm::vec3 add = glm::vec3(0.0f));
+
+  // --- 2D UI in pixels of the target, origin bottom-left ------------------
+  void beginUi(RenderTarget target);
+  void drawUiRect(const PixelRect& rect, glm::vec4 color);
+  // Horizontal fills from the left, vertical from the bottom, radial
+  // clockwise from the top; `fill` in [0, 1]. uvRect = (u0, v0, u1, v1).
+  void drawUiImage(const PixelRect& rect, TextureHandle texture, glm::vec4 color, FillMode mode = FillMode::None,
+                   float fill = 1.0f, glm::vec4 uvRect = glm::vec4(0, 0, 1, 1));
+  void drawUiText(Font& font, std::string_view utf8, const PixelRect& rect, float size, glm::vec4 color,
+                  TextAlign align = TextAlign::UpperLeft, bool wrap = false);
+  // Clips later UI draws to a rectangle (scroll views); nests by intersection.
+  void pushUiClip(const PixelRect& rect);
+  void popUiClip();
+  void endUi();
+
+  // --- read-back --------------------------------------------------------
+  // Rows from the top down (as a PNG). Waits for the GPU.
+  ImageRgba8 readPixels(RenderTarget target);
+
+  RenderStats stats() const { return stats_; }
+
+  struct Impl;  // GL state, internal to Renderer.cpp
+
+ private:
+  explicit Renderer(GpuContext& context);
+  GpuContext& context_;
+  Environment env_;
+  RenderStats stats_;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

@@ -1,0 +1,257 @@
+#include "platform/render/ShaderSources.h"
+
+namespace platform::shader_src {
+
+// Attribute 4..7 is the model matrix: per instance for instanced draws, a
+// constant attribute value otherwise, so one vertex shader serves both.
+const char* const kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in mat4 a_model;
+uniform mat4 u_viewProj;
+uniform vec3 u_toSun;
+uniform vec3 u_sunColor;
+uniform vec3 u_ambient;
+out vec3 v_worldPos;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+out vec4 v_clip;
+out vec3 v_vertexLight;
+void main() {
+  vec4 world = a_model * vec4(a_position, 1.0);
+  v_worldPos = world.xyz;
+  v_normal = normalize(transpose(inverse(mat3(a_model))) * a_normal);
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = u_viewProj * world;
+  v_clip = gl_Position;
+  v_vertexLight = u_ambient + u_sunColor * max(dot(v_normal, u_toSun), 0.0);
+}
+)";
+
+#define WS_FRAGMENT_COMMON                                                   \
+  "#version 330 core\n"                                                      \
+  "in vec3 v_worldPos;\n in vec3 v_normal;\n in vec2 v_uv;\n"                \
+  "in vec4 v_color;\n in vec4 v_clip;\n in vec3 v_vertexLight;\n"            \
+  "out vec4 o_color;\n"                                                      \
+  "uniform vec3 u_cameraPos;\n uniform int u_fogOn;\n"                       \
+  "uniform float u_fogDensity;\n uniform vec3 u_fogColor;\n"                 \
+  "uniform vec3 u_toSun;\n uniform vec3 u_sunColor;\n uniform vec3 u_ambient;\n" \
+  "uniform int u_quality;\n uniform float u_time;\n"                         \
+  "uniform sampler2D u_mainTex;\n uniform vec4 u_color;\n"                   \
+  "float fogFactor() {\n"                                                    \
+  "  if (u_fogOn == 0) return 1.0;\n"                                        \
+  "  float d = length(v_worldPos - u_cameraPos) * u_fogDensity;\n"          \
+  "  return clamp(exp(-d * d), 0.0, 1.0);\n"                                 \
+  "}\n"                                                                      \
+  "vec3 applyFog(vec3 c) { return mix(u_fogColor, c, fogFactor()); }\n"
+
+const char* const kLitFragment = WS_FRAGMENT_COMMON R"(
+uniform float u_glossiness;
+uniform vec4 u_emission;
+uniform int u_shadowOn;
+uniform mat4 u_shadowMatrix;
+uniform sampler2DShadow u_shadowMap;
+float shadowFactor(vec3 n) {
+  if (u_shadowOn == 0) return 1.0;
+  vec4 s = u_shadowMatrix * vec4(v_worldPos + n * 0.05, 1.0);
+  vec3 p = s.xyz / s.w * 0.5 + 0.5;
+  if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
+  float ref = p.z - 0.002;
+  if (u_quality < 5) return texture(u_shadowMap, vec3(p.xy, ref));
+  vec2 texel = 1.0 / vec2(textureSize(u_shadowMap, 0));
+  float sum = 0.0;
+  for (int y = -1; y <= 1; ++y)
+    for (int x = -1; x <= 1; ++x) sum += texture(u_shadowMap, vec3(p.xy + vec2(x, y) * texel, ref));
+  return sum / 9.0;
+}
+void main() {
+  vec4 base = texture(u_mainTex, v_uv) * u_color * v_color;
+  vec3 light;
+  vec3 spec = vec3(0.0);
+  if (u_quality <= 0) {
+    light = v_vertexLight;
+  } else {
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    float shadow = shadowFactor(n);
+    light = u_ambient + u_sunColor * max(dot(n, u_toSun), 0.0) * shadow;
+    if (u_quality >= 2 && u_glossiness > 0.0) {
+      vec3 v = normalize(u_cameraPos - v_worldPos);
+      vec3 h = normalize(u_toSun + v);
+      spec = u_sunColor * pow(max(dot(n, h), 0.0), exp2(u_glossiness * 10.0 + 1.0)) * u_glossiness * shadow;
+    }
+  }
+  vec3 c = base.rgb * light + spec + u_emission.rgb;
+  o_color = vec4(applyFog(c), base.a);
+}
+)";
+
+const char* const kUnlitFragment = WS_FRAGMENT_COMMON R"(
+void main() {
+  vec4 base = texture(u_mainTex, v_uv) * u_color * v_color;
+  o_color = vec4(applyFog(base.rgb), base.a);
+}
+)";
+
+// Thermal vision: self-lit and never fogged, so warm bodies stand out at range.
+const char* const kThermalFragment = WS_FRAGMENT_COMMON R"(
+uniform float u_brightness;
+void main() {
+  vec4 base = texture(u_mainTex, v_uv) * u_color * v_color;
+  o_color = vec4(base.rgb * u_brightness, base.a);
+}
+)";
+
+// The reflection is a render texture of a mirrored camera, looked up at this
+// fragment's own screen position (projective coordinates).
+const char* const kWaterFragment = WS_FRAGMENT_COMMON R"(
+uniform sampler2D u_reflectionTex;
+uniform float u_distortion;
+uniform float u_waveSpeed;
+uniform float u_waveScale;
+void main() {
+  vec2 uv = v_clip.xy / v_clip.w * 0.5 + 0.5;
+  float t = u_time * u_waveSpeed;
+  vec2 p = v_worldPos.xz * u_waveScale;
+  uv += u_distortion * vec2(sin(p.x + t) + sin(p.y * 1.3 + t * 0.7), cos(p.y + t) + cos(p.x * 0.8 - t * 1.1)) * 0.5;
+  vec4 refl = texture(u_reflectionTex, clamp(uv, vec2(0.001), vec2(0.999)));
+  vec3 c = refl.rgb * u_color.rgb;
+  o_color = vec4(applyFog(c), u_color.a);
+}
+)";
+
+const char* const kScopeLensFragment = WS_FRAGMENT_COMMON R"(
+uniform samplerCube u_cube;
+uniform vec4 u_reflectColor;
+void main() {
+  vec4 base = texture(u_mainTex, v_uv) * u_color * v_color;
+  vec3 n = normalize(v_normal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 r = reflect(normalize(v_worldPos - u_cameraPos), n);
+  vec3 c = base.rgb + texture(u_cube, r).rgb * u_reflectColor.rgb;
+  o_color = vec4(c, base.a);
+}
+)";
+
+// Unknown shader names draw loud magenta rather than nothing.
+const char* const kErrorFragment = WS_FRAGMENT_COMMON R"(
+void main() { o_color = vec4(1.0, 0.0, 1.0, 1.0); }
+)";
+
+const char* const kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+// One triangle covering the viewport; z at the far plane for the sky.
+const char* const kFullscreenVertex = R"(#version 330 core
+out vec2 v_ndc;
+void main() {
+  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+  v_ndc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyboxFragment = R"(#version 330 core
+in vec2 v_ndc;
+out vec4 o_color;
+uniform mat4 u_invViewProjRot;
+uniform samplerCube u_cube;
+uniform vec4 u_tint;
+uniform float u_exposure;
+void main() {
+  vec4 far = u_invViewProjRot * vec4(v_ndc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w);
+  o_color = vec4(texture(u_cube, dir).rgb * u_tint.rgb * u_exposure, 1.0);
+}
+)";
+
+const char* const kTintFragment = R"(#version 330 core
+in vec2 v_ndc;
+out vec4 o_color;
+uniform vec3 u_add;
+void main() { o_color = vec4(u_add, 1.0); }
+)";
+
+// Lines and particles: world-space vertices built on the CPU.
+const char* const kDynamicVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+uniform mat4 u_viewProj;
+out vec3 v_worldPos;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  v_worldPos = a_position;
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = u_viewProj * vec4(a_position, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(#version 330 core
+in vec3 v_worldPos;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+uniform vec3 u_cameraPos;
+uniform int u_fogOn;
+uniform float u_fogDensity;
+uniform vec3 u_fogColor;
+uniform sampler2D u_mainTex;
+uniform vec4 u_color;
+uniform int u_additive;
+void main() {
+  vec4 c = texture(u_mainTex, v_uv) * v_color * u_color;
+  float f = 1.0;
+  if (u_fogOn != 0) {
+    float d = length(v_worldPos - u_cameraPos) * u_fogDensity;
+    f = clamp(exp(-d * d), 0.0, 1.0);
+  }
+  // Additive light fades out in fog; blended particles fade to the fog colour.
+  if (u_additive != 0) o_color = vec4(c.rgb * c.a * f, 1.0);
+  else o_color = vec4(mix(u_fogColor, c.rgb, f), c.a);
+}
+)";
+
+// a_extra = (local x, local y, fill mode, fill amount); local is 0..1 over the rect.
+const char* const kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec4 a_extra;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+uniform mat4 u_proj;
+out vec2 v_uv;
+out vec4 v_color;
+out vec4 v_extra;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  v_extra = a_extra;
+  gl_Position = u_proj * vec4(a_position, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_color;
+in vec4 v_extra;
+out vec4 o_color;
+uniform sampler2D u_tex;
+void main() {
+  if (v_extra.z > 2.5) {
+    vec2 d = v_extra.xy - 0.5;
+    float a = atan(d.x, d.y);
+    if (a < 0.0) a += 6.28318530718;
+    if (a > v_extra.w * 6.28318530718) discard;
+  }
+  o_color = texture(u_tex, v_uv) * v_color;
+}
+)";
+
+}  // namespace platform::shader_src
