@@ -102,10 +102,11 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     AsyncLoad* raw = load.get();
     load->worker = std::thread([raw] {
         std::string err;
-        raw->data = SceneData::Read(SceneFile(raw->name), err, [raw](float p) { raw->op->SetProgress(0.9f * p); });
+        // 0.9 is only reported once the data is ready, so a caller that sees it can activate.
+        raw->data = SceneData::Read(SceneFile(raw->name), err, [raw](float p) { raw->op->SetProgress(0.89f * p); });
         raw->error = err;
-        if (raw->data) raw->op->SetProgress(0.9f);
         raw->ready.store(true);
+        if (raw->data) raw->op->SetProgress(0.9f);
     });
     current_->async_.push_back(load);
     return load->op;
