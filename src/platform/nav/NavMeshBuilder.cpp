@@ -85,8 +85,8 @@ public:
         base_.borderSize = base_.walkableRadius + 3;
         base_.width = base_.tileSize + base_.borderSize * 2;
         base_.height = base_.tileSize + base_.borderSize * 2;
-        base_.detailSampleDist = s.detailSampleDist < 0.9f ? 0.0f : s.cellSize * s.detailSampleDist;
-        base_.detailSampleMaxError = s.cellHeight * s.detailSampleMaxError;
+        base_.detailSampleDist = s.cellSize * std::max(s.detailSampleDist, 1.0f);
+        base_.detailSampleMaxError = std::max(s.detailSampleMaxError, 0.0f);
     }
 
     TileOutput Build(int tx, int tz) {
@@ -276,6 +276,8 @@ std::string CheckSettings(const NavBuildSettings& s) {
     if (!std::isfinite(s.agentMaxSlope) || s.agentMaxSlope < 0.0f || s.agentMaxSlope >= 90.0f)
         return "agent max slope must be in [0, 90) degrees";
     if (s.tileSize < 16 || s.tileSize > 1024) return "tile size must be 16 to 1024 cells";
+    if (!std::isfinite(s.detailSampleDist) || !std::isfinite(s.detailSampleMaxError))
+        return "detail sample settings must be numbers";
     if (s.agentHeight / s.cellHeight < 3.0f) return "agent height must span at least three cell heights";
     return {};
 }

@@ -19,12 +19,13 @@ struct NavBuildSettings {
     float agentHeight = 1.8f;
     float agentMaxClimb = 0.4f;    // step height, metres
     float agentMaxSlope = 45.0f;   // degrees
-    float cellSize = 0.5f;         // xz voxel size, metres
+    // 0.6 m cells in 38 m tiles bake a 1.2 km level in a few hundred ms on four cores (bench_nav).
+    float cellSize = 0.6f;         // xz voxel size, metres
     float cellHeight = 0.1f;       // y voxel size, metres
     int tileSize = 64;             // tile edge in cells
     int threads = 0;               // 0 = every hardware thread
-    float detailSampleDist = 6.0f;       // in cells; 0 turns the height detail off
-    float detailSampleMaxError = 1.0f;   // in cell heights
+    float detailSampleDist = 6.0f;       // height samples every this many cells (at least 1)
+    float detailSampleMaxError = 0.2f;   // metres the surface may stray from the voxels
     float minRegionSize = 4.0f;    // metres; smaller islands are dropped
 };
 

@@ -27,6 +27,7 @@ inline platform::NavBuildSettings SmallTiles() {
     platform::NavBuildSettings s;
     s.cellSize = 0.3f;
     s.tileSize = 48;
+    s.detailSampleMaxError = 0.1f;
     s.threads = 4;
     return s;
 }
