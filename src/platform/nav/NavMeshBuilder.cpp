@@ -1,0 +1,476 @@
+#include "platform/nav/NavMeshBuilder.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+#include <spdlog/spdlog.h>
+
+#include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshImpl.h"
+
+namespace platform {
+namespace {
+
+// Keeps Recast's error lines so a failed tile can say why.
+class BakeContext : public rcContext {
+public:
+    BakeContext() : rcContext(true) {}
+    std::string lastError;
+
+protected:
+    void doLog(const rcLogCategory category, const char* msg, const int len) override {
+        if (category == RC_LOG_ERROR) lastError.assign(msg, static_cast<size_t>(std::max(len, 0)));
+    }
+};
+
+struct Bounds {
+    glm::vec3 min{std::numeric_limits<float>::max()};
+    glm::vec3 max{std::numeric_limits<float>::lowest()};
+    void Add(const glm::vec3& p) {
+        min = glm::min(min, p);
+        max = glm::max(max, p);
+    }
+    bool Valid() const { return min.x <= max.x && min.y <= max.y && min.z <= max.z; }
+};
+
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Everything that is not terrain, flattened into one triangle soup.
+struct Soup {
+    std::vector<float> verts;
+    std::vector<int> tris;
+    std::vector<unsigned char> walkable;   // per triangle: may become ground
+};
+
+struct TileOutput {
+    unsigned char* data = nullptr;
+    int size = 0;
+    int polygons = 0;
+    std::string error;
+};
+
+struct RecastFree {
+    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
+template <typename T>
+using RcPtr = std::unique_ptr<T, RecastFree>;
+
+class TileBaker {
+public:
+    TileBaker(const NavBuildSettings& s, const NavHeightGrid* terrain, const Soup& soup,
+              const std::vector<std::vector<int>>& binned, const Bounds& bounds, int tilesX)
+        : s_(s), terrain_(terrain), soup_(soup), binned_(binned), bounds_(bounds), tilesX_(tilesX) {
+        base_.cs = s.cellSize;
+        base_.ch = s.cellHeight;
+        base_.walkableSlopeAngle = s.agentMaxSlope;
+        base_.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / s.cellHeight));
+        base_.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / s.cellHeight));
+        base_.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / s.cellSize));
+        base_.maxEdgeLen = static_cast<int>(12.0f / s.cellSize);
+        base_.maxSimplificationError = 1.3f;
+        const float regionCells = s.minRegionSize / s.cellSize;
+        base_.minRegionArea = static_cast<int>(regionCells * regionCells);
+        base_.mergeRegionArea = 20 * 20;
+        base_.maxVertsPerPoly = 6;
+        base_.tileSize = s.tileSize;
+        base_.borderSize = base_.walkableRadius + 3;
+        base_.width = base_.tileSize + base_.borderSize * 2;
+        base_.height = base_.tileSize + base_.borderSize * 2;
+        base_.detailSampleDist = s.cellSize * std::max(s.detailSampleDist, 1.0f);
+        base_.detailSampleMaxError = std::max(s.detailSampleMaxError, 0.0f);
+    }
+
+    TileOutput Build(int tx, int tz) {
+        TileOutput out;
+        BakeContext ctx;
+        rcConfig cfg = base_;
+        const float tileWorld = static_cast<float>(cfg.tileSize) * cfg.cs;
+        const float border = static_cast<float>(cfg.borderSize) * cfg.cs;
+        cfg.bmin[0] = bounds_.min.x + static_cast<float>(tx) * tileWorld - border;
+        cfg.bmin[1] = bounds_.min.y;
+        cfg.bmin[2] = bounds_.min.z + static_cast<float>(tz) * tileWorld - border;
+        cfg.bmax[0] = bounds_.min.x + static_cast<float>(tx + 1) * tileWorld + border;
+        cfg.bmax[1] = bounds_.max.y;
+        cfg.bmax[2] = bounds_.min.z + static_cast<float>(tz + 1) * tileWorld + border;
+
+        RcPtr<rcHeightfield> solid(rcAllocHeightfield());
+        if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs,
+                                           cfg.ch)) {
+            out.error = "cannot allocate the heightfield: " + ctx.lastError;
+            return out;
+        }
+
+        if (terrain_ && !RasterizeTerrain(ctx, cfg, *solid)) {
+            out.error = "terrain rasterization failed: " + ctx.lastError;
+            return out;
+        }
+        if (!RasterizeSoup(ctx, cfg, *solid, binned_[static_cast<size_t>(tz * tilesX_ + tx)])) {
+            out.error = "mesh rasterization failed: " + ctx.lastError;
+            return out;
+        }
+
+        rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+        rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+        rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+        RcPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
+        if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
+            out.error = "compact heightfield failed: " + ctx.lastError;
+            return out;
+        }
+        solid.reset();
+        if (chf->spanCount == 0) return out;
+        if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) {
+            out.error = "erosion failed: " + ctx.lastError;
+            return out;
+        }
+        // Layer regions: nearly as clean as watershed on open ground, and much cheaper.
+        if (!rcBuildLayerRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea)) {
+            out.error = "region build failed: " + ctx.lastError;
+            return out;
+        }
+
+        RcPtr<rcContourSet> cset(rcAllocContourSet());
+        if (!cset ||
+            !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) {
+            out.error = "contour build failed: " + ctx.lastError;
+            return out;
+        }
+        if (cset->nconts == 0) return out;
+
+        RcPtr<rcPolyMesh> pmesh(rcAllocPolyMesh());
+        if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) {
+            out.error = "polygon mesh build failed: " + ctx.lastError;
+            return out;
+        }
+        if (pmesh->npolys == 0) return out;
+
+        RcPtr<rcPolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
+        if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist,
+                                             cfg.detailSampleMaxError, *dmesh)) {
+            out.error = "detail mesh build failed: " + ctx.lastError;
+            return out;
+        }
+        chf.reset();
+        cset.reset();
+
+        for (int i = 0; i < pmesh->npolys; ++i) {
+            if (pmesh->areas[i] == RC_WALKABLE_AREA) pmesh->areas[i] = 0;
+            pmesh->flags[i] = kNavFlagWalk;
+        }
+
+        dtNavMeshCreateParams params{};
+        params.verts = pmesh->verts;
+        params.vertCount = pmesh->nverts;
+        params.polys = pmesh->polys;
+        params.polyAreas = pmesh->areas;
+        params.polyFlags = pmesh->flags;
+        params.polyCount = pmesh->npolys;
+        params.nvp = pmesh->nvp;
+        params.detailMeshes = dmesh->meshes;
+        params.detailVerts = dmesh->verts;
+        params.detailVertsCount = dmesh->nverts;
+        params.detailTris = dmesh->tris;
+        params.detailTriCount = dmesh->ntris;
+        params.walkableHeight = s_.agentHeight;
+        params.walkableRadius = s_.agentRadius;
+        params.walkableClimb = s_.agentMaxClimb;
+        params.tileX = tx;
+        params.tileY = tz;
+        params.tileLayer = 0;
+        std::copy(pmesh->bmin, pmesh->bmin + 3, params.bmin);
+        std::copy(pmesh->bmax, pmesh->bmax + 3, params.bmax);
+        params.cs = cfg.cs;
+        params.ch = cfg.ch;
+        params.buildBvTree = true;
+        if (!dtCreateNavMeshData(&params, &out.data, &out.size)) {
+            out.error = "tile data creation failed (too many vertices in one tile? lower tileSize)";
+            return out;
+        }
+        out.polygons = pmesh->npolys;
+        return out;
+    }
+
+private:
+    bool RasterizeTerrain(BakeContext& ctx, const rcConfig& cfg, rcHeightfield& solid) {
+        const NavHeightGrid& g = *terrain_;
+        auto cellRange = [&](float lo, float hi, float origin, int count, int& a, int& b) {
+            a = std::max(0, static_cast<int>(std::floor((lo - origin) / g.spacing)));
+            b = std::min(count - 1, static_cast<int>(std::ceil((hi - origin) / g.spacing)));
+        };
+        int x0, x1, z0, z1;
+        cellRange(cfg.bmin[0], cfg.bmax[0], g.origin.x, g.countX, x0, x1);
+        cellRange(cfg.bmin[2], cfg.bmax[2], g.origin.z, g.countZ, z0, z1);
+        if (x1 <= x0 || z1 <= z0) return true;
+
+        const int nx = x1 - x0 + 1;
+        const int nz = z1 - z0 + 1;
+        verts_.resize(static_cast<size_t>(nx * nz * 3));
+        for (int z = 0; z < nz; ++z) {
+            for (int x = 0; x < nx; ++x) {
+                float* v = &verts_[static_cast<size_t>((z * nx + x) * 3)];
+                v[0] = g.origin.x + static_cast<float>(x0 + x) * g.spacing;
+                v[1] = g.origin.y + g.heights[static_cast<size_t>((z0 + z) * g.countX + x0 + x)];
+                v[2] = g.origin.z + static_cast<float>(z0 + z) * g.spacing;
+            }
+        }
+        tris_.clear();
+        for (int z = 0; z + 1 < nz; ++z) {
+            for (int x = 0; x + 1 < nx; ++x) {
+                const int a = z * nx + x, b = a + 1, c = a + nx, d = c + 1;
+                // Counter-clockwise seen from above (Recast's up-facing winding).
+                tris_.insert(tris_.end(), {a, c, b, b, c, d});
+            }
+        }
+        const int nt = static_cast<int>(tris_.size() / 3);
+        areas_.assign(static_cast<size_t>(nt), RC_NULL_AREA);
+        rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts_.data(), nx * nz, tris_.data(), nt,
+                                areas_.data());
+        return rcRasterizeTriangles(&ctx, verts_.data(), nx * nz, tris_.data(), areas_.data(), nt, solid,
+                                    cfg.walkableClimb);
+    }
+
+    bool RasterizeSoup(BakeContext& ctx, const rcConfig& cfg, rcHeightfield& solid,
+                       const std::vector<int>& triIds) {
+        if (triIds.empty()) return true;
+        const int nv = static_cast<int>(soup_.verts.size() / 3);
+        tris_.clear();
+        for (int t : triIds) tris_.insert(tris_.end(), &soup_.tris[t * 3], &soup_.tris[t * 3] + 3);
+        const int nt = static_cast<int>(triIds.size());
+        areas_.assign(static_cast<size_t>(nt), RC_NULL_AREA);
+        rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, soup_.verts.data(), nv, tris_.data(), nt,
+                                areas_.data());
+        for (int i = 0; i < nt; ++i)
+            if (!soup_.walkable[static_cast<size_t>(triIds[i])]) areas_[static_cast<size_t>(i)] = RC_NULL_AREA;
+        return rcRasterizeTriangles(&ctx, soup_.verts.data(), nv, tris_.data(), areas_.data(), nt, solid,
+                                    cfg.walkableClimb);
+    }
+
+    const NavBuildSettings& s_;
+    const NavHeightGrid* terrain_;
+    const Soup& soup_;
+    const std::vector<std::vector<int>>& binned_;
+    Bounds bounds_;
+    int tilesX_;
+    rcConfig base_{};
+    std::vector<float> verts_;
+    std::vector<int> tris_;
+    std::vector<unsigned char> areas_;
+};
+
+std::string CheckSettings(const NavBuildSettings& s) {
+    auto positive = [](float v) { return std::isfinite(v) && v > 0.0f; };
+    if (!positive(s.cellSize) || !positive(s.cellHeight)) return "cell size and cell height must be positive";
+    if (!std::isfinite(s.agentRadius) || s.agentRadius < 0.0f) return "agent radius must not be negative";
+    if (!positive(s.agentHeight)) return "agent height must be positive";
+    if (!std::isfinite(s.agentMaxClimb) || s.agentMaxClimb < 0.0f) return "agent max climb must not be negative";
+    if (!std::isfinite(s.agentMaxSlope) || s.agentMaxSlope < 0.0f || s.agentMaxSlope >= 90.0f)
+        return "agent max slope must be in [0, 90) degrees";
+    if (s.tileSize < 16 || s.tileSize > 1024) return "tile size must be 16 to 1024 cells";
+    if (!std::isfinite(s.detailSampleDist) || !std::isfinite(s.detailSampleMaxError))
+        return "detail sample settings must be numbers";
+    if (s.agentHeight / s.cellHeight < 3.0f) return "agent height must span at least three cell heights";
+    return {};
+}
+
+int Log2Ceil(unsigned v) {
+    int bits = 0;
+    while ((1u << bits) < v) ++bits;
+    return bits;
+}
+
+}  // namespace
+
+void NavMeshBuilder::SetTerrain(NavHeightGrid grid) {
+    terrain_ = std::move(grid);
+    hasTerrain_ = true;
+}
+
+void NavMeshBuilder::AddMesh(NavTriangleMesh mesh) { meshes_.push_back(std::move(mesh)); }
+
+void NavMeshBuilder::AddBox(const NavBox& box) {
+    NavTriangleMesh m;
+    m.walkable = box.walkable;
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 corner((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f);
+        m.vertices.push_back(box.center + box.rotation * (corner * box.halfExtents));
+    }
+    // Faces wound outward; Recast only needs the top ones up-facing for the slope test.
+    const uint32_t faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    for (const auto& f : faces) m.indices.insert(m.indices.end(), {f[0], f[1], f[2], f[0], f[2], f[3]});
+    meshes_.push_back(std::move(m));
+}
+
+void NavMeshBuilder::Clear() {
+    hasTerrain_ = false;
+    terrain_ = {};
+    meshes_.clear();
+}
+
+NavBakeResult NavMeshBuilder::Bake() const {
+    const auto started = std::chrono::steady_clock::now();
+    NavBakeResult result;
+    auto fail = [&](std::string why) {
+        result.error = std::move(why);
+        spdlog::error("navmesh bake: {}", result.error);
+        return result;
+    };
+
+    if (std::string bad = CheckSettings(settings_); !bad.empty()) return fail(bad);
+
+    Bounds bounds;
+    if (hasTerrain_) {
+        const NavHeightGrid& g = terrain_;
+        if (g.countX < 2 || g.countZ < 2) return fail("terrain height grid needs at least 2 x 2 samples");
+        if (g.heights.size() != static_cast<size_t>(g.countX) * static_cast<size_t>(g.countZ))
+            return fail("terrain height grid has " + std::to_string(g.heights.size()) + " heights, expected " +
+                        std::to_string(static_cast<size_t>(g.countX) * static_cast<size_t>(g.countZ)));
+        if (!(std::isfinite(g.spacing) && g.spacing > 0.0f) || !Finite(g.origin))
+            return fail("terrain height grid needs a positive spacing and a finite origin");
+        for (float h : g.heights)
+            if (!std::isfinite(h)) return fail("terrain height grid holds a height that is not a number");
+        const auto [lo, hi] = std::minmax_element(g.heights.begin(), g.heights.end());
+        bounds.Add(g.origin + glm::vec3(0.0f, *lo, 0.0f));
+        bounds.Add(g.origin + glm::vec3(static_cast<float>(g.countX - 1) * g.spacing, *hi,
+                                        static_cast<float>(g.countZ - 1) * g.spacing));
+    }
+
+    Soup soup;
+    for (size_t m = 0; m < meshes_.size(); ++m) {
+        const NavTriangleMesh& mesh = meshes_[m];
+        if (mesh.indices.size() % 3 != 0)
+            return fail("mesh " + std::to_string(m) + " has an index count that is not a multiple of 3");
+        const int base = static_cast<int>(soup.verts.size() / 3);
+        for (const glm::vec3& v : mesh.vertices) {
+            if (!Finite(v)) return fail("mesh " + std::to_string(m) + " has a vertex that is not a number");
+            soup.verts.insert(soup.verts.end(), {v.x, v.y, v.z});
+        }
+        for (uint32_t i : mesh.indices) {
+            if (i >= mesh.vertices.size())
+                return fail("mesh " + std::to_string(m) + " has index " + std::to_string(i) + " past its " +
+                            std::to_string(mesh.vertices.size()) + " vertices");
+            soup.tris.push_back(base + static_cast<int>(i));
+            bounds.Add(mesh.vertices[i]);
+        }
+        soup.walkable.insert(soup.walkable.end(), mesh.indices.size() / 3, mesh.walkable ? 1 : 0);
+    }
+
+    if (!bounds.Valid() || bounds.max.x - bounds.min.x <= 0.0f || bounds.max.z - bounds.min.z <= 0.0f)
+        return fail("no geometry to bake (no terrain and no triangles with area)");
+    // Room above the highest surface for the agent to stand in.
+    bounds.max.y += settings_.agentHeight;
+    bounds.min.y -= settings_.cellHeight;
+    if ((bounds.max.y - bounds.min.y) / settings_.cellHeight >= static_cast<float>(RC_SPAN_MAX_HEIGHT))
+        return fail("geometry is too tall for the cell height; raise cellHeight");
+
+    const float tileWorld = static_cast<float>(settings_.tileSize) * settings_.cellSize;
+    const int tilesX = std::max(1, static_cast<int>(std::ceil((bounds.max.x - bounds.min.x) / tileWorld)));
+    const int tilesZ = std::max(1, static_cast<int>(std::ceil((bounds.max.z - bounds.min.z) / tileWorld)));
+    result.tilesX = tilesX;
+    result.tilesZ = tilesZ;
+    const int tileBits = Log2Ceil(static_cast<unsigned>(tilesX * tilesZ));
+    if (tileBits > 14)
+        return fail("navmesh would need " + std::to_string(tilesX * tilesZ) +
+                    " tiles; raise tileSize or cellSize");
+    const int polyBits = 22 - tileBits;
+
+    // Which soup triangles touch which tile (with its border).
+    const float border = static_cast<float>(static_cast<int>(std::ceil(settings_.agentRadius / settings_.cellSize)) + 3) *
+                         settings_.cellSize;
+    std::vector<std::vector<int>> binned(static_cast<size_t>(tilesX * tilesZ));
+    for (size_t t = 0; t < soup.tris.size() / 3; ++t) {
+        float lo[2] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+        float hi[2] = {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+        for (int k = 0; k < 3; ++k) {
+            const float* v = &soup.verts[static_cast<size_t>(soup.tris[t * 3 + k] * 3)];
+            lo[0] = std::min(lo[0], v[0]), hi[0] = std::max(hi[0], v[0]);
+            lo[1] = std::min(lo[1], v[2]), hi[1] = std::max(hi[1], v[2]);
+        }
+        const int ax = std::clamp(static_cast<int>(std::floor((lo[0] - border - bounds.min.x) / tileWorld)), 0, tilesX - 1);
+        const int bx = std::clamp(static_cast<int>(std::floor((hi[0] + border - bounds.min.x) / tileWorld)), 0, tilesX - 1);
+        const int az = std::clamp(static_cast<int>(std::floor((lo[1] - border - bounds.min.z) / tileWorld)), 0, tilesZ - 1);
+        const int bz = std::clamp(static_cast<int>(std::floor((hi[1] + border - bounds.min.z) / tileWorld)), 0, tilesZ - 1);
+        for (int z = az; z <= bz; ++z)
+            for (int x = ax; x <= bx; ++x) binned[static_cast<size_t>(z * tilesX + x)].push_back(static_cast<int>(t));
+    }
+
+    auto impl = std::make_unique<NavMesh::Impl>();
+    impl->mesh = dtAllocNavMesh();
+    impl->query = dtAllocNavMeshQuery();
+    if (!impl->mesh || !impl->query) return fail("out of memory");
+    dtNavMeshParams params{};
+    params.orig[0] = bounds.min.x;
+    params.orig[1] = bounds.min.y;
+    params.orig[2] = bounds.min.z;
+    params.tileWidth = tileWorld;
+    params.tileHeight = tileWorld;
+    params.maxTiles = 1 << tileBits;
+    params.maxPolys = 1 << polyBits;
+    if (dtStatusFailed(impl->mesh->init(&params))) return fail("navmesh init failed");
+
+    // Tiles in parallel; adding them to the navmesh stays on this thread.
+    const int tileCount = tilesX * tilesZ;
+    std::vector<TileOutput> outputs(static_cast<size_t>(tileCount));
+    int threads = settings_.threads > 0 ? settings_.threads : static_cast<int>(std::thread::hardware_concurrency());
+    threads = std::clamp(threads, 1, tileCount);
+    std::atomic<int> next{0};
+    const NavHeightGrid* terrain = hasTerrain_ ? &terrain_ : nullptr;
+    auto work = [&] {
+        TileBaker baker(settings_, terrain, soup, binned, bounds, tilesX);
+        for (int i = next++; i < tileCount; i = next++)
+            outputs[static_cast<size_t>(i)] = baker.Build(i % tilesX, i / tilesX);
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (auto& th : pool) th.join();
+
+    std::string firstError;
+    for (int i = 0; i < tileCount; ++i) {
+        TileOutput& out = outputs[static_cast<size_t>(i)];
+        if (!out.error.empty() && firstError.empty())
+            firstError = "tile (" + std::to_string(i % tilesX) + ", " + std::to_string(i / tilesX) + "): " + out.error;
+        if (!out.data) continue;
+        if (!firstError.empty() ||
+            dtStatusFailed(impl->mesh->addTile(out.data, out.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            if (firstError.empty()) firstError = "navmesh refused tile " + std::to_string(i);
+            dtFree(out.data);
+            out.data = nullptr;
+            continue;
+        }
+        out.data = nullptr;   // owned by the navmesh now
+        result.tilesBuilt++;
+        result.polygons += out.polygons;
+    }
+    for (auto& out : outputs) dtFree(out.data);
+    if (!firstError.empty()) return fail(firstError);
+    if (result.polygons == 0)
+        return fail("no walkable surface: check the agent size, max slope and that the ground faces up");
+
+    if (dtStatusFailed(impl->query->init(impl->mesh, 4096))) return fail("navmesh query init failed");
+    impl->filter.setIncludeFlags(kNavFlagWalk);
+    impl->filter.setExcludeFlags(0);
+    impl->boundsMin = bounds.min;
+    impl->boundsMax = bounds.max;
+    impl->polygons = result.polygons;
+    impl->agentRadius = settings_.agentRadius;
+    impl->agentHeight = settings_.agentHeight;
+    impl->cellSize = settings_.cellSize;
+    impl->LabelIslands();
+
+    result.mesh = std::shared_ptr<NavMesh>(new NavMesh(std::move(impl)));
+    result.milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    return result;
+}
+
+}  // namespace platform
