@@ -28,6 +28,31 @@ size_t ByteSize(const SoundClipData& s) { return s.ByteSize(); }
 size_t ByteSize(const MaterialData&) { return 0; }
 size_t ByteSize(const FontData& f) { return f.bytes.size(); }
 
+// Error text goes to logs and UI: one line, printable, valid UTF-8, bounded.
+// Decoders can echo bytes of a damaged file, so clean it here once.
+std::string CleanLine(const std::string& in) {
+    constexpr size_t kMaxLength = 400;
+    std::string out;
+    for (size_t i = 0; i < in.size() && out.size() < kMaxLength;) {
+        const auto c = static_cast<unsigned char>(in[i]);
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        bool valid = len > 0 && i + len <= in.size();
+        for (size_t k = 1; valid && k < len; ++k) valid = (static_cast<unsigned char>(in[i + k]) >> 6) == 0x2;
+        if (!valid) {
+            out += '?';
+            ++i;
+        } else if (len == 1 && (c < 0x20 || c == 0x7F)) {
+            out += c == '\n' ? ' ' : '?';
+            ++i;
+        } else {
+            out.append(in, i, len);
+            i += len;
+        }
+    }
+    if (out.size() >= kMaxLength) out += "...";
+    return out;
+}
+
 template <class T>
 AssetResult<T> Logged(AssetResult<T> result) {
     if (!result) spdlog::error("{}", result.error);
@@ -117,7 +142,7 @@ template <class T, class Decode>
 AssetResult<T> AssetCache::GetOrLoad(Kind kind, std::string_view path, Decode&& decode) {
     std::string reason;
     auto rel = AssetPath::Normalize(path, &reason);
-    if (!rel) return AssetResult<T>::Fail(std::string(path) + ": " + reason);
+    if (!rel) return AssetResult<T>::Fail(CleanLine(std::string(path) + ": " + reason));
 
     Key key{kind, *rel};
     std::promise<Erased> promise;
@@ -145,10 +170,10 @@ AssetResult<T> AssetCache::GetOrLoad(Kind kind, std::string_view path, Decode&& 
                 bytes = ByteSize(*asset);
                 result.asset = std::move(asset);
             } else {
-                result.error = *rel + ": " + reason;
+                result.error = CleanLine(*rel + ": " + reason);
             }
         } catch (const std::exception& e) {
-            result.error = *rel + ": " + e.what();
+            result.error = CleanLine(*rel + ": " + e.what());
         }
         const bool ok = result.asset != nullptr;
         promise.set_value(std::move(result));
@@ -425,7 +450,7 @@ AssetResult<TextureData> AssetCache::LoadTextureFromMemory(const std::uint8_t* d
     } catch (const std::exception& e) {
         reason = e.what();
     }
-    if (!ok) return Logged(AssetResult<TextureData>::Fail(std::string(name) + ": " + reason));
+    if (!ok) return Logged(AssetResult<TextureData>::Fail(CleanLine(std::string(name) + ": " + reason)));
     return AssetResult<TextureData>{std::move(tex), {}};
 }
 

@@ -57,7 +57,7 @@ bool FsRead(std::vector<unsigned char>* out, std::string* err, const std::string
     fs::path p = fs::path(absPath).lexically_normal();
     fs::path rel = p.lexically_relative(ctx->root);
     if (rel.empty() || *rel.begin() == "..") {
-        if (err) *err += "external file '" + absPath + "' lies outside the content root\n";
+        if (err) *err += "the file lies outside the content root\n";
         return false;
     }
     std::ifstream in(p, std::ios::binary);
