@@ -323,6 +323,10 @@ private:
             !attribute("COLOR_0", 4, &vc, &hasC))
             return false;
 
+        mesh->positions.reserve(base + n);
+        mesh->normals.reserve(base + n);
+        mesh->uvs.reserve(base + n);
+        mesh->colors.reserve(base + n);
         for (size_t i = 0; i < n; ++i) {
             mesh->positions.emplace_back(ReadComponent(vp, i, 0), ReadComponent(vp, i, 1), ReadComponent(vp, i, 2));
             mesh->normals.push_back(hasN ? glm::vec3(ReadComponent(vn, i, 0), ReadComponent(vn, i, 1),
@@ -359,6 +363,7 @@ private:
             for (size_t i = 0; i < n; ++i) local[i] = static_cast<std::uint32_t>(i);
         }
 
+        mesh->indices.reserve(mesh->indices.size() + (mode == TINYGLTF_MODE_TRIANGLES ? local.size() : local.size() * 3));
         MeshData::SubMesh sub;
         sub.indexStart = static_cast<std::uint32_t>(mesh->indices.size());
         sub.materialIndex = prim.material;
