@@ -478,7 +478,9 @@ private:
                 }
                 out_->roots.push_back(n);
             }
-        } else {
+        }
+        // Without a scene (or with an empty one) every parentless node is top-level.
+        if (out_->roots.empty()) {
             for (size_t i = 0; i < count; ++i)
                 if (out_->nodes[i].parent < 0) out_->roots.push_back(static_cast<int>(i));
         }

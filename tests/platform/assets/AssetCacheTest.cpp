@@ -112,6 +112,35 @@ TEST_F(AssetCacheTest, ConcurrentLoadsDecodeOnceAndShareThePointer) {
     EXPECT_EQ(log.Count("error"), kThreads);  // one line per failed call
 }
 
+// Loads, releases and stats racing each other; the asan preset checks the memory side.
+TEST_F(AssetCacheTest, ReleaseWhileOtherThreadsLoad) {
+    for (int i = 0; i < 4; ++i) WriteBytes(generated / ("textures/t" + std::to_string(i) + ".png"), PngBytes(8, 8));
+    std::atomic<bool> stop{false};
+    std::thread releaser([&] {
+        while (!stop.load()) {
+            cache.ReleaseUnreferenced();
+            cache.Stats();
+        }
+    });
+    std::vector<std::thread> loaders;
+    std::atomic<int> bad{0};
+    for (int t = 0; t < 4; ++t) {
+        loaders.emplace_back([&, t] {
+            for (int k = 0; k < 200; ++k) {
+                auto tex = cache.LoadTexture("textures/t" + std::to_string((t + k) % 4) + ".png");
+                if (!tex || tex->Pixel(7, 7).b < 0.7f) bad.fetch_add(1);
+            }
+        });
+    }
+    for (auto& l : loaders) l.join();
+    stop = true;
+    releaser.join();
+    EXPECT_EQ(bad.load(), 0);
+    EXPECT_EQ(cache.Stats().loading, 0u);
+    cache.ReleaseUnreferenced();
+    EXPECT_EQ(cache.Stats().cached, 0u);
+}
+
 TEST_F(AssetCacheTest, MaterialPropertiesAndAssets) {
     const char* faces[] = {"px", "nx", "py", "ny", "pz", "nz"};
     for (const char* f : faces) WriteBytes(generated / "sky/scope" / (std::string(f) + ".png"), PngBytes(2, 2));

@@ -280,6 +280,64 @@ TEST_F(ModelTest, FragmentsNameOneMeshOrClip) {
     EXPECT_EQ(log.Count("error"), 3);
 }
 
+std::string Base64(const std::vector<std::uint8_t>& bytes) {
+    static const char* kChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        std::uint32_t v = std::uint32_t(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) v |= std::uint32_t(bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size()) v |= bytes[i + 2];
+        out += kChars[(v >> 18) & 63];
+        out += kChars[(v >> 12) & 63];
+        out += i + 1 < bytes.size() ? kChars[(v >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? kChars[v & 63] : '=';
+    }
+    return out;
+}
+
+TEST_F(ModelTest, EmbeddedImagesDecodeWithTheModel) {
+    json j = json::parse(DeerGltf());
+    j["images"][0] = {{"uri", "data:image/png;base64," + Base64(PngBytes(3, 2))}};
+    WriteText(root / "models/embedded.gltf", j.dump());
+    auto model = cache.LoadModel("models/embedded.gltf");
+    ASSERT_TRUE(model) << model.error;
+    const ModelData::Material& eye = model->materials[1];
+    EXPECT_TRUE(eye.baseColorTexturePath.empty());
+    ASSERT_NE(eye.baseColorTexture, nullptr);
+    EXPECT_EQ(eye.baseColorTexture->width, 3);
+    EXPECT_EQ(eye.baseColorTexture->pixels[4], 40);  // pixel (1, 0) red
+
+    j["images"][0] = {{"uri", "data:image/png;base64," + Base64(std::vector<std::uint8_t>(40, 0x89))}};
+    WriteText(root / "models/embedded.gltf", j.dump());
+    AssetCache fresh{{root}};
+    LogCapture log;
+    EXPECT_THAT(fresh.LoadModel("models/embedded.gltf").error, HasSubstr("image 0: not a PNG or JPEG"));
+    EXPECT_EQ(log.Count("error"), 1);
+}
+
+TEST_F(ModelTest, StripsAndFansBecomeTriangleLists) {
+    struct Case {
+        int mode;
+        std::vector<std::uint32_t> indices;  // from the quad's index list 0 1 2 0 2 3
+    };
+    const Case cases[] = {
+        {TINYGLTF_MODE_TRIANGLE_STRIP, {0, 1, 2, 2, 1, 0, 2, 0, 2, 2, 0, 3}},
+        {TINYGLTF_MODE_TRIANGLE_FAN, {0, 1, 2, 0, 2, 0, 0, 0, 2, 0, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        json j = json::parse(DeerGltf());
+        j["meshes"][0]["primitives"][0]["mode"] = c.mode;
+        WriteText(root / "models/animals/strip.gltf", j.dump());
+        AssetCache fresh{{root}};
+        auto mesh = fresh.LoadMesh("models/animals/strip.gltf#Torso");
+        ASSERT_TRUE(mesh) << mesh.error;
+        EXPECT_EQ(std::vector<std::uint32_t>(mesh->indices.begin(), mesh->indices.begin() + 12), c.indices);
+        EXPECT_EQ(mesh->submeshes[0].indexCount, 12u);
+        EXPECT_EQ(mesh->submeshes[1].indexStart, 12u);
+    }
+}
+
 TEST_F(ModelTest, BinaryGltfLoadsTheSame) {
     const std::string glb = DeerGltf(true);
     WriteBytes(root / "models/animals/deer.glb", std::vector<std::uint8_t>(glb.begin(), glb.end()));
