@@ -3,6 +3,7 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
@@ -138,6 +139,12 @@ bool AssetCache::ReadFile(std::string_view path, std::vector<std::uint8_t>* byte
     return false;
 }
 
+template <class T>
+static AssetResult<T> FromErased(const std::shared_ptr<const void>& asset, const std::string& error) {
+    if (!asset) return AssetResult<T>::Fail(error);
+    return AssetResult<T>{std::static_pointer_cast<const T>(asset), {}};
+}
+
 template <class T, class Decode>
 AssetResult<T> AssetCache::GetOrLoad(Kind kind, std::string_view path, Decode&& decode) {
     std::string reason;
@@ -146,52 +153,62 @@ AssetResult<T> AssetCache::GetOrLoad(Kind kind, std::string_view path, Decode&& 
 
     Key key{kind, *rel};
     std::promise<Erased> promise;
-    std::shared_future<Erased> future;
+    std::shared_ptr<Entry> entry;
     bool owner = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = entries_.find(key);
         if (it != entries_.end()) {
-            future = it->second.future;
             ++hits_;
+            if (it->second->ready) {
+                // Copied under the lock, so a concurrent release cannot free it first.
+                const Erased& done = it->second->future.get();
+                return FromErased<T>(done.asset, done.error);
+            }
+            entry = it->second;
+            ++entry->waiters;
         } else {
-            future = promise.get_future().share();
-            entries_.emplace(key, Entry{future, false, 0});
+            entry = std::make_shared<Entry>();
+            entry->future = promise.get_future().share();
+            entries_.emplace(key, entry);
             owner = true;
         }
     }
 
-    if (owner) {
-        Erased result;
-        size_t bytes = 0;
-        try {
-            auto asset = std::make_shared<T>();
-            if (decode(*rel, asset.get(), &reason)) {
-                bytes = ByteSize(*asset);
-                result.asset = std::move(asset);
-            } else {
-                result.error = CleanLine(*rel + ": " + reason);
-            }
-        } catch (const std::exception& e) {
-            result.error = CleanLine(*rel + ": " + e.what());
-        }
-        const bool ok = result.asset != nullptr;
-        promise.set_value(std::move(result));
+    if (!owner) {
+        // Another thread is decoding this asset; share its result.
+        const Erased& done = entry->future.get();
+        AssetResult<T> result = FromErased<T>(done.asset, done.error);
         std::lock_guard<std::mutex> lock(mutex_);
-        auto it = entries_.find(key);
-        if (ok) {
-            it->second.ready = true;
-            it->second.bytes = bytes;
-            ++decodes_;
-        } else {
-            entries_.erase(it);  // not cached: the file may be fixed or generated later
-            ++failures_;
-        }
+        --entry->waiters;
+        return result;
     }
 
-    const Erased& done = future.get();
-    if (!done.asset) return AssetResult<T>::Fail(done.error);
-    return AssetResult<T>{std::static_pointer_cast<const T>(done.asset), {}};
+    Erased result;
+    size_t bytes = 0;
+    try {
+        auto asset = std::make_shared<T>();
+        if (decode(*rel, asset.get(), &reason)) {
+            bytes = ByteSize(*asset);
+            result.asset = std::move(asset);
+        } else {
+            result.error = CleanLine(*rel + ": " + reason);
+        }
+    } catch (const std::exception& e) {
+        result.error = CleanLine(*rel + ": " + e.what());
+    }
+    AssetResult<T> mine = FromErased<T>(result.asset, result.error);
+    promise.set_value(std::move(result));
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (mine) {
+        entry->ready = true;
+        entry->bytes = bytes;
+        ++decodes_;
+    } else {
+        entries_.erase(key);  // not cached: the file may be fixed or generated later
+        ++failures_;
+    }
+    return mine;
 }
 
 AssetResult<ModelData> AssetCache::LoadModelQuiet(std::string_view path) {
@@ -232,7 +249,7 @@ AssetResult<MeshData> AssetCache::LoadMeshQuiet(std::string_view address) {
                                                "' (meshes: " + names + ")");
         }
     }
-    return AssetResult<MeshData>{std::shared_ptr<const MeshData>(model.asset, &m.meshes[index]), {}};
+    return AssetResult<MeshData>{MeshOf(model.asset, index), {}};
 }
 
 AssetResult<AnimationClipData> AssetCache::LoadClipQuiet(std::string_view address) {
@@ -253,8 +270,7 @@ AssetResult<AnimationClipData> AssetCache::LoadClipQuiet(std::string_view addres
         if (index < 0)
             return AssetResult<AnimationClipData>::Fail(std::string(address) + ": no clip named '" + fragment + "'");
     }
-    return AssetResult<AnimationClipData>{std::shared_ptr<const AnimationClipData>(model.asset, &m.clips[index]),
-                                          {}};
+    return AssetResult<AnimationClipData>{ClipOf(model.asset, index), {}};
 }
 
 AssetResult<TextureData> AssetCache::LoadTextureQuiet(std::string_view path, Kind kind) {
@@ -455,31 +471,44 @@ AssetResult<TextureData> AssetCache::LoadTextureFromMemory(const std::uint8_t* d
 }
 
 size_t AssetCache::ReleaseUnreferenced() {
-    std::lock_guard<std::mutex> lock(mutex_);
     size_t freed = 0;
     // Freeing a material can leave its textures unheld, so sweep until stable.
-    for (bool again = true; again;) {
-        again = false;
-        for (auto it = entries_.begin(); it != entries_.end();) {
-            if (it->second.ready && it->second.future.get().asset.use_count() == 1) {
-                it = entries_.erase(it);
-                ++freed;
-                again = true;
-            } else {
-                ++it;
+    // The assets themselves are destroyed outside the lock so loads never wait on it.
+    for (;;) {
+        std::vector<decltype(entries_)::node_type> dead;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            for (auto it = entries_.begin(); it != entries_.end();) {
+                auto next = std::next(it);
+                const Entry& e = *it->second;
+                if (e.ready && e.waiters == 0 && e.future.get().asset.use_count() == 1)
+                    dead.push_back(entries_.extract(it));
+                it = next;
             }
         }
+        if (dead.empty()) return freed;
+        freed += dead.size();
     }
-    return freed;
+}
+
+std::shared_ptr<const MeshData> AssetCache::MeshOf(const std::shared_ptr<const ModelData>& model, int index) {
+    if (!model || index < 0 || static_cast<size_t>(index) >= model->meshes.size()) return nullptr;
+    return std::shared_ptr<const MeshData>(model, &model->meshes[index]);
+}
+
+std::shared_ptr<const AnimationClipData> AssetCache::ClipOf(const std::shared_ptr<const ModelData>& model,
+                                                            int index) {
+    if (!model || index < 0 || static_cast<size_t>(index) >= model->clips.size()) return nullptr;
+    return std::shared_ptr<const AnimationClipData>(model, &model->clips[index]);
 }
 
 AssetCache::CacheStats AssetCache::Stats() const {
     std::lock_guard<std::mutex> lock(mutex_);
     CacheStats s;
     for (const auto& [key, entry] : entries_) {
-        if (entry.ready) {
+        if (entry->ready) {
             ++s.cached;
-            s.bytes += entry.bytes;
+            s.bytes += entry->bytes;
         } else {
             ++s.loading;
         }

@@ -84,6 +84,11 @@ public:
     static AssetResult<TextureData> LoadTextureFromMemory(const std::uint8_t* data, size_t size,
                                                           std::string_view name);
 
+    // One mesh or clip of a loaded model, sharing ownership with it (what
+    // LoadMesh and LoadAnimationClip return); null for a bad index.
+    static std::shared_ptr<const MeshData> MeshOf(const std::shared_ptr<const ModelData>& model, int index);
+    static std::shared_ptr<const AnimationClipData> ClipOf(const std::shared_ptr<const ModelData>& model, int index);
+
     // Frees every cached asset that nothing outside the cache holds (also
     // those only held by other freed assets, such as a material's textures)
     // and returns how many were freed.
@@ -100,6 +105,7 @@ private:
         std::shared_future<Erased> future;
         bool ready = false;
         size_t bytes = 0;
+        int waiters = 0;  // callers still to copy the result; release leaves the entry alone until then
     };
     using Key = std::pair<Kind, std::string>;
 
@@ -123,7 +129,7 @@ private:
 
     std::vector<std::filesystem::path> roots_;
     mutable std::mutex mutex_;
-    std::map<Key, Entry> entries_;
+    std::map<Key, std::shared_ptr<Entry>> entries_;
     size_t decodes_ = 0;
     size_t hits_ = 0;
     size_t failures_ = 0;
