@@ -100,7 +100,8 @@ struct Content {
         const int size = 1024;
         std::vector<std::uint8_t> px(size * size * 4);
         std::mt19937 rng(7);
-        for (size_t k = 0; k < px.size(); ++k) px[k] = static_cast<std::uint8_t>((k / 4 % size) ^ (rng() & 15));
+        for (size_t k = 0; k < px.size(); ++k)
+            px[k] = static_cast<std::uint8_t>((k / 4 % size) ^ (rng() & 15));
         stbi_write_png((root / "textures/big.png").c_str(), size, size, 4, px.data(), size * 4);
     }
 };

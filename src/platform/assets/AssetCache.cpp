@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/assets/AssetPath.h"
 #include "platform/assets/GltfDecoder.h"
@@ -21,13 +21,27 @@ namespace fs = std::filesystem;
 // Refuses files that no game asset comes near, before reading them whole.
 constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t(1) << 30;
 
-size_t ByteSize(const ModelData& m) { return m.ByteSize(); }
-size_t ByteSize(const TextureData& t) { return t.ByteSize(); }
-size_t ByteSize(const CubemapData&) { return 0; }  // faces are cached on their own
-size_t ByteSize(const SpriteData&) { return 0; }
-size_t ByteSize(const SoundClipData& s) { return s.ByteSize(); }
-size_t ByteSize(const MaterialData&) { return 0; }
-size_t ByteSize(const FontData& f) { return f.bytes.size(); }
+size_t ByteSize(const ModelData& m) {
+    return m.ByteSize();
+}
+size_t ByteSize(const TextureData& t) {
+    return t.ByteSize();
+}
+size_t ByteSize(const CubemapData&) {
+    return 0;
+}  // faces are cached on their own
+size_t ByteSize(const SpriteData&) {
+    return 0;
+}
+size_t ByteSize(const SoundClipData& s) {
+    return s.ByteSize();
+}
+size_t ByteSize(const MaterialData&) {
+    return 0;
+}
+size_t ByteSize(const FontData& f) {
+    return f.bytes.size();
+}
 
 // Error text goes to logs and UI: one line, printable, valid UTF-8, bounded.
 // Decoders can echo bytes of a damaged file, so clean it here once.
@@ -120,7 +134,8 @@ bool AssetCache::ReadResolved(const std::string& normalized, std::vector<std::ui
             return false;
         }
         bytes->resize(static_cast<size_t>(size));
-        if (size > 0 && !in.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(size))) {
+        if (size > 0 &&
+            !in.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(size))) {
             *reason = "cannot read the file";
             return false;
         }
@@ -215,13 +230,14 @@ AssetResult<ModelData> AssetCache::LoadModelQuiet(std::string_view path) {
     if (path.find('#') != std::string_view::npos)
         return AssetResult<ModelData>::Fail(std::string(path) +
                                             ": a model is loaded by its file; '#' names a mesh or clip");
-    return GetOrLoad<ModelData>(Kind::Model, path, [this](const std::string& rel, ModelData* out, std::string* why) {
-        std::vector<std::uint8_t> bytes;
-        fs::path root;
-        if (!ReadResolved(rel, &bytes, &root, why)) return false;
-        auto loadTexture = [this](const std::string& p) { return LoadTextureQuiet(p, Kind::Texture); };
-        return GltfDecoder::Decode(bytes.data(), bytes.size(), rel, root, loadTexture, out, why);
-    });
+    return GetOrLoad<ModelData>(
+        Kind::Model, path, [this](const std::string& rel, ModelData* out, std::string* why) {
+            std::vector<std::uint8_t> bytes;
+            fs::path root;
+            if (!ReadResolved(rel, &bytes, &root, why)) return false;
+            auto loadTexture = [this](const std::string& p) { return LoadTextureQuiet(p, Kind::Texture); };
+            return GltfDecoder::Decode(bytes.data(), bytes.size(), rel, root, loadTexture, out, why);
+        });
 }
 
 AssetResult<MeshData> AssetCache::LoadMeshQuiet(std::string_view address) {
@@ -234,7 +250,8 @@ AssetResult<MeshData> AssetCache::LoadMeshQuiet(std::string_view address) {
     if (fragment.empty()) {
         if (m.meshes.size() != 1)
             return AssetResult<MeshData>::Fail(std::string(address) + ": the file has " +
-                                               std::to_string(m.meshes.size()) + " meshes; name one after '#'");
+                                               std::to_string(m.meshes.size()) +
+                                               " meshes; name one after '#'");
         index = 0;
     } else {
         index = m.FindMesh(fragment);
@@ -268,176 +285,185 @@ AssetResult<AnimationClipData> AssetCache::LoadClipQuiet(std::string_view addres
     } else {
         index = m.FindClip(fragment);
         if (index < 0)
-            return AssetResult<AnimationClipData>::Fail(std::string(address) + ": no clip named '" + fragment + "'");
+            return AssetResult<AnimationClipData>::Fail(std::string(address) + ": no clip named '" +
+                                                        fragment + "'");
     }
     return AssetResult<AnimationClipData>{ClipOf(model.asset, index), {}};
 }
 
 AssetResult<TextureData> AssetCache::LoadTextureQuiet(std::string_view path, Kind kind) {
     const bool gray = kind == Kind::Heightmap;
-    return GetOrLoad<TextureData>(kind, path, [this, gray](const std::string& rel, TextureData* out, std::string* why) {
-        std::vector<std::uint8_t> bytes;
-        if (!ReadResolved(rel, &bytes, nullptr, why)) return false;
-        return gray ? ImageDecoder::DecodeGray16(bytes.data(), bytes.size(), out, why)
-                    : ImageDecoder::DecodeRgba(bytes.data(), bytes.size(), out, why);
-    });
+    return GetOrLoad<TextureData>(
+        kind, path, [this, gray](const std::string& rel, TextureData* out, std::string* why) {
+            std::vector<std::uint8_t> bytes;
+            if (!ReadResolved(rel, &bytes, nullptr, why)) return false;
+            return gray ? ImageDecoder::DecodeGray16(bytes.data(), bytes.size(), out, why)
+                        : ImageDecoder::DecodeRgba(bytes.data(), bytes.size(), out, why);
+        });
 }
 
 AssetResult<CubemapData> AssetCache::LoadCubemapQuiet(std::string_view folder) {
-    return GetOrLoad<CubemapData>(Kind::Cubemap, folder, [this](const std::string& rel, CubemapData* out,
-                                                                std::string* why) {
-        static const char* kFaces[6] = {"px", "nx", "py", "ny", "pz", "nz"};
-        for (int f = 0; f < 6; ++f) {
-            AssetResult<TextureData> face = LoadTextureQuiet(rel + "/" + kFaces[f] + ".png", Kind::Texture);
-            if (!face) {
-                *why = std::string("face ") + kFaces[f] + ": " + face.error;
-                return false;
+    return GetOrLoad<CubemapData>(
+        Kind::Cubemap, folder, [this](const std::string& rel, CubemapData* out, std::string* why) {
+            static const char* kFaces[6] = {"px", "nx", "py", "ny", "pz", "nz"};
+            for (int f = 0; f < 6; ++f) {
+                AssetResult<TextureData> face =
+                    LoadTextureQuiet(rel + "/" + kFaces[f] + ".png", Kind::Texture);
+                if (!face) {
+                    *why = std::string("face ") + kFaces[f] + ": " + face.error;
+                    return false;
+                }
+                if (face->width != face->height || (f > 0 && face->width != out->size)) {
+                    *why = std::string("face ") + kFaces[f] + " is " + std::to_string(face->width) + "x" +
+                           std::to_string(face->height) + "; faces must be square and of one size";
+                    return false;
+                }
+                out->size = face->width;
+                out->faces[f] = face.asset;
             }
-            if (face->width != face->height || (f > 0 && face->width != out->size)) {
-                *why = std::string("face ") + kFaces[f] + " is " + std::to_string(face->width) + "x" +
-                       std::to_string(face->height) + "; faces must be square and of one size";
-                return false;
-            }
-            out->size = face->width;
-            out->faces[f] = face.asset;
-        }
-        return true;
-    });
+            return true;
+        });
 }
 
 AssetResult<SpriteData> AssetCache::LoadSpriteQuiet(std::string_view path) {
-    return GetOrLoad<SpriteData>(Kind::Sprite, path, [this](const std::string& rel, SpriteData* out,
-                                                            std::string* why) {
-        AssetResult<TextureData> tex = LoadTextureQuiet(rel, Kind::Texture);
-        if (!tex) {
-            // The texture error already names this file; drop the repeated prefix.
-            *why = tex.error.substr(std::min(tex.error.size(), rel.size() + 2));
-            return false;
-        }
-        out->texture = tex.asset;
-        out->rect = glm::vec4(0.0f, 0.0f, float(tex->width), float(tex->height));
-        out->pivot = glm::vec2(0.5f);
-        return true;
-    });
+    return GetOrLoad<SpriteData>(Kind::Sprite, path,
+                                 [this](const std::string& rel, SpriteData* out, std::string* why) {
+                                     AssetResult<TextureData> tex = LoadTextureQuiet(rel, Kind::Texture);
+                                     if (!tex) {
+                                         // The texture error already names this file; drop the repeated
+                                         // prefix.
+                                         *why = tex.error.substr(std::min(tex.error.size(), rel.size() + 2));
+                                         return false;
+                                     }
+                                     out->texture = tex.asset;
+                                     out->rect = glm::vec4(0.0f, 0.0f, float(tex->width), float(tex->height));
+                                     out->pivot = glm::vec2(0.5f);
+                                     return true;
+                                 });
 }
 
 AssetResult<SoundClipData> AssetCache::LoadSoundQuiet(std::string_view path, SampleFormat format) {
     Kind kind = format == SampleFormat::Float ? Kind::SoundFloat : Kind::Sound16;
-    return GetOrLoad<SoundClipData>(kind, path, [this, format](const std::string& rel, SoundClipData* out,
-                                                               std::string* why) {
-        std::vector<std::uint8_t> bytes;
-        if (!ReadResolved(rel, &bytes, nullptr, why)) return false;
-        return SoundDecoder::Decode(bytes.data(), bytes.size(), format, out, why);
-    });
+    return GetOrLoad<SoundClipData>(
+        kind, path, [this, format](const std::string& rel, SoundClipData* out, std::string* why) {
+            std::vector<std::uint8_t> bytes;
+            if (!ReadResolved(rel, &bytes, nullptr, why)) return false;
+            return SoundDecoder::Decode(bytes.data(), bytes.size(), format, out, why);
+        });
 }
 
 AssetResult<MaterialData> AssetCache::LoadMaterialQuiet(std::string_view path) {
-    return GetOrLoad<MaterialData>(Kind::Material, path, [this](const std::string& rel, MaterialData* out,
-                                                                std::string* why) {
-        std::vector<std::uint8_t> bytes;
-        if (!ReadResolved(rel, &bytes, nullptr, why)) return false;
-        nlohmann::json j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
-        if (j.is_discarded()) {
-            *why = "not valid JSON";
-            return false;
-        }
-        if (!j.is_object()) {
-            *why = "a material file must hold a JSON object";
-            return false;
-        }
-        auto section = [&](const char* name, const nlohmann::json** sec) {
-            *sec = nullptr;
-            auto it = j.find(name);
-            if (it == j.end()) return true;
-            if (!it->is_object()) {
-                *why = std::string("\"") + name + "\" must be an object";
+    return GetOrLoad<MaterialData>(
+        Kind::Material, path, [this](const std::string& rel, MaterialData* out, std::string* why) {
+            std::vector<std::uint8_t> bytes;
+            if (!ReadResolved(rel, &bytes, nullptr, why)) return false;
+            nlohmann::json j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+            if (j.is_discarded()) {
+                *why = "not valid JSON";
                 return false;
             }
-            *sec = &*it;
-            return true;
-        };
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            static const char* kKnown[] = {"shader", "floats", "colors", "textures", "cubemaps", "name"};
-            bool known = false;
-            for (const char* k : kKnown) known = known || it.key() == k;
-            if (!known) spdlog::warn("{}: unknown material key \"{}\" ignored", rel, it.key());
-        }
-        auto shader = j.find("shader");
-        if (shader == j.end() || !shader->is_string() || shader->get<std::string>().empty()) {
-            *why = "\"shader\" must be a non-empty string";
-            return false;
-        }
-        out->shader = shader->get<std::string>();
+            if (!j.is_object()) {
+                *why = "a material file must hold a JSON object";
+                return false;
+            }
+            auto section = [&](const char* name, const nlohmann::json** sec) {
+                *sec = nullptr;
+                auto it = j.find(name);
+                if (it == j.end()) return true;
+                if (!it->is_object()) {
+                    *why = std::string("\"") + name + "\" must be an object";
+                    return false;
+                }
+                *sec = &*it;
+                return true;
+            };
+            for (auto it = j.begin(); it != j.end(); ++it) {
+                static const char* kKnown[] = {"shader", "floats", "colors", "textures", "cubemaps", "name"};
+                bool known = false;
+                for (const char* k : kKnown) known = known || it.key() == k;
+                if (!known) spdlog::warn("{}: unknown material key \"{}\" ignored", rel, it.key());
+            }
+            auto shader = j.find("shader");
+            if (shader == j.end() || !shader->is_string() || shader->get<std::string>().empty()) {
+                *why = "\"shader\" must be a non-empty string";
+                return false;
+            }
+            out->shader = shader->get<std::string>();
 
-        const nlohmann::json* sec = nullptr;
-        if (!section("floats", &sec)) return false;
-        if (sec) {
-            for (auto it = sec->begin(); it != sec->end(); ++it) {
-                if (!it->is_number()) {
-                    *why = "floats." + it.key() + " must be a number";
-                    return false;
+            const nlohmann::json* sec = nullptr;
+            if (!section("floats", &sec)) return false;
+            if (sec) {
+                for (auto it = sec->begin(); it != sec->end(); ++it) {
+                    if (!it->is_number()) {
+                        *why = "floats." + it.key() + " must be a number";
+                        return false;
+                    }
+                    out->floats[it.key()] = it->get<float>();
                 }
-                out->floats[it.key()] = it->get<float>();
             }
-        }
-        if (!section("colors", &sec)) return false;
-        if (sec) {
-            for (auto it = sec->begin(); it != sec->end(); ++it) {
-                glm::vec4 c;
-                if (!ReadColor(*it, &c)) {
-                    *why = "colors." + it.key() + " must be [r, g, b] or [r, g, b, a]";
-                    return false;
+            if (!section("colors", &sec)) return false;
+            if (sec) {
+                for (auto it = sec->begin(); it != sec->end(); ++it) {
+                    glm::vec4 c;
+                    if (!ReadColor(*it, &c)) {
+                        *why = "colors." + it.key() + " must be [r, g, b] or [r, g, b, a]";
+                        return false;
+                    }
+                    out->colors[it.key()] = c;
                 }
-                out->colors[it.key()] = c;
             }
-        }
-        if (!section("textures", &sec)) return false;
-        if (sec) {
-            for (auto it = sec->begin(); it != sec->end(); ++it) {
-                if (!it->is_string()) {
-                    *why = "textures." + it.key() + " must be an asset path";
-                    return false;
+            if (!section("textures", &sec)) return false;
+            if (sec) {
+                for (auto it = sec->begin(); it != sec->end(); ++it) {
+                    if (!it->is_string()) {
+                        *why = "textures." + it.key() + " must be an asset path";
+                        return false;
+                    }
+                    AssetResult<TextureData> tex = LoadTextureQuiet(it->get<std::string>(), Kind::Texture);
+                    if (!tex) {
+                        *why = "textures." + it.key() + ": " + tex.error;
+                        return false;
+                    }
+                    out->textures[it.key()] = MaterialData::TextureSlot{it->get<std::string>(), tex.asset};
                 }
-                AssetResult<TextureData> tex = LoadTextureQuiet(it->get<std::string>(), Kind::Texture);
-                if (!tex) {
-                    *why = "textures." + it.key() + ": " + tex.error;
-                    return false;
-                }
-                out->textures[it.key()] = MaterialData::TextureSlot{it->get<std::string>(), tex.asset};
             }
-        }
-        if (!section("cubemaps", &sec)) return false;
-        if (sec) {
-            for (auto it = sec->begin(); it != sec->end(); ++it) {
-                if (!it->is_string()) {
-                    *why = "cubemaps." + it.key() + " must be an asset path";
-                    return false;
+            if (!section("cubemaps", &sec)) return false;
+            if (sec) {
+                for (auto it = sec->begin(); it != sec->end(); ++it) {
+                    if (!it->is_string()) {
+                        *why = "cubemaps." + it.key() + " must be an asset path";
+                        return false;
+                    }
+                    AssetResult<CubemapData> cube = LoadCubemapQuiet(it->get<std::string>());
+                    if (!cube) {
+                        *why = "cubemaps." + it.key() + ": " + cube.error;
+                        return false;
+                    }
+                    out->cubemaps[it.key()] = MaterialData::CubemapSlot{it->get<std::string>(), cube.asset};
                 }
-                AssetResult<CubemapData> cube = LoadCubemapQuiet(it->get<std::string>());
-                if (!cube) {
-                    *why = "cubemaps." + it.key() + ": " + cube.error;
-                    return false;
-                }
-                out->cubemaps[it.key()] = MaterialData::CubemapSlot{it->get<std::string>(), cube.asset};
             }
-        }
-        return true;
-    });
+            return true;
+        });
 }
 
 AssetResult<FontData> AssetCache::LoadFontQuiet(std::string_view path) {
-    return GetOrLoad<FontData>(Kind::Font, path, [this](const std::string& rel, FontData* out, std::string* why) {
-        if (!ReadResolved(rel, &out->bytes, nullptr, why)) return false;
-        if (!IsFont(out->bytes)) {
-            *why = "not a TrueType, OpenType or WOFF font (unknown signature)";
-            return false;
-        }
-        return true;
-    });
+    return GetOrLoad<FontData>(Kind::Font, path,
+                               [this](const std::string& rel, FontData* out, std::string* why) {
+                                   if (!ReadResolved(rel, &out->bytes, nullptr, why)) return false;
+                                   if (!IsFont(out->bytes)) {
+                                       *why = "not a TrueType, OpenType or WOFF font (unknown signature)";
+                                       return false;
+                                   }
+                                   return true;
+                               });
 }
 
-AssetResult<ModelData> AssetCache::LoadModel(std::string_view path) { return Logged(LoadModelQuiet(path)); }
-AssetResult<MeshData> AssetCache::LoadMesh(std::string_view address) { return Logged(LoadMeshQuiet(address)); }
+AssetResult<ModelData> AssetCache::LoadModel(std::string_view path) {
+    return Logged(LoadModelQuiet(path));
+}
+AssetResult<MeshData> AssetCache::LoadMesh(std::string_view address) {
+    return Logged(LoadMeshQuiet(address));
+}
 AssetResult<AnimationClipData> AssetCache::LoadAnimationClip(std::string_view address) {
     return Logged(LoadClipQuiet(address));
 }
@@ -447,13 +473,21 @@ AssetResult<TextureData> AssetCache::LoadTexture(std::string_view path) {
 AssetResult<TextureData> AssetCache::LoadHeightmap(std::string_view path) {
     return Logged(LoadTextureQuiet(path, Kind::Heightmap));
 }
-AssetResult<CubemapData> AssetCache::LoadCubemap(std::string_view folder) { return Logged(LoadCubemapQuiet(folder)); }
-AssetResult<SpriteData> AssetCache::LoadSprite(std::string_view path) { return Logged(LoadSpriteQuiet(path)); }
+AssetResult<CubemapData> AssetCache::LoadCubemap(std::string_view folder) {
+    return Logged(LoadCubemapQuiet(folder));
+}
+AssetResult<SpriteData> AssetCache::LoadSprite(std::string_view path) {
+    return Logged(LoadSpriteQuiet(path));
+}
 AssetResult<SoundClipData> AssetCache::LoadSound(std::string_view path, SampleFormat format) {
     return Logged(LoadSoundQuiet(path, format));
 }
-AssetResult<MaterialData> AssetCache::LoadMaterial(std::string_view path) { return Logged(LoadMaterialQuiet(path)); }
-AssetResult<FontData> AssetCache::LoadFont(std::string_view path) { return Logged(LoadFontQuiet(path)); }
+AssetResult<MaterialData> AssetCache::LoadMaterial(std::string_view path) {
+    return Logged(LoadMaterialQuiet(path));
+}
+AssetResult<FontData> AssetCache::LoadFont(std::string_view path) {
+    return Logged(LoadFontQuiet(path));
+}
 
 AssetResult<TextureData> AssetCache::LoadTextureFromMemory(const std::uint8_t* data, size_t size,
                                                            std::string_view name) {

@@ -87,7 +87,8 @@ public:
     // One mesh or clip of a loaded model, sharing ownership with it (what
     // LoadMesh and LoadAnimationClip return); null for a bad index.
     static std::shared_ptr<const MeshData> MeshOf(const std::shared_ptr<const ModelData>& model, int index);
-    static std::shared_ptr<const AnimationClipData> ClipOf(const std::shared_ptr<const ModelData>& model, int index);
+    static std::shared_ptr<const AnimationClipData> ClipOf(const std::shared_ptr<const ModelData>& model,
+                                                           int index);
 
     // Frees every cached asset that nothing outside the cache holds (also
     // those only held by other freed assets, such as a material's textures)

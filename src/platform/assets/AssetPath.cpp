@@ -13,7 +13,8 @@ std::optional<std::string> AssetPath::Normalize(std::string_view path, std::stri
     if (path.find('\0') != std::string_view::npos) return refuse("asset path contains a NUL byte");
     if (path.find('\\') != std::string_view::npos) return refuse("asset path uses backslashes");
     if (path.front() == '/') return refuse("absolute paths are refused; give a path under the content roots");
-    if (path.size() >= 2 && path[1] == ':') return refuse("absolute paths are refused; give a path under the content roots");
+    if (path.size() >= 2 && path[1] == ':')
+        return refuse("absolute paths are refused; give a path under the content roots");
 
     std::vector<std::string_view> parts;
     size_t start = 0;

@@ -21,7 +21,8 @@ public:
     // Resolves a file-relative reference (a glTF image URI, possibly with
     // "../" and %XX escapes) against a normalized folder. Refuses anything that
     // climbs above the content root, absolute paths and URIs with a scheme.
-    static std::optional<std::string> Join(std::string_view folder, std::string_view reference, std::string* reason);
+    static std::optional<std::string> Join(std::string_view folder, std::string_view reference,
+                                           std::string* reason);
 
     // Folder part of a normalized path ("a/b/c.gltf" -> "a/b", "c.gltf" -> "").
     static std::string Folder(std::string_view path);

@@ -6,10 +6,10 @@
 #include <limits>
 #include <vector>
 
+#include <tiny_gltf.h>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
-#include <tiny_gltf.h>
 
 #include "platform/assets/AssetPath.h"
 #include "platform/assets/ImageDecoder.h"
@@ -42,7 +42,9 @@ bool FsFileExists(const std::string& absPath, void*) {
     return fs::is_regular_file(absPath, ec);
 }
 
-std::string FsExpand(const std::string& path, void*) { return path; }
+std::string FsExpand(const std::string& path, void*) {
+    return path;
+}
 
 bool IsImageName(const std::string& path) {
     std::string ext = fs::path(path).extension().string();
@@ -133,7 +135,8 @@ public:
         if (viewEnd > buf.data.size()) return fail("buffer view runs past the end of its buffer");
         const std::uint64_t count = a.count;
         if (count > 0) {
-            const std::uint64_t last = std::uint64_t(bv.byteOffset) + a.byteOffset + stride * (count - 1) + elem;
+            const std::uint64_t last =
+                std::uint64_t(bv.byteOffset) + a.byteOffset + stride * (count - 1) + elem;
             if (count > (std::uint64_t(1) << 32) || last > viewEnd)
                 return fail("elements run past the end of their buffer view");
         }
@@ -210,14 +213,17 @@ bool IsFloatLike(const View& v) {
 
 class Builder {
 public:
-    Builder(const tinygltf::Model& m, const std::string& path, ModelData* out) : m_(m), r_(m), path_(path), out_(out) {}
+    Builder(const tinygltf::Model& m, const std::string& path, ModelData* out)
+        : m_(m), r_(m), path_(path), out_(out) {}
 
-    bool Build(const ImageContext& images, const GltfDecoder::TextureLoader& loadTexture, std::string* reason) {
+    bool Build(const ImageContext& images, const GltfDecoder::TextureLoader& loadTexture,
+               std::string* reason) {
         return Materials(images, loadTexture, reason) && Meshes(reason) && Nodes(reason) && Clips(reason);
     }
 
 private:
-    bool Materials(const ImageContext& images, const GltfDecoder::TextureLoader& loadTexture, std::string* reason) {
+    bool Materials(const ImageContext& images, const GltfDecoder::TextureLoader& loadTexture,
+                   std::string* reason) {
         const std::string folder = AssetPath::Folder(path_);
         for (size_t i = 0; i < m_.materials.size(); ++i) {
             const tinygltf::Material& src = m_.materials[i];
@@ -264,8 +270,8 @@ private:
             for (size_t p = 0; p < m_.meshes[i].primitives.size(); ++p) {
                 std::string why;
                 if (!Primitive(m_.meshes[i].primitives[p], &mesh, &why)) {
-                    *reason = "mesh " + std::to_string(i) + " ('" + mesh.name + "') primitive " + std::to_string(p) +
-                              ": " + why;
+                    *reason = "mesh " + std::to_string(i) + " ('" + mesh.name + "') primitive " +
+                              std::to_string(p) + ": " + why;
                     return false;
                 }
             }
@@ -328,11 +334,13 @@ private:
         mesh->uvs.reserve(base + n);
         mesh->colors.reserve(base + n);
         for (size_t i = 0; i < n; ++i) {
-            mesh->positions.emplace_back(ReadComponent(vp, i, 0), ReadComponent(vp, i, 1), ReadComponent(vp, i, 2));
-            mesh->normals.push_back(hasN ? glm::vec3(ReadComponent(vn, i, 0), ReadComponent(vn, i, 1),
-                                                     ReadComponent(vn, i, 2))
-                                         : glm::vec3(0.0f, 1.0f, 0.0f));
-            mesh->uvs.push_back(hasT ? glm::vec2(ReadComponent(vt, i, 0), ReadComponent(vt, i, 1)) : glm::vec2(0.0f));
+            mesh->positions.emplace_back(ReadComponent(vp, i, 0), ReadComponent(vp, i, 1),
+                                         ReadComponent(vp, i, 2));
+            mesh->normals.push_back(
+                hasN ? glm::vec3(ReadComponent(vn, i, 0), ReadComponent(vn, i, 1), ReadComponent(vn, i, 2))
+                     : glm::vec3(0.0f, 1.0f, 0.0f));
+            mesh->uvs.push_back(hasT ? glm::vec2(ReadComponent(vt, i, 0), ReadComponent(vt, i, 1))
+                                     : glm::vec2(0.0f));
             mesh->colors.push_back(hasC ? glm::vec4(ReadComponent(vc, i, 0), ReadComponent(vc, i, 1),
                                                     ReadComponent(vc, i, 2),
                                                     vc.components == 4 ? ReadComponent(vc, i, 3) : 1.0f)
@@ -363,7 +371,8 @@ private:
             for (size_t i = 0; i < n; ++i) local[i] = static_cast<std::uint32_t>(i);
         }
 
-        mesh->indices.reserve(mesh->indices.size() + (mode == TINYGLTF_MODE_TRIANGLES ? local.size() : local.size() * 3));
+        mesh->indices.reserve(mesh->indices.size() +
+                              (mode == TINYGLTF_MODE_TRIANGLES ? local.size() : local.size() * 3));
         MeshData::SubMesh sub;
         sub.indexStart = static_cast<std::uint32_t>(mesh->indices.size());
         sub.materialIndex = prim.material;
@@ -374,7 +383,8 @@ private:
         };
         if (mode == TINYGLTF_MODE_TRIANGLES) {
             if (local.size() % 3 != 0) {
-                *reason = "triangle list index count " + std::to_string(local.size()) + " is not a multiple of 3";
+                *reason =
+                    "triangle list index count " + std::to_string(local.size()) + " is not a multiple of 3";
                 return false;
             }
             for (size_t i = 0; i + 2 < local.size(); i += 3) emit(local[i], local[i + 1], local[i + 2]);
@@ -543,7 +553,8 @@ private:
             ch->interpolation = AnimationClipData::Interpolation::Linear;
 
         View vin, vout;
-        if (!r_.Get(s.input, "key time", &vin, reason) || !r_.Get(s.output, "key value", &vout, reason)) return false;
+        if (!r_.Get(s.input, "key time", &vin, reason) || !r_.Get(s.output, "key value", &vout, reason))
+            return false;
         if (vin.components != 1 || vin.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT) {
             *reason = "key times must be float scalars";
             return false;
@@ -556,8 +567,8 @@ private:
         const size_t keys = vin.count;
         const size_t per = cubic ? 3 : 1;
         if (vout.count != keys * per) {
-            *reason = "key value count " + std::to_string(vout.count) + " does not match " + std::to_string(keys) +
-                      " key times";
+            *reason = "key value count " + std::to_string(vout.count) + " does not match " +
+                      std::to_string(keys) + " key times";
             return false;
         }
         ch->times.resize(keys);
@@ -611,9 +622,10 @@ bool GltfDecoder::Decode(const std::uint8_t* data, size_t size, const std::strin
     std::string err, warn;
     const std::string baseDir = (root / AssetPath::Folder(path)).lexically_normal().string();
     bool binary = size >= 4 && std::memcmp(data, "glTF", 4) == 0;
-    bool ok = binary ? loader.LoadBinaryFromMemory(&model, &err, &warn, data, static_cast<unsigned>(size), baseDir)
-                     : loader.LoadASCIIFromString(&model, &err, &warn, reinterpret_cast<const char*>(data),
-                                                  static_cast<unsigned>(size), baseDir);
+    bool ok =
+        binary ? loader.LoadBinaryFromMemory(&model, &err, &warn, data, static_cast<unsigned>(size), baseDir)
+               : loader.LoadASCIIFromString(&model, &err, &warn, reinterpret_cast<const char*>(data),
+                                            static_cast<unsigned>(size), baseDir);
     if (!ok) {
         *reason = err.empty() ? "not a valid glTF file" : OneLine(err);
         return false;

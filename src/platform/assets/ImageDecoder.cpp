@@ -136,7 +136,8 @@ bool ImageDecoder::DecodeRgba(const std::uint8_t* data, size_t size, TextureData
     return false;
 }
 
-bool ImageDecoder::DecodeGray16(const std::uint8_t* data, size_t size, TextureData* out, std::string* reason) {
+bool ImageDecoder::DecodeGray16(const std::uint8_t* data, size_t size, TextureData* out,
+                                std::string* reason) {
     if (size == 0) {
         *reason = "image file is empty";
         return false;

@@ -26,7 +26,7 @@ struct ModelData {
         glm::vec3 translation{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 scale{1.0f};
-        int mesh = -1;  // index into `meshes`, -1 for none
+        int mesh = -1;          // index into `meshes`, -1 for none
         nlohmann::json extras;  // null when the node has none
     };
     struct Material {

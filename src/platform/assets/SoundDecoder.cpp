@@ -15,7 +15,9 @@ struct MemoryFile {
     sf_count_t pos;
 };
 
-sf_count_t VioLength(void* user) { return static_cast<MemoryFile*>(user)->size; }
+sf_count_t VioLength(void* user) {
+    return static_cast<MemoryFile*>(user)->size;
+}
 
 sf_count_t VioSeek(sf_count_t offset, int whence, void* user) {
     auto* f = static_cast<MemoryFile*>(user);
@@ -32,8 +34,12 @@ sf_count_t VioRead(void* ptr, sf_count_t count, void* user) {
     return n;
 }
 
-sf_count_t VioWrite(const void*, sf_count_t, void*) { return 0; }
-sf_count_t VioTell(void* user) { return static_cast<MemoryFile*>(user)->pos; }
+sf_count_t VioWrite(const void*, sf_count_t, void*) {
+    return 0;
+}
+sf_count_t VioTell(void* user) {
+    return static_cast<MemoryFile*>(user)->pos;
+}
 
 std::uint32_t Le32(const std::uint8_t* p) {
     return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
@@ -100,8 +106,8 @@ bool SoundDecoder::Decode(const std::uint8_t* data, size_t size, SampleFormat fo
         got = sf_readf_float(sf.get(), out->samplesFloat.data(), info.frames);
     }
     if (got != info.frames) {
-        *reason = "sound data ends early (read " + std::to_string(got) + " of " + std::to_string(info.frames) +
-                  " frames)";
+        *reason = "sound data ends early (read " + std::to_string(got) + " of " +
+                  std::to_string(info.frames) + " frames)";
         return false;
     }
     out->sampleRate = info.samplerate;

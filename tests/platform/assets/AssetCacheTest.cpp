@@ -32,7 +32,8 @@ TEST_F(AssetCacheTest, FirstRootWithTheFileWins) {
     EXPECT_TRUE(cache.Exists("./textures//shared.png"));
     EXPECT_FALSE(cache.Exists("textures/none.png"));
     // One asset per normalized path, whatever spelling asked for it.
-    EXPECT_EQ(cache.LoadTexture("./textures//shared.png").asset, cache.LoadTexture("textures/shared.png").asset);
+    EXPECT_EQ(cache.LoadTexture("./textures//shared.png").asset,
+              cache.LoadTexture("textures/shared.png").asset);
     EXPECT_EQ(cache.Stats().decodes, 2u);
 }
 
@@ -80,7 +81,8 @@ TEST_F(AssetCacheTest, ReleaseUnreferencedFreesWhatNobodyHolds) {
 }
 
 TEST_F(AssetCacheTest, ConcurrentLoadsDecodeOnceAndShareThePointer) {
-    WriteBytes(generated / "textures/big.png", PngBytes(512, 512, std::vector<std::uint8_t>(512 * 512 * 4, 9)));
+    WriteBytes(generated / "textures/big.png",
+               PngBytes(512, 512, std::vector<std::uint8_t>(512 * 512 * 4, 9)));
     WriteBytes(generated / "textures/broken.png", std::vector<std::uint8_t>(64, 1));
     constexpr int kThreads = 8;
     std::vector<std::shared_ptr<const TextureData>> got(kThreads);
@@ -108,13 +110,14 @@ TEST_F(AssetCacheTest, ConcurrentLoadsDecodeOnceAndShareThePointer) {
     EXPECT_EQ(s.cached, 1u);
     EXPECT_EQ(s.loading, 0u);
     EXPECT_EQ(s.bytes, 512u * 512u * 4u);
-    EXPECT_GE(s.failures, 1u);  // failures are not cached, so later callers may retry
+    EXPECT_GE(s.failures, 1u);                // failures are not cached, so later callers may retry
     EXPECT_EQ(log.Count("error"), kThreads);  // one line per failed call
 }
 
 // Loads, releases and stats racing each other; the asan preset checks the memory side.
 TEST_F(AssetCacheTest, ReleaseWhileOtherThreadsLoad) {
-    for (int i = 0; i < 4; ++i) WriteBytes(generated / ("textures/t" + std::to_string(i) + ".png"), PngBytes(8, 8));
+    for (int i = 0; i < 4; ++i)
+        WriteBytes(generated / ("textures/t" + std::to_string(i) + ".png"), PngBytes(8, 8));
     std::atomic<bool> stop{false};
     std::thread releaser([&] {
         while (!stop.load()) {
@@ -143,7 +146,8 @@ TEST_F(AssetCacheTest, ReleaseWhileOtherThreadsLoad) {
 
 TEST_F(AssetCacheTest, MaterialPropertiesAndAssets) {
     const char* faces[] = {"px", "nx", "py", "ny", "pz", "nz"};
-    for (const char* f : faces) WriteBytes(generated / "sky/scope" / (std::string(f) + ".png"), PngBytes(2, 2));
+    for (const char* f : faces)
+        WriteBytes(generated / "sky/scope" / (std::string(f) + ".png"), PngBytes(2, 2));
     WriteBytes(generated / "textures/lens.png", PngBytes(3, 1));
     WriteText(authored / "materials/lens.json", R"({
         "shader": "scopelens",
@@ -177,7 +181,8 @@ TEST_F(AssetCacheTest, BadMaterialsAndFontsFailWithOneClearError) {
         {"{\"shader\": \"lit\", \"textures\": {\"_MainTex\": \"textures/none.png\"}}",
          "textures._MainTex: textures/none.png: file not found"},
         {"{\"shader\": \"lit\", \"textures\": {\"_MainTex\": \"../x.png\"}}", "textures._MainTex: ../x.png"},
-        {"{\"shader\": \"lit\", \"cubemaps\": {\"_Cube\": \"sky/none\"}}", "cubemaps._Cube: sky/none: face px"},
+        {"{\"shader\": \"lit\", \"cubemaps\": {\"_Cube\": \"sky/none\"}}",
+         "cubemaps._Cube: sky/none: face px"},
     };
     int i = 0;
     for (const Case& c : cases) {

@@ -65,7 +65,9 @@ std::vector<std::uint8_t> PngBytes(int w, int h, const std::vector<std::uint8_t>
     return out;
 }
 
-std::vector<std::uint8_t> PngBytes(int w, int h) { return PngBytes(w, h, Pixels(w, h)); }
+std::vector<std::uint8_t> PngBytes(int w, int h) {
+    return PngBytes(w, h, Pixels(w, h));
+}
 
 std::vector<std::uint8_t> JpegBytes(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     std::vector<std::uint8_t> px(static_cast<size_t>(w) * h * 3);
@@ -136,11 +138,13 @@ int GltfBuilder::Accessor(const void* data, size_t bytes, int componentType, int
 
 int GltfBuilder::Floats(const std::vector<float>& v, int type) {
     const int comps = tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(type));
-    return Accessor(v.data(), v.size() * sizeof(float), TINYGLTF_COMPONENT_TYPE_FLOAT, type, v.size() / comps);
+    return Accessor(v.data(), v.size() * sizeof(float), TINYGLTF_COMPONENT_TYPE_FLOAT, type,
+                    v.size() / comps);
 }
 
 int GltfBuilder::Indices(const std::vector<std::uint16_t>& v) {
-    return Accessor(v.data(), v.size() * 2, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR, v.size());
+    return Accessor(v.data(), v.size() * 2, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR,
+                    v.size());
 }
 
 int GltfBuilder::Node(const std::string& name, std::vector<int> children) {
@@ -154,8 +158,8 @@ int GltfBuilder::Node(const std::string& name, std::vector<int> children) {
 std::string GltfBuilder::Text() {
     tinygltf::TinyGLTF writer;
     // Keep image URIs exactly as given instead of rewriting them.
-    writer.SetImageWriter([](const std::string*, const std::string*, const tinygltf::Image*, bool, std::string*,
-                             void*) { return false; },
+    writer.SetImageWriter([](const std::string*, const std::string*, const tinygltf::Image*, bool,
+                             std::string*, void*) { return false; },
                           nullptr);
     std::ostringstream out;
     writer.WriteGltfSceneToStream(&model, out, true, false);
@@ -168,7 +172,9 @@ LogCapture::LogCapture() : previous_(spdlog::default_logger()) {
     spdlog::set_default_logger(std::make_shared<spdlog::logger>("capture", sink));
 }
 
-LogCapture::~LogCapture() { spdlog::set_default_logger(previous_); }
+LogCapture::~LogCapture() {
+    spdlog::set_default_logger(previous_);
+}
 
 int LogCapture::Count(const std::string& level) const {
     std::istringstream in(out_.str());

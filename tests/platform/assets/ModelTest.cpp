@@ -276,7 +276,8 @@ TEST_F(ModelTest, FragmentsNameOneMeshOrClip) {
         EXPECT_FALSE(r) << bad;
         EXPECT_THAT(r.error, HasSubstr(bad));
     }
-    EXPECT_THAT(cache.LoadAnimationClip("models/animals/deer.gltf#Run").error, HasSubstr("no clip named 'Run'"));
+    EXPECT_THAT(cache.LoadAnimationClip("models/animals/deer.gltf#Run").error,
+                HasSubstr("no clip named 'Run'"));
     EXPECT_EQ(log.Count("error"), 3);
 }
 
@@ -373,7 +374,8 @@ TEST_F(ModelTest, DamagedFilesFailWithOneClearError) {
              return s;
          },
          ""},
-        {"binary header with garbage", [] { return std::string("glTF\x02\0\0\0garbage-binary-header", 28); }, ""},
+        {"binary header with garbage", [] { return std::string("glTF\x02\0\0\0garbage-binary-header", 28); },
+         ""},
         {"a PNG renamed",
          [] {
              auto png = PngBytes(4, 4);
@@ -381,10 +383,13 @@ TEST_F(ModelTest, DamagedFilesFailWithOneClearError) {
          },
          ""},
         {"not glTF JSON", [] { return std::string("{\"hello\": 1}"); }, ""},
-        {"bad POSITION accessor index", edit([](json& j) { j["meshes"][0]["primitives"][0]["attributes"]["POSITION"] = 99; }),
+        {"bad POSITION accessor index",
+         edit([](json& j) { j["meshes"][0]["primitives"][0]["attributes"]["POSITION"] = 99; }),
          "POSITION accessor 99: index out of range"},
-        {"bad indices accessor index", edit([](json& j) { j["meshes"][0]["primitives"][0]["indices"] = 1000; }), ""},
-        {"index past vertex count", edit([](json& j) { j["accessors"][3]["bufferView"] = 4; }), "out of range"},
+        {"bad indices accessor index",
+         edit([](json& j) { j["meshes"][0]["primitives"][0]["indices"] = 1000; }), ""},
+        {"index past vertex count", edit([](json& j) { j["accessors"][3]["bufferView"] = 4; }),
+         "out of range"},
         {"accessor past buffer view", edit([](json& j) { j["accessors"][0]["count"] = 1000000; }),
          "past the end"},
         {"buffer view past buffer", edit([](json& j) { j["bufferViews"][0]["byteLength"] = 1 << 30; }), ""},
@@ -397,8 +402,9 @@ TEST_F(ModelTest, DamagedFilesFailWithOneClearError) {
          "sampler 7 out of range"},
         {"key count mismatch", edit([](json& j) { j["animations"][0]["samplers"][0]["input"] = 11; }),
          "does not match"},
-        {"buffer outside the root",
-         edit([](json& j) { j["buffers"][0] = {{"uri", "../../../outside.bin"}, {"byteLength", 16}}; }),
+        {"buffer outside the root", edit([](json& j) {
+             j["buffers"][0] = {{"uri", "../../../outside.bin"}, {"byteLength", 16}};
+         }),
          "outside the content root"},
         {"missing texture", edit([](json& j) { j["images"][0]["uri"] = "../../textures/none.png"; }),
          "textures/none.png: file not found"},
