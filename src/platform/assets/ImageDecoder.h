@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/assets/TextureData.h"
+
+namespace platform {
+
+// PNG (stb_image) and JPEG (TurboJPEG) decoding from memory. The format is
+// chosen by the bytes' signature, not by a file name.
+class ImageDecoder {
+public:
+    // Largest width or height accepted; guards against absurd headers.
+    static constexpr int kMaxDimension = 16384;
+
+    static bool IsPng(const std::uint8_t* data, size_t size);
+    static bool IsJpeg(const std::uint8_t* data, size_t size);
+
+    // RGBA8 from PNG or JPEG bytes. On failure returns false with a one-line reason.
+    static bool DecodeRgba(const std::uint8_t* data, size_t size, TextureData* out, std::string* reason);
+    // Gray16 from a PNG (8-bit files are widened so 255 -> 65535).
+    static bool DecodeGray16(const std::uint8_t* data, size_t size, TextureData* out, std::string* reason);
+};
+
+}  // namespace platform

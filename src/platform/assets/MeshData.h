@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+namespace platform {
+
+// Triangle-list mesh with one shared vertex buffer. Vertex attributes are
+// parallel arrays of equal length; a file that lacks an attribute gets the
+// defaults (normal (0,1,0), uv (0,0), colour white) so the renderer never
+// has to special-case a missing array.
+struct MeshData {
+    struct SubMesh {
+        std::uint32_t indexStart = 0;  // first index in `indices`
+        std::uint32_t indexCount = 0;  // a multiple of 3
+        int materialIndex = -1;        // into ModelData::materials; -1 = none
+    };
+    struct Bounds {
+        glm::vec3 min{0.0f};
+        glm::vec3 max{0.0f};
+        glm::vec3 Center() const { return (min + max) * 0.5f; }
+        glm::vec3 Size() const { return max - min; }
+    };
+
+    std::string name;
+    std::vector<glm::vec3> positions;
+    std::vector<glm::vec3> normals;
+    std::vector<glm::vec2> uvs;
+    std::vector<glm::vec4> colors;
+    std::vector<std::uint32_t> indices;
+    std::vector<SubMesh> submeshes;
+    Bounds bounds;
+
+    // Recomputes `bounds` from the positions (zero box when there are none).
+    void ComputeBounds();
+    size_t ByteSize() const;
+};
+
+}  // namespace platform
