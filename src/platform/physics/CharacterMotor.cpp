@@ -22,6 +22,8 @@ float CharacterMotor::MaxSpeedInDirection(glm::vec3 direction) const {
     return den > 0.0f ? a * b / den : 0.0f;
 }
 
+glm::vec3 CharacterMotor::Velocity() const { return mover_.Velocity(); }
+
 void CharacterMotor::Update(float dt) {
     if (!(dt > 0.0f)) return;
     const float boost = std::max(0.0f, boostMults);

@@ -34,9 +34,10 @@ public:
 
     void Update(float dt);
 
-    glm::vec3 Velocity() const { return velocity_; }  // the mover's actual velocity
+    glm::vec3 Velocity() const;  // the mover's actual velocity over the last update
     bool IsGrounded() const { return grounded_; }
     bool IsJumping() const { return jumping_; }
+    // The motor's own velocity, e.g. for a knock-back; Velocity() reports what the mover did.
     void SetVelocity(glm::vec3 v) { velocity_ = v; }
 
     // Maximum speed toward a horizontal world direction, given the facing: an ellipse through

@@ -38,6 +38,20 @@ struct MoverSweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     btVector3 dir;
 };
 
+struct MoverRayCallback : btCollisionWorld::ClosestRayResultCallback {
+    MoverRayCallback(const btCollisionObject* self, const LayerMatrix& matrix, int layer, btVector3 from, btVector3 to)
+        : ClosestRayResultCallback(from, to), self(self), row(matrix.Row(layer)) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (obj == self || (obj->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
+        return (static_cast<uint32_t>(proxy->m_collisionFilterGroup) & row) != 0;
+    }
+
+    const btCollisionObject* self;
+    uint32_t row;
+};
+
 struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
     PenetrationCallback(const btCollisionObject* self, const LayerMatrix& matrix, int layer)
         : self(self), row(matrix.Row(layer)) {}
@@ -72,6 +86,7 @@ glm::vec3 Horizontal(glm::vec3 v) { return {v.x, 0.0f, v.z}; }
 struct CharacterMover::Sweep {
     float distance = 0.0f;  // along the sweep to the touching position
     glm::vec3 normal{0.0f};
+    glm::vec3 point{0.0f};
 };
 
 CharacterMover::CharacterMover(PhysicsWorld& world, const CharacterMoverDesc& desc) : world_(world), desc_(desc) {
@@ -150,6 +165,19 @@ bool CharacterMover::Cast(glm::vec3 from, glm::vec3 to, Sweep& hit) const {
     btVector3 n = cb.m_hitNormalWorld;
     if (n.length2() > 0) n.normalize();
     hit.normal = ToGlm(n);
+    hit.point = ToGlm(cb.m_hitPointWorld);
+    return true;
+}
+
+// Normal of the surface right under `point`, seen by a short ray that ignores the mover.
+bool CharacterMover::SurfaceBelow(glm::vec3 point, glm::vec3& normal) const {
+    const BulletBody* b = world_.impl().Get(body_);
+    if (!b) return false;
+    const btVector3 from = ToBt(point + glm::vec3(0.0f, 0.05f, 0.0f)), to = ToBt(point - glm::vec3(0.0f, 0.05f, 0.0f));
+    MoverRayCallback cb(b->rb.get(), world_.Layers(), desc_.layer, from, to);
+    world_.impl().world->rayTest(from, to, cb);
+    if (!cb.hasHit()) return false;
+    normal = glm::normalize(ToGlm(cb.m_hitNormalWorld));
     return true;
 }
 
@@ -177,14 +205,19 @@ void CharacterMover::Slide(glm::vec3& pos, glm::vec3 move, bool flattenSteep, ui
         const float len = glm::length(remaining);
         if (len < kEpsilon) break;
         const glm::vec3 dir = remaining / len;
+        // Look a skin further than the move so the gap is kept, not just the contact avoided.
         Sweep hit;
-        if (!Cast(pos, pos + remaining, hit)) {
+        float travel = len;
+        glm::vec3 n(0.0f);
+        if (Cast(pos, pos + dir * (len + desc_.skinWidth), hit)) {
+            n = hit.normal;
+            const float approach = std::max(-glm::dot(dir, n), 0.05f);
+            travel = std::max(0.0f, hit.distance - desc_.skinWidth / approach);
+        }
+        if (travel >= len) {
             pos += remaining;
             break;
         }
-        glm::vec3 n = hit.normal;
-        const float approach = std::max(-glm::dot(dir, n), 0.05f);
-        const float travel = std::max(0.0f, hit.distance - desc_.skinWidth / approach);
         pos += dir * travel;
         const bool steep = n.y < cosSlope_;
         if (steep) flags |= kCollidedSides;
@@ -211,27 +244,44 @@ void CharacterMover::MoveDown(glm::vec3& pos, float needed, float snap, uint32_t
         if (len < kEpsilon) break;
         const glm::vec3 dir = remaining / len;
         Sweep hit;
-        if (!Cast(pos, pos + remaining, hit)) {
+        if (!Cast(pos, pos + dir * (len + desc_.skinWidth), hit)) {
             // Nothing below within reach: fall by what was asked, not by the snap.
             pos += (i == 0) ? glm::vec3(0.0f, -needed, 0.0f) : remaining;
             break;
         }
         const glm::vec3 n = hit.normal;
         const float approach = std::max(-glm::dot(dir, n), 0.05f);
-        const float travel = std::max(0.0f, hit.distance - desc_.skinWidth / approach);
+        // Standing closer than the skin lifts back out to it.
+        const float travel = std::max(-desc_.skinWidth, hit.distance - desc_.skinWidth / approach);
+        if (travel >= len && i > 0) {
+            pos += remaining;
+            break;
+        }
         if (n.y >= cosSlope_) {
             pos += dir * travel;
             flags |= kCollidedBelow;
             groundNormal = n;
             break;
         }
-        if (i == 0 && hit.distance > needed + desc_.skinWidth) {
+        // Resting on a ledge's edge: the contact normal is steep but the face beyond is walkable.
+        glm::vec3 out = hit.point - pos;
+        out.y = 0.0f;
+        glm::vec3 face;
+        if (glm::dot(out, out) > kEpsilon * kEpsilon &&
+            SurfaceBelow(hit.point + glm::normalize(out) * 0.02f, face) && face.y >= cosSlope_) {
+            pos += dir * travel;
+            flags |= kCollidedBelow;
+            groundNormal = face;
+            break;
+        }
+        if (i == 0 && travel > needed) {
             pos.y -= needed;  // the snap found only a steep face: do not cling to it
             break;
         }
-        pos += dir * travel;
+        const float moved = std::max(0.0f, travel);
+        pos += dir * moved;
         flags |= kCollidedSides;
-        remaining -= dir * travel;
+        remaining -= dir * moved;
         remaining -= n * glm::dot(remaining, n);
         if (remaining.y > -kEpsilon) break;
     }
@@ -249,16 +299,15 @@ uint32_t CharacterMover::MoveOnce(glm::vec3 delta, bool allowStep, glm::vec3& gr
     float stepLift = 0.0f;
     if (delta.y > 0.0f) {
         Sweep hit;
-        if (Cast(pos, pos + glm::vec3(0.0f, delta.y, 0.0f), hit)) {
-            pos.y += std::max(0.0f, hit.distance - desc_.skinWidth);
-            flags |= kCollidedAbove;
-        } else {
-            pos.y += delta.y;
-        }
+        const float rise = Cast(pos, pos + glm::vec3(0.0f, delta.y + desc_.skinWidth, 0.0f), hit)
+                               ? std::max(0.0f, hit.distance - desc_.skinWidth)
+                               : delta.y;
+        if (rise < delta.y) flags |= kCollidedAbove;
+        pos.y += std::min(rise, delta.y);
     } else if (allowStep && hasSide && wasGrounded && desc_.stepOffset > 0.0f) {
         Sweep hit;
-        const float lift = Cast(pos, pos + glm::vec3(0.0f, desc_.stepOffset, 0.0f), hit)
-                               ? std::max(0.0f, hit.distance - desc_.skinWidth)
+        const float lift = Cast(pos, pos + glm::vec3(0.0f, desc_.stepOffset + desc_.skinWidth, 0.0f), hit)
+                               ? std::clamp(hit.distance - desc_.skinWidth, 0.0f, desc_.stepOffset)
                                : desc_.stepOffset;
         pos.y += lift;
         stepLift = lift;

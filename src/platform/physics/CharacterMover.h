@@ -66,6 +66,7 @@ public:
 private:
     struct Sweep;
     bool Cast(glm::vec3 from, glm::vec3 to, Sweep& hit) const;
+    bool SurfaceBelow(glm::vec3 point, glm::vec3& normal) const;
     void Depenetrate();
     void Slide(glm::vec3& pos, glm::vec3 move, bool flattenSteep, uint32_t& flags) const;
     void MoveDown(glm::vec3& pos, float needed, float snap, uint32_t& flags, glm::vec3& groundNormal) const;

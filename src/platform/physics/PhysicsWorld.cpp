@@ -422,7 +422,8 @@ void PhysicsWorld::Impl::CollectEvents() {
             const PairKey key = s0 < s1 ? PairKey{s0, s1, c0, c1} : PairKey{s1, s0, c1, c0};
             if (touchingNext.count(key)) continue;
             const bool was = touching.count(key) != 0;
-            if (!was && pt.getDistance() > enterDistance) continue;
+            // A contact the solver pushed on counts even while still a hair apart (speculative).
+            if (!was && pt.getDistance() > enterDistance && !(pt.getAppliedImpulse() > 0.0f)) continue;
             touchingNext.insert(key);
             if (was) continue;
             ContactEvent e;
