@@ -23,7 +23,9 @@ struct BodyDesc {
     int layer = 0;            // 0..31
     bool isTrigger = false;   // no contact response; raises trigger enters; rays pass through
     float mass = 1.0f;        // dynamic bodies only
-    float drag = 0.0f;        // linear: v *= 1 / (1 + drag * dt) each step
+    // Drags scale the velocity by 1 / (1 + drag * dt) once per step, before that step's forces
+    // and gravity are added (Bullet damping, re-tuned whenever dt changes).
+    float drag = 0.0f;
     float angularDrag = 0.05f;
     bool useGravity = true;
     uint32_t constraints = kFreezeNone;  // Constraint bits
@@ -34,7 +36,9 @@ struct BodyDesc {
 
 // The physics scene over Bullet. Bodies are addressed by handle; each carries a user id the
 // wrapper maps back to its component. Nothing here advances on its own: Step(dt) runs exactly
-// one simulation step of dt.
+// one simulation step of dt. Main thread only. Bad arguments (unknown handles, non-finite
+// values) are ignored; a body that cannot be built is refused with an error line.
+// CharacterMovers made on a world must go before it.
 class PhysicsWorld {
 public:
     PhysicsWorld();
@@ -100,6 +104,11 @@ public:
 
     // Exactly one step of dt (never sub-stepped). Afterwards Events() holds this step's enters.
     void Step(float dt);
+    // Enter events of the last step, valid until the next Step. Each pair appears twice, once
+    // from each side. Trigger enters need a moving side (dynamic, kinematic or a character);
+    // collision enters need a dynamic side and never involve triggers or characters. A pair
+    // enters again only after it has been apart for a step. Destroying bodies while
+    // dispatching is safe; check IsValid before touching one.
     const std::vector<ContactEvent>& Events() const;
 
     // Ray queries skip triggers and bodies whose layer is not in layerMask. dir need not be unit.

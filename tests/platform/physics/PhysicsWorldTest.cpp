@@ -127,6 +127,28 @@ TEST(PhysicsWorld, FrozenRotationAndPosition) {
     EXPECT_FLOAT_EQ(w.Velocity(b).y, 0.0f);
 }
 
+TEST(PhysicsWorld, KinematicBodiesPushAndCanBeReleased) {
+    PhysicsWorld w;
+    BodyDesc plank = Box({0, 5, 0}, {2, 0.2f, 2}, BodyType::Kinematic, 1);
+    plank.useGravity = false;  // a bridge part held in place until released
+    const BodyHandle p = w.CreateBody(plank);
+    const BodyHandle ball = w.CreateBody(Ball({0, 5.6f, 0}, 0.5f, BodyType::Dynamic, 2));
+    for (int i = 0; i < 50; ++i) {
+        const Pose pose = w.GetPose(p);
+        w.MoveKinematic(p, pose.position + glm::vec3(0, 0.02f, 0), pose.rotation);  // rising 1 m/s
+        w.Step(0.02f);
+    }
+    EXPECT_NEAR(w.Velocity(p).y, 1.0f, 1e-3f);
+    EXPECT_NEAR(w.GetPose(p).position.y, 6.0f, 1e-4f);
+    EXPECT_GT(w.GetPose(ball).position.y, 6.4f);  // carried up, not passed through
+    // Released: dynamic with gravity, it keeps its 1 m/s upward and then falls.
+    w.SetType(p, BodyType::Dynamic);
+    w.SetUseGravity(p, true);
+    for (int i = 0; i < 50; ++i) w.Step(0.02f);
+    EXPECT_NEAR(w.Velocity(p).y, 1.0f - 9.81f, 0.3f);
+    EXPECT_EQ(w.Type(p), BodyType::Dynamic);
+}
+
 TEST(PhysicsWorld, HandlesOfDestroyedBodiesStayInvalid) {
     PhysicsWorld w;
     const BodyHandle a = w.CreateBody(Box({0, 0, 0}, {1, 1, 1}, BodyType::Static, 7));
