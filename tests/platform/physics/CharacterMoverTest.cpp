@@ -89,6 +89,43 @@ TEST_F(MoverFixture, FallsOntoTerrainAndStandsAtItsHeight) {
     }
 }
 
+TEST_F(MoverFixture, WalksOverHillsWithoutSinkingOrLosingTheGround) {
+    const int n = 129;
+    const float size = 256.0f;
+    std::vector<float> h(n * n);
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) {
+            const float x = c * 2.0f, z = r * 2.0f;
+            h[r * n + c] = 10.0f + 6.0f * std::sin(x * 0.05f) * std::cos(z * 0.04f) + 0.3f * std::sin(x * 0.9f + z);
+        }
+    auto terrain = std::make_shared<TerrainData>(n, n, size, size, h);
+    BodyDesc d;
+    d.shape = CollisionShape::Terrain(terrain);
+    world.CreateBody(d);
+
+    for (int k = 0; k < 4; ++k) {
+        CharacterMoverDesc md;
+        md.position = {60.0f + 40.0f * k, 30.0f, 128.0f};
+        md.center = {0, 1, 0};
+        CharacterMover mover(world, md);
+        CharacterMotor motor(mover);
+        motor.boostMults = 1.4f;
+        int grounded = 0, frames = 0;
+        for (int i = 0; i < 600; ++i) {
+            const float a = 0.004f * i + k;
+            motor.inputMoveDirection = {std::sin(a), 0, std::cos(a)};
+            motor.Update(kDt);
+            const glm::vec3 p = mover.Position();
+            if (i < 100) continue;  // falling in
+            ++frames;
+            grounded += motor.IsGrounded();
+            ASSERT_GT(p.y, terrain->SampleHeight(p.x, p.z) - 0.01f) << "frame " << i;
+        }
+        EXPECT_GT(grounded, frames * 95 / 100) << k;
+        EXPECT_GT(glm::length(mover.Position() - md.position), 20.0f);
+    }
+}
+
 TEST_F(MoverFixture, SlidesAlongAWall) {
     Ground();
     Box({2.5f, 1, 0}, {1, 2, 40}, 2);  // wall face at x = 2
