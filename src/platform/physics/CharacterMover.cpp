@@ -287,41 +287,43 @@ void CharacterMover::MoveDown(glm::vec3& pos, float needed, float snap, uint32_t
     }
 }
 
-uint32_t CharacterMover::MoveOnce(glm::vec3 delta, bool allowStep, glm::vec3& groundNormal) {
-    uint32_t flags = kCollidedNone;
+// One attempt from the current position, with or without the step lift. Leaves the mover as is.
+CharacterMover::Outcome CharacterMover::Attempt(glm::vec3 delta, bool step) const {
+    Outcome out;
     glm::vec3 pos = CapsuleCenter();
     const glm::vec3 start = pos;
     const glm::vec3 side = Horizontal(delta);
     const bool hasSide = glm::dot(side, side) > kEpsilon * kEpsilon;
     const bool wasGrounded = IsGrounded();
 
-    // Up pass: a jump's rise, or the step lift when walking on the ground.
+    // Up pass: a jump's rise, or the step lift.
     float stepLift = 0.0f;
     if (delta.y > 0.0f) {
         Sweep hit;
         const float rise = Cast(pos, pos + glm::vec3(0.0f, delta.y + desc_.skinWidth, 0.0f), hit)
                                ? std::max(0.0f, hit.distance - desc_.skinWidth)
                                : delta.y;
-        if (rise < delta.y) flags |= kCollidedAbove;
+        if (rise < delta.y) out.flags |= kCollidedAbove;
         pos.y += std::min(rise, delta.y);
-    } else if (allowStep && hasSide && wasGrounded && desc_.stepOffset > 0.0f) {
+    } else if (step) {
         Sweep hit;
-        const float lift = Cast(pos, pos + glm::vec3(0.0f, desc_.stepOffset + desc_.skinWidth, 0.0f), hit)
-                               ? std::clamp(hit.distance - desc_.skinWidth, 0.0f, desc_.stepOffset)
-                               : desc_.stepOffset;
-        pos.y += lift;
-        stepLift = lift;
+        stepLift = Cast(pos, pos + glm::vec3(0.0f, desc_.stepOffset + desc_.skinWidth, 0.0f), hit)
+                       ? std::clamp(hit.distance - desc_.skinWidth, 0.0f, desc_.stepOffset)
+                       : desc_.stepOffset;
+        pos.y += stepLift;
     }
 
-    Slide(pos, side, true, flags);
+    Slide(pos, side, true, out.flags);
 
     const float needed = std::max(0.0f, -delta.y) + stepLift;
-    const float snap = (wasGrounded && delta.y <= 0.0f && hasSide) ? desc_.stepOffset : 0.0f;
-    MoveDown(pos, needed, snap, flags, groundNormal);
+    // Follow the ground down slopes and stairs; standing still, just keep touching it.
+    const float snap = (wasGrounded && delta.y <= 0.0f) ? (hasSide ? desc_.stepOffset : 0.01f) : 0.0f;
+    MoveDown(pos, needed, snap, out.flags, out.groundNormal);
 
-    if (stepLift > 0.0f && !(flags & kCollidedBelow) && pos.y > start.y + 1.0e-3f) return ~0u;  // step led nowhere
-    position_ = pos - desc_.center;
-    return flags;
+    // A lift that ends higher without ground under it climbed something it should not have.
+    out.valid = !(stepLift > 0.0f && !(out.flags & kCollidedBelow) && pos.y > start.y + 1.0e-3f);
+    out.position = pos - desc_.center;
+    return out;
 }
 
 uint32_t CharacterMover::Move(glm::vec3 delta, float dt) {
@@ -332,11 +334,19 @@ uint32_t CharacterMover::Move(glm::vec3 delta, float dt) {
         return flags_;
     }
     Depenetrate();
-    glm::vec3 groundNormal(0.0f, 1.0f, 0.0f);
-    uint32_t flags = MoveOnce(delta, true, groundNormal);
-    if (flags == ~0u) flags = MoveOnce(delta, false, groundNormal);
-    flags_ = flags;
-    groundNormal_ = groundNormal;
+    // Walk plainly first; only when something steep got in the way, try lifting over it.
+    Outcome best = Attempt(delta, false);
+    const glm::vec3 side = Horizontal(delta);
+    const float sideLen = glm::length(side);
+    if ((best.flags & kCollidedSides) && IsGrounded() && delta.y <= 0.0f && desc_.stepOffset > 0.0f && sideLen > kEpsilon) {
+        const Outcome stepped = Attempt(delta, true);
+        const glm::vec3 along = side / sideLen;
+        const auto progress = [&](const Outcome& o) { return glm::dot(Horizontal(o.position - position_), along); };
+        if (stepped.valid && progress(stepped) > progress(best) + 1.0e-4f) best = stepped;
+    }
+    position_ = best.position;
+    flags_ = best.flags;
+    groundNormal_ = best.groundNormal;
     velocity_ = dt > 0.0f ? (position_ - before) / dt : glm::vec3(0.0f);
     SyncBody(false);
     return flags_;

@@ -65,12 +65,18 @@ public:
 
 private:
     struct Sweep;
+    struct Outcome {
+        glm::vec3 position{0.0f};
+        uint32_t flags = kCollidedNone;
+        glm::vec3 groundNormal{0.0f, 1.0f, 0.0f};
+        bool valid = true;
+    };
+    Outcome Attempt(glm::vec3 delta, bool step) const;
     bool Cast(glm::vec3 from, glm::vec3 to, Sweep& hit) const;
     bool SurfaceBelow(glm::vec3 point, glm::vec3& normal) const;
     void Depenetrate();
     void Slide(glm::vec3& pos, glm::vec3 move, bool flattenSteep, uint32_t& flags) const;
     void MoveDown(glm::vec3& pos, float needed, float snap, uint32_t& flags, glm::vec3& groundNormal) const;
-    uint32_t MoveOnce(glm::vec3 delta, bool allowStep, glm::vec3& groundNormal);
     void CreateBody();
     void SyncBody(bool teleport);
     glm::vec3 CapsuleCenter() const { return position_ + desc_.center; }

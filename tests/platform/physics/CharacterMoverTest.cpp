@@ -140,6 +140,10 @@ TEST_F(MoverFixture, SlidesAlongAWall) {
     EXPECT_TRUE(m->IsGrounded());
     EXPECT_NEAR(m->Velocity().x, 0.0f, 0.05f);
     EXPECT_NEAR(m->Velocity().z, 3.0f, 0.2f);
+    const glm::vec3 rest = m->Position();
+    m->Move({0, 0, 0}, kDt);  // standing still stays on the ground
+    EXPECT_TRUE(m->IsGrounded());
+    EXPECT_LT(glm::length(m->Position() - rest), 1e-5f);
 }
 
 TEST_F(MoverFixture, ClimbsStepsWithinTheStepOffsetOnly) {
