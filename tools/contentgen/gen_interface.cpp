@@ -1,0 +1,4 @@
+#include "output.h"
+namespace contentgen {
+void generateInterface(Output& out) {}
+}  // namespace contentgen

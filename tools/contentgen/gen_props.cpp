@@ -1,0 +1,4 @@
+#include "output.h"
+namespace contentgen {
+void generateProps(Output& out) {}
+}  // namespace contentgen

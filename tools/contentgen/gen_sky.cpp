@@ -1,0 +1,4 @@
+#include "output.h"
+namespace contentgen {
+void generateSky(Output& out) {}
+}  // namespace contentgen

@@ -1,0 +1,4 @@
+#include "output.h"
+namespace contentgen {
+void generateSounds(Output& out) {}
+}  // namespace contentgen

@@ -1,0 +1,4 @@
+#include "output.h"
+namespace contentgen {
+void generateStartup(Output& out) {}
+}  // namespace contentgen

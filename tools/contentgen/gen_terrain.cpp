@@ -1,0 +1,4 @@
+#include "output.h"
+namespace contentgen {
+void generateTerrain(Output& out) {}
+}  // namespace contentgen

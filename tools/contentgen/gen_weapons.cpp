@@ -1,0 +1,4 @@
+#include "output.h"
+namespace contentgen {
+void generateWeapons(Output& out) {}
+}  // namespace contentgen
