@@ -54,6 +54,16 @@ bool Output::png(const Image& img, const std::string& contentPath) {
   return true;
 }
 
+bool Output::jpeg(const Image& img, const std::string& contentPath, int quality) {
+  std::string err;
+  if (!writeJpeg(img, path(contentPath), quality, err)) {
+    fail(err);
+    return false;
+  }
+  wrote();
+  return true;
+}
+
 bool Output::modelWithPrefab(const Model& m, const std::string& contentPath, const std::string& prefabPath) {
   bool ok = model(m, contentPath);
   return json(prefabJson(m, contentPath), prefabPath) && ok;

@@ -29,6 +29,7 @@ class Output {
   bool model(const Model& m, const std::string& contentPath);
   bool json(const nlohmann::json& j, const std::string& contentPath);
   bool png(const Image& img, const std::string& contentPath);
+  bool jpeg(const Image& img, const std::string& contentPath, int quality);
   bool bytes(const std::vector<uint8_t>& data, const std::string& contentPath);
   // Model plus its prefab (prefabs/<prefabName>.json).
   bool modelWithPrefab(const Model& m, const std::string& contentPath, const std::string& prefabPath);
