@@ -17,12 +17,11 @@ Image landscape(int w, int h) {
   for (int layer = 0; layer < 3; ++layer) {
     glm::vec4 col = glm::mix(glm::vec4(0.35f, 0.25f, 0.3f, 1), glm::vec4(0.05f, 0.08f, 0.05f, 1), float(layer) / 2.0f);
     float base = float(h) * (0.55f + 0.12f * float(layer));
-    img.shape(
-        [&](float x, float y) {
-          float ridge = base - float(h) * 0.18f * fbm(x / float(w) * 4.0f + float(layer) * 3.0f, 0.3f, 4, 90u + uint32_t(layer));
-          return ridge - y;
-        },
-        col);
+    // One noise lookup per column; the ridge is filled below it.
+    for (int x = 0; x < w; ++x) {
+      float ridge = base - float(h) * 0.18f * fbm(float(x) / float(w) * 4.0f + float(layer) * 3.0f, 0.3f, 4, 90u + uint32_t(layer));
+      for (int y = std::max(0, int(ridge)); y < h; ++y) img.blend(x, y, col, glm::clamp(float(y) + 0.5f - ridge, 0.0f, 1.0f));
+    }
   }
   // A stag on the skyline.
   glm::vec4 ink{0.02f, 0.03f, 0.02f, 1};

@@ -73,25 +73,28 @@ void Image::verticalGradient(glm::vec4 top, glm::vec4 bottom) {
 }
 
 void Image::disc(glm::vec2 c, float r, glm::vec4 col) {
-  shape([&](float x, float y) { return glm::length(glm::vec2(x, y) - c) - r; }, col);
+  shapeIn([&](float x, float y) { return glm::length(glm::vec2(x, y) - c) - r; }, col, c - glm::vec2(r), c + glm::vec2(r));
 }
 
 void Image::ring(glm::vec2 c, float r0, float r1, glm::vec4 col) {
   float mid = (r0 + r1) * 0.5f, half = (r1 - r0) * 0.5f;
-  shape([&](float x, float y) { return std::fabs(glm::length(glm::vec2(x, y) - c) - mid) - half; }, col);
+  shapeIn([&](float x, float y) { return std::fabs(glm::length(glm::vec2(x, y) - c) - mid) - half; }, col,
+          c - glm::vec2(r1), c + glm::vec2(r1));
 }
 
 void Image::line(glm::vec2 a, glm::vec2 b, float width, glm::vec4 col) {
-  shape([&](float x, float y) { return segDist({x, y}, a, b) - width * 0.5f; }, col);
+  glm::vec2 pad(width);
+  shapeIn([&](float x, float y) { return segDist({x, y}, a, b) - width * 0.5f; }, col, glm::min(a, b) - pad,
+          glm::max(a, b) + pad);
 }
 
 void Image::roundedRect(glm::vec2 lo, glm::vec2 hi, float r, glm::vec4 col) {
-  shape([&](float x, float y) { return roundedBoxDist({x, y}, lo, hi, r); }, col);
+  shapeIn([&](float x, float y) { return roundedBoxDist({x, y}, lo, hi, r); }, col, lo, hi);
 }
 
 void Image::roundedFrame(glm::vec2 lo, glm::vec2 hi, float r, float width, glm::vec4 col) {
-  shape([&](float x, float y) { return std::fabs(roundedBoxDist({x, y}, lo, hi, r) + width * 0.5f) - width * 0.5f; },
-        col);
+  shapeIn([&](float x, float y) { return std::fabs(roundedBoxDist({x, y}, lo, hi, r) + width * 0.5f) - width * 0.5f; },
+          col, lo, hi);
 }
 
 bool writePng(const Image& img, const std::filesystem::path& file, std::string& error) {

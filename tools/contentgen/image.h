@@ -2,6 +2,7 @@
 // and start-up pictures need, and writers for PNG and JPEG.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <glm/glm.hpp>
@@ -33,8 +34,15 @@ class Image {
   // Generic signed-distance fill: d(x, y) < 0 inside.
   template <class F>
   void shape(F d, glm::vec4 col) {
-    for (int y = 0; y < h_; ++y)
-      for (int x = 0; x < w_; ++x) {
+    shapeIn(d, col, {0, 0}, {float(w_), float(h_)});
+  }
+  // The same, visiting only pixels inside [lo, hi].
+  template <class F>
+  void shapeIn(F d, glm::vec4 col, glm::vec2 lo, glm::vec2 hi) {
+    int x0 = std::max(0, int(lo.x) - 1), y0 = std::max(0, int(lo.y) - 1);
+    int x1 = std::min(w_, int(hi.x) + 2), y1 = std::min(h_, int(hi.y) + 2);
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
         float v = d(float(x) + 0.5f, float(y) + 0.5f);
         float a = glm::clamp(0.5f - v, 0.0f, 1.0f);
         if (a > 0) blend(x, y, col, a);

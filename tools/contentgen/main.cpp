@@ -98,8 +98,11 @@ int main(int argc, char** argv) {
   for (const auto& c : kCategories) {
     if (!only.empty() && !only.count(c.name)) continue;
     workers.emplace_back([&out, c] {
+      auto t0 = std::chrono::steady_clock::now();
       try {
         c.run(out);
+        std::printf("contentgen: %-9s %.2f s\n", c.name,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
       } catch (const std::exception& e) {
         out.fail(std::string(c.name) + ": " + e.what());
       }
