@@ -265,9 +265,8 @@ Rig build(Model& m, const Spec& s, int mat, int organMat) {
     m.setMesh(n, part(t, kAccent), mat);
   }
   if (s.trunk) {
-    int n = m.addNode(r.head, "Trunk", {0, -hs.y * 0.1f, hs.z * 0.55f}, {100, 0, 0});
+    int n = m.addNode(r.head, "Trunk", {0, -hs.y * 0.1f, hs.z * 0.55f}, {155, 0, 0});
     MeshData t = makeCylinder(hs.x * 0.16f, hs.x * 0.08f, 1.5f, 7);
-    t.transform(trs({0, 0, 0}, {0, 0, 0}));
     m.setMesh(n, part(t, kHead), mat);
   }
 
