@@ -26,6 +26,7 @@
 #pragma GCC diagnostic pop
 
 #include "contentgen/contracts.h"
+#include "platform/assets/AssetCache.h"
 
 namespace fs = std::filesystem;
 namespace C = contentgen::contract;
@@ -252,6 +253,49 @@ TEST(ContentFiles, EveryFileDecodes) {
     } else if (e.path().filename() != ".contentgen.stamp") {
       ADD_FAILURE() << "unexpected file";
     }
+    ++counts[ext];
+  }
+  for (auto ext : {".gltf", ".png", ".wav", ".jpg", ".json"}) EXPECT_GT(counts[ext], 0) << ext;
+}
+
+// The game reads content through the engine's asset cache, so every generated file must load there.
+TEST(ContentFiles, EveryAssetLoadsThroughTheAssetCache) {
+  platform::AssetCache cache({kContent});
+  std::map<std::string, int> counts;
+  for (auto& e : fs::recursive_directory_iterator(kContent)) {
+    if (!e.is_regular_file()) continue;
+    const std::string rel = fs::relative(e.path(), kContent).generic_string();
+    const std::string ext = e.path().extension().string();
+    SCOPED_TRACE(rel);
+    std::string error;
+    if (ext == ".gltf") {
+      auto r = cache.LoadModel(rel);
+      error = r.error;
+      if (r.asset) {
+        EXPECT_FALSE(r.asset->nodes.empty());
+      }
+    } else if (ext == ".png") {
+      auto r = rel == C::kHeightmap ? cache.LoadHeightmap(rel) : cache.LoadTexture(rel);
+      error = r.error;
+      if (r.asset) {
+        EXPECT_GT(r.asset->width * r.asset->height, 0);
+      }
+    } else if (ext == ".jpg") {
+      auto r = cache.LoadTexture(rel);
+      error = r.error;
+    } else if (ext == ".wav") {
+      auto r = cache.LoadSound(rel);
+      error = r.error;
+      if (r.asset) {
+        EXPECT_GT(r.asset->LengthSeconds(), 0.0);
+      }
+    } else if (ext == ".json" && rel.rfind("materials/", 0) == 0) {
+      auto r = cache.LoadMaterial(rel);
+      error = r.error;
+    } else {
+      continue;
+    }
+    EXPECT_EQ(error, "");
     ++counts[ext];
   }
   for (auto ext : {".gltf", ".png", ".wav", ".jpg", ".json"}) EXPECT_GT(counts[ext], 0) << ext;
