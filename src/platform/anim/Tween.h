@@ -21,7 +21,7 @@ struct TweenOptions {
     bool realTime = false;
     float delay = 0.f;  // seconds (of the same clock) before the tween starts
     bool local = false;  // transform tweens: local position/rotation instead of world
-    std::function<void()> onComplete;
+    std::function<void()> onComplete = {};
 };
 
 // A weak handle to one tween; empty handles (a tween that could not start) read as not running.
