@@ -45,6 +45,13 @@ AnimationState* Animation::AddClip(std::shared_ptr<const AnimationClipData> data
     return s;
 }
 
+void Animation::ReloadClips() {
+    player_ = ClipPlayer();
+    built_ = false;
+    defaultName_.clear();
+    EnsureClips();
+}
+
 void Animation::RemoveClip(const std::string& name) { player().RemoveClip(name); }
 size_t Animation::clipCount() { return player().clipCount(); }
 

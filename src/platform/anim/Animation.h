@@ -34,6 +34,8 @@ public:
     AnimationState* AddClip(std::shared_ptr<const AnimationClipData> data, const std::string& name = {});
     void RemoveClip(const std::string& name);
     size_t clipCount();
+    // Rebuilds the clip list from the fields (after changing them in code); stops playback.
+    void ReloadClips();
 
     // False (with a warning) for an unknown clip.
     bool Play();  // the default clip

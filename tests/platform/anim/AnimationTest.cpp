@@ -214,6 +214,17 @@ TEST_F(AnimationAssetTest, SceneFieldsLoadModelClipsAndRefuseMissingOnes) {
     EXPECT_EQ((*a)["Walk"]->wrapMode, WrapMode::Loop);
     EXPECT_NEAR(made[0]->transform()->Find("Head")->localPosition().x, 0.5f, 2e-2f);
 
+    // Fields set in code after the component was added take effect on ReloadClips.
+    auto* stag = Spawn("Stag");
+    auto* stagHead = Spawn("Head", stag->transform());
+    auto* code = stag->AddComponent<Animation>();
+    code->model = {cache->LoadModel("models/deer.gltf").asset, "models/deer.gltf"};
+    EXPECT_EQ(code->clipCount(), 0u);
+    code->ReloadClips();
+    ASSERT_TRUE(code->Play("Walk"));
+    Seconds(0.25);
+    EXPECT_NEAR(stagHead->transform()->localPosition().x, 0.25f, 2e-2f);
+
     made = LoadText(R"({"objects": [{"name": "Doe", "components": [
         {"type": "Animation", "fields": {"clips": [{"asset": "models/none.gltf#Walk"}]}}]}]})",
                     &error);
