@@ -28,3 +28,10 @@ function(wildscope_add_subdirs)
     endif()
   endforeach()
 endfunction()
+
+# wildscope_game_folder(NAME [LIBS ...]): a game subsystem library of every .cpp in the folder.
+function(wildscope_game_folder name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  wildscope_library(${name} SOURCES ${sources} LIBS platform_engine game_state ${ARG_LIBS})
+endfunction()
