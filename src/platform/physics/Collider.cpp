@@ -82,12 +82,17 @@ void Collider::Refresh() {
         scene->MarkDirty(*rb);
         return;
     }
-    if (!live_) return;
+    if (live_) BuildOwn(BodyType::Static);
+}
+
+void Collider::BuildOwn(BodyType type) {
+    auto scene = Scene();
+    DropStatic();
     auto shape = LocalShape(glm::abs(transform()->lossyScale()));
     if (!shape) return;
     BodyDesc d;
     d.shape = std::move(*shape);
-    d.type = BodyType::Static;
+    d.type = type;
     Pose p = WorldPose();
     d.position = p.position;
     d.rotation = p.rotation;

@@ -47,6 +47,7 @@ protected:
     friend class Rigidbody;
     virtual void Refresh();
     void DropStatic();
+    void BuildOwn(BodyType type);
     Rigidbody* FindRigidbody() const;
     std::shared_ptr<PhysicsScene> Scene();
 

@@ -23,7 +23,7 @@ float Reach(float d) { return std::isfinite(d) ? d : kFarthest; }
 
 std::shared_ptr<PhysicsScene> Ready() {
     auto s = PhysicsScene::Current();
-    s->Flush();
+    s->SyncTransforms();
     return s;
 }
 

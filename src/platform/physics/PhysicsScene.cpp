@@ -103,16 +103,9 @@ void PhysicsScene::Track(CharacterController* cc) {
 }
 void PhysicsScene::Untrack(CharacterController* cc) { Erase(controllers_, cc); }
 
-void PhysicsScene::SyncBeforeStep() {
-    for (Collider* c : statics_) {
-        if (!c->body_) continue;
-        if (world_.Layer(c->body_) != c->gameObject()->layer()) world_.SetLayer(c->body_, c->gameObject()->layer());
-        Transform* t = c->transform();
-        if (!t->hasChanged) continue;
-        Pose p = c->WorldPose();
-        world_.SetPose(c->body_, p.position, p.rotation);
-        t->hasChanged = false;
-    }
+void PhysicsScene::SyncTransforms() {
+    Flush();
+    // Bodies first: their colliders' riders read the result.
     for (Rigidbody* rb : bodies_) {
         if (!rb->body_) continue;
         rb->PushSettings();
@@ -122,7 +115,23 @@ void PhysicsScene::SyncBeforeStep() {
         else world_.SetPose(rb->body_, t->position(), t->rotation());
         t->hasChanged = false;
     }
+    SyncColliders(false);
     for (CharacterController* cc : controllers_) cc->SyncFromTransform();
+}
+
+void PhysicsScene::SyncColliders(bool ridersOnly) {
+    for (Collider* c : statics_) {
+        if (!c->body_) continue;
+        const bool rider = c->attached_.get() != nullptr;
+        if (ridersOnly && !rider) continue;
+        if (world_.Layer(c->body_) != c->gameObject()->layer()) world_.SetLayer(c->body_, c->gameObject()->layer());
+        Transform* t = c->transform();
+        // A rider on its body's own object finds the flag already cleared, so riders always follow.
+        if (!t->hasChanged && !rider) continue;
+        Pose p = c->WorldPose();
+        world_.SetPose(c->body_, p.position, p.rotation);
+        if (!rider) t->hasChanged = false;
+    }
 }
 
 void PhysicsScene::SyncAfterStep() {
@@ -136,11 +145,11 @@ void PhysicsScene::SyncAfterStep() {
         t->SetPositionAndRotation(p.position, p.rotation);
         t->hasChanged = false;
     }
+    SyncColliders(true);
 }
 
 void PhysicsScene::Step(float dt) {
-    Flush();
-    SyncBeforeStep();
+    SyncTransforms();
     world_.Step(dt);
     SyncAfterStep();
 }

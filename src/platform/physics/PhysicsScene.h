@@ -35,6 +35,8 @@ public:
     void MarkDirty(Collider& c);
     void MarkDirty(Rigidbody& rb);
     void Flush();
+    // Pushes transforms moved by game code into their bodies (also done before every step).
+    void SyncTransforms();
 
     void Step(float dt);
     void DispatchEvents();
@@ -47,7 +49,7 @@ public:
     void Untrack(CharacterController* cc);
 
 private:
-    void SyncBeforeStep();
+    void SyncColliders(bool ridersOnly);
     void SyncAfterStep();
 
     PhysicsWorld world_;

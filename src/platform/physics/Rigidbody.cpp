@@ -66,10 +66,27 @@ void Rigidbody::Refresh() {
     Transform* t = transform();
     const glm::vec3 pos = t->position();
     const glm::quat inv = glm::inverse(t->rotation());
-    std::vector<CollisionShape::Child> children;
+    // Colliders on another layer (hit zones) and triggers beside solid colliders cannot share
+    // the body's layer or trigger setting: they ride along as kinematic bodies of their own.
+    std::vector<Collider*> members, riders;
     bool allTriggers = true;
+    const int layer = gameObject()->layer();
     for (Collider* c : GetComponentsInChildren<Collider>()) {
         if (!c->live_ || c->attached_.get() != this) continue;
+        c->DropStatic();
+        if (c->gameObject()->layer() == layer) {
+            members.push_back(c);
+            allTriggers = allTriggers && c->isTrigger;
+        } else {
+            riders.push_back(c);
+        }
+    }
+    std::vector<CollisionShape::Child> children;
+    for (Collider* c : members) {
+        if (c->isTrigger && !allTriggers) {
+            riders.push_back(c);
+            continue;
+        }
         auto shape = c->LocalShape(glm::abs(c->transform()->lossyScale()));
         if (!shape) continue;
         Pose p = c->WorldPose();
@@ -79,8 +96,8 @@ void Rigidbody::Refresh() {
         child.rotation = inv * p.rotation;
         child.userId = PhysicsScene::IdOf(*c);
         children.push_back(std::move(child));
-        allTriggers = allTriggers && c->isTrigger;
     }
+    for (Collider* c : riders) c->BuildOwn(BodyType::Kinematic);
     BodyDesc d;
     if (children.empty()) {
         // Nothing to touch: a small trigger still carries the motion.

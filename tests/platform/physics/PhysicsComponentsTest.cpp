@@ -221,3 +221,63 @@ TEST_F(PhysicsComponents, SceneFileBuildsColliders) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace platform;
+
+class PhysicsRiders : public wildscope::testing::SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        RegisterPhysicsTypes();
+    }
+    // Name of the first hit straight down at x, or "none".
+    static std::string Below(float x, uint32_t mask) {
+        RayHit h;
+        return Physics::Raycast({x, 20, 0}, {0, -1, 0}, h, 50.0f, mask) ? h.gameObject->name() : "none";
+    }
+};
+
+TEST_F(PhysicsRiders, HitZonesAndTriggersKeepTheirLayerAndRideWithTheBody) {
+    Time::fixedDeltaTime = 0.02f;
+    auto* deer = Spawn("Deer");
+    deer->SetLayer(9);
+    deer->AddComponent<BoxCollider>()->size = {1, 1, 2};
+    auto* head = Spawn("Head", deer->transform());
+    head->SetLayer(10);
+    head->transform()->SetLocalPosition({0, 1.5f, 0});
+    head->AddComponent<SphereCollider>()->radius = 0.3f;
+    auto* sense = Spawn("Sense", deer->transform());
+    sense->SetLayer(9);
+    auto* senseBox = sense->AddComponent<BoxCollider>();
+    senseBox->size = {6, 6, 6};
+    senseBox->isTrigger = true;
+    auto* rb = deer->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->SetVelocity({5, 0, 0});
+
+    StepSeconds(1.0, 0.02);
+    const float x = deer->transform()->position().x;
+    EXPECT_NEAR(x, 5.0f, 0.05f);
+    EXPECT_EQ(Below(x, 1u << 10), "Head");
+    EXPECT_EQ(Below(x, 1u << 9), "Deer") << "the trigger is passed by rays, the body is hit";
+    EXPECT_EQ(Below(0.0f, kAllLayers), "none");
+    RayHit h;
+    ASSERT_TRUE(Physics::Raycast({x, 20, 0}, {0, -1, 0}, h, 50.0f, 1u << 10));
+    EXPECT_EQ(h.rigidbody, rb);
+    EXPECT_NEAR(h.point.y, 1.8f, 1e-3f);
+}
+
+TEST_F(PhysicsRiders, RaysSeeCollidersWhereCodeJustMovedThem) {
+    auto* deer = Spawn("Deer");
+    auto* head = Spawn("Head", deer->transform());
+    head->SetLayer(10);
+    head->AddComponent<SphereCollider>()->radius = 0.3f;
+    EXPECT_EQ(Below(0.0f, 1u << 10), "Head");
+    deer->transform()->SetPosition({4, 0, 0});
+    EXPECT_EQ(Below(0.0f, 1u << 10), "none");
+    EXPECT_EQ(Below(4.0f, 1u << 10), "Head");
+}
+
+}  // namespace
