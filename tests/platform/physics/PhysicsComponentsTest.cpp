@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Time.h"
@@ -322,6 +324,57 @@ TEST_F(PhysicsTerrainFiles, BadSettingsAreRefusedNamingTheFile) {
         EXPECT_FALSE(terrain->Load("terrain/heightmap.png", file));
         EXPECT_TRUE(logs.Contains(file)) << file;
         EXPECT_FALSE(terrain->data());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace platform;
+
+class PhysicsShapes : public wildscope::testing::SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        RegisterPhysicsTypes();
+    }
+};
+
+// Every shape sits on an object at z = 10, scaled by 2, with its centre pushed by (0, 0, -1)
+// (that is -2 m after scaling); a ray along +Z from the origin meets its near face.
+TEST_F(PhysicsShapes, CentreAndScaleAreBakedIntoEveryShape) {
+    auto quad = std::make_shared<MeshData>();
+    quad->positions = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    quad->indices = {0, 1, 2, 0, 2, 3};
+    struct Case {
+        const char* name;
+        std::function<void(GameObject*)> add;
+        float distance;
+    };
+    const std::vector<Case> cases = {
+        {"box", [](GameObject* g) { auto* c = g->AddComponent<BoxCollider>(); c->center = {0, 0, -1}; c->size = {1, 1, 1}; }, 7.0f},
+        {"sphere", [](GameObject* g) { auto* c = g->AddComponent<SphereCollider>(); c->center = {0, 0, -1}; c->radius = 0.5f; }, 7.0f},
+        {"capsule along z", [](GameObject* g) {
+             auto* c = g->AddComponent<CapsuleCollider>();
+             c->center = {0, 0, -1};
+             c->radius = 0.25f;
+             c->height = 2.0f;
+             c->direction = 2;
+         }, 6.0f},
+        {"mesh", [quad](GameObject* g) { g->AddComponent<MeshCollider>()->mesh.ptr = quad; }, 10.0f},
+    };
+    for (const auto& c : cases) {
+        auto* go = Spawn(c.name);
+        go->transform()->SetPosition({0, 0, 10});
+        go->transform()->SetLocalScale({2, 2, 2});
+        c.add(go);
+        RayHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 50.0f)) << c.name;
+        EXPECT_EQ(hit.gameObject, go) << c.name;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.name;
+        Destroy(go);
+        Step();
     }
 }
 
