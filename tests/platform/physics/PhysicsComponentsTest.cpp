@@ -183,6 +183,33 @@ TEST_F(PhysicsComponents, ControllerFallsOntoTerrainAndIsGroundedAtSampleHeight)
     EXPECT_NEAR(p.y, terrain->SampleHeight(p), 0.15f);
 }
 
+TEST_F(PhysicsComponents, WalkingCharacterEntersTriggerAndJumps) {
+    Box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+    auto* gate = Box("Gate", {5, 1, 0}, {1, 2, 4});
+    gate->GetComponent<BoxCollider>()->isTrigger = true;
+    auto* gateLog = gate->AddComponent<ContactLog>();
+    auto* player = Spawn("Player");
+    player->transform()->SetPosition({0, 0.2f, 0});
+    player->AddComponent<CharacterController>();
+    auto* motor = player->AddComponent<CharacterMotorComponent>();
+    auto* playerLog = player->AddComponent<ContactLog>();
+    motor->inputMoveDirection = {1, 0, 0};
+    StepSeconds(2.0);
+    EXPECT_GT(player->transform()->position().x, 8.0f) << "triggers do not block";
+    EXPECT_EQ(gateLog->triggers, std::vector<std::string>{"Player"});
+    EXPECT_EQ(playerLog->triggers, std::vector<std::string>{"Gate"});
+
+    motor->inputMoveDirection = {};
+    ASSERT_TRUE(motor->grounded);
+    motor->inputJump = true;
+    float top = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+        Step();
+        top = std::max(top, player->transform()->position().y);
+    }
+    EXPECT_NEAR(top, 1.0f, 0.15f) << "jumpHeight";
+}
+
 TEST_F(PhysicsComponents, TerrainFromMissingFilesLogsAndStaysEmpty) {
     auto* land = Spawn("Land");
     auto* terrain = land->AddComponent<Terrain>();
