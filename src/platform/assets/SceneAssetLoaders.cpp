@@ -13,15 +13,21 @@ namespace platform {
 struct AssetCacheQuietAccess {
     static AssetResult<ModelData> Model(AssetCache& c, const std::string& p) { return c.LoadModelQuiet(p); }
     static AssetResult<MeshData> Mesh(AssetCache& c, const std::string& p) { return c.LoadMeshQuiet(p); }
-    static AssetResult<AnimationClipData> Clip(AssetCache& c, const std::string& p) { return c.LoadClipQuiet(p); }
+    static AssetResult<AnimationClipData> Clip(AssetCache& c, const std::string& p) {
+        return c.LoadClipQuiet(p);
+    }
     static AssetResult<TextureData> Texture(AssetCache& c, const std::string& p) {
         return c.LoadTextureQuiet(p, AssetCache::Kind::Texture);
     }
     static AssetResult<TextureData> Heightmap(AssetCache& c, const std::string& p) {
         return c.LoadTextureQuiet(p, AssetCache::Kind::Heightmap);
     }
-    static AssetResult<CubemapData> Cubemap(AssetCache& c, const std::string& p) { return c.LoadCubemapQuiet(p); }
-    static AssetResult<SpriteData> Sprite(AssetCache& c, const std::string& p) { return c.LoadSpriteQuiet(p); }
+    static AssetResult<CubemapData> Cubemap(AssetCache& c, const std::string& p) {
+        return c.LoadCubemapQuiet(p);
+    }
+    static AssetResult<SpriteData> Sprite(AssetCache& c, const std::string& p) {
+        return c.LoadSpriteQuiet(p);
+    }
     static AssetResult<SoundClipData> Sound(AssetCache& c, const std::string& p) {
         return c.LoadSoundQuiet(p, SampleFormat::Int16);
     }
@@ -37,12 +43,13 @@ using CacheSource = std::function<std::shared_ptr<AssetCache>()>;
 
 template <class T, class Load>
 void Add(const CacheSource& source, Load load) {
-    AssetLoaders::Register<T>([source, load](const std::string& path, std::string& error) -> std::shared_ptr<const T> {
-        std::shared_ptr<AssetCache> cache = source();
-        AssetResult<T> r = load(*cache, path);
-        if (!r) error = r.error;
-        return r.asset;
-    });
+    AssetLoaders::Register<T>(
+        [source, load](const std::string& path, std::string& error) -> std::shared_ptr<const T> {
+            std::shared_ptr<AssetCache> cache = source();
+            AssetResult<T> r = load(*cache, path);
+            if (!r) error = r.error;
+            return r.asset;
+        });
 }
 
 void RegisterWith(const CacheSource& source) {

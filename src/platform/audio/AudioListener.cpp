@@ -22,6 +22,8 @@ void AudioListener::LateUpdate() {
     if (sys.IsHeard(*this)) sys.backend().SetListener(transform()->position(), transform()->rotation());
 }
 
-AudioListener::~AudioListener() { OnDisable(); }
+AudioListener::~AudioListener() {
+    OnDisable();
+}
 
 }  // namespace platform

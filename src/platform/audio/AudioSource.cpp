@@ -84,14 +84,18 @@ void AudioSource::Stop() {
     if (voice_ != 0) AudioSystem::Get().backend().Stop(voice_);
 }
 
-bool AudioSource::isPlaying() const { return voice_ != 0 && AudioSystem::Get().backend().IsPlaying(voice_); }
+bool AudioSource::isPlaying() const {
+    return voice_ != 0 && AudioSystem::Get().backend().IsPlaying(voice_);
+}
 
 void AudioSource::OnEnable() {
     Voice();
     if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::OnDestroy() {
     AudioSystem& sys = AudioSystem::Get();

@@ -16,8 +16,8 @@ public:
     float volume = 1.0f;
     float pitch = 1.0f;
     bool loop = false;
-    bool playOnAwake = true;   // plays the clip each time the source is enabled
-    float spatialBlend = 0.0f; // 0 = heard flat at the listener; above 0 = at this object's position
+    bool playOnAwake = true;    // plays the clip each time the source is enabled
+    float spatialBlend = 0.0f;  // 0 = heard flat at the listener; above 0 = at this object's position
     bool mute = false;
 
     // Restarts `clip` from the beginning.
@@ -37,7 +37,7 @@ public:
 
     // Called by AudioSystem.
     void SyncToBackend(AudioBackend& backend);
-    void ReleaseVoice();   // the backend is going away
+    void ReleaseVoice();  // the backend is going away
 
 private:
     AudioSourceId Voice();

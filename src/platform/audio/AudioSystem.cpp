@@ -25,8 +25,10 @@ std::shared_ptr<const AudioClip> ToAudioClip(const SoundClipData& data, const st
     clip->name = name;
     clip->sampleRate = data.sampleRate;
     clip->channels = data.channels;
-    if (data.format == SampleFormat::Float) clip->samples = data.samplesFloat;
-    else clip->samples = data.samples16;
+    if (data.format == SampleFormat::Float)
+        clip->samples = data.samplesFloat;
+    else
+        clip->samples = data.samples16;
     return clip;
 }
 
@@ -37,19 +39,26 @@ AudioSystem& AudioSystem::Get() {
     return system;
 }
 
-AudioSystem::AudioSystem() { backend_ = CreateAudioBackend([] {
-    AudioBackendOptions o = RecordingOptions();
-    o.clock = [] { return Time::realtimeSinceStartup; };
-    return o;
-}()); }
+AudioSystem::AudioSystem() {
+    backend_ = CreateAudioBackend([] {
+        AudioBackendOptions o = RecordingOptions();
+        o.clock = [] { return Time::realtimeSinceStartup; };
+        return o;
+    }());
+}
 
-double AudioSystem::Now() const { return Time::realtimeSinceStartup; }
+double AudioSystem::Now() const {
+    return Time::realtimeSinceStartup;
+}
 
-RecordingAudioBackend* AudioSystem::recording() { return dynamic_cast<RecordingAudioBackend*>(backend_.get()); }
+RecordingAudioBackend* AudioSystem::recording() {
+    return dynamic_cast<RecordingAudioBackend*>(backend_.get());
+}
 
 void AudioSystem::Use(const AudioBackendOptions& options) {
     AudioBackendOptions o = options;
-    if (o.kind == AudioBackendKind::Recording && !o.clock) o.clock = [] { return Time::realtimeSinceStartup; };
+    if (o.kind == AudioBackendKind::Recording && !o.clock)
+        o.clock = [] { return Time::realtimeSinceStartup; };
     Use(CreateAudioBackend(o));
 }
 
@@ -115,7 +124,9 @@ void AudioSystem::Add(AudioSource& s) {
     if (std::find(sources_.begin(), sources_.end(), &s) == sources_.end()) sources_.push_back(&s);
 }
 
-void AudioSystem::Remove(AudioSource& s) { std::erase(sources_, &s); }
+void AudioSystem::Remove(AudioSource& s) {
+    std::erase(sources_, &s);
+}
 
 void AudioSystem::Add(AudioListener& l) {
     Attach();
@@ -123,9 +134,13 @@ void AudioSystem::Add(AudioListener& l) {
     listeners_.push_back(&l);
 }
 
-void AudioSystem::Remove(AudioListener& l) { std::erase(listeners_, &l); }
+void AudioSystem::Remove(AudioListener& l) {
+    std::erase(listeners_, &l);
+}
 
-bool AudioSystem::IsHeard(const AudioListener& l) const { return !listeners_.empty() && listeners_.back() == &l; }
+bool AudioSystem::IsHeard(const AudioListener& l) const {
+    return !listeners_.empty() && listeners_.back() == &l;
+}
 
 void AudioSystem::Attach() {
     Engine* engine = Engine::Current();

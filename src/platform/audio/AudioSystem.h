@@ -58,7 +58,7 @@ private:
         std::weak_ptr<const SoundClipData> asset;
         std::shared_ptr<const AudioClip> clip;
         AudioClipId id = 0;
-        double playUntil = 0.0;   // real time by which every start so far has ended
+        double playUntil = 0.0;  // real time by which every start so far has ended
     };
     void DropClips();
     void SweepClips();
@@ -69,7 +69,7 @@ private:
     std::vector<AudioSource*> sources_;
     std::vector<AudioListener*> listeners_;
     Engine* engine_ = nullptr;
-    std::weak_ptr<int> attached_;   // lives in the hook of the world it is attached to
+    std::weak_ptr<int> attached_;  // lives in the hook of the world it is attached to
     bool appliedPause_ = false;
     float appliedVolume_ = 1.0f;
 };

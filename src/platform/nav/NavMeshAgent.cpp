@@ -20,8 +20,9 @@ const glm::vec3 kPlaceExtents{8.0f, 16.0f, 8.0f};
 constexpr float kMovedEpsilon = 1e-3f;
 
 bool SameParams(const NavAgentParams& a, const NavAgentParams& b) {
-    return a.radius == b.radius && a.height == b.height && a.speed == b.speed && a.acceleration == b.acceleration &&
-           a.angularSpeed == b.angularSpeed && a.stoppingDistance == b.stoppingDistance && a.avoidance == b.avoidance;
+    return a.radius == b.radius && a.height == b.height && a.speed == b.speed &&
+           a.acceleration == b.acceleration && a.angularSpeed == b.angularSpeed &&
+           a.stoppingDistance == b.stoppingDistance && a.avoidance == b.avoidance;
 }
 
 }  // namespace
@@ -61,7 +62,7 @@ NavCrowd* NavMeshAgent::crowd() const {
 bool NavMeshAgent::Placed() {
     auto sys = system_.lock();
     if (!sys) return false;
-    NavCrowd* c = sys->crowd();   // bakes first when the mesh is out of date
+    NavCrowd* c = sys->crowd();  // bakes first when the mesh is out of date
     if (!c) return false;
     if (id_ != kNoNavAgent && generation_ == sys->generation()) return true;
     if (placeFailed_ && generation_ == sys->generation()) return false;
@@ -70,9 +71,10 @@ bool NavMeshAgent::Placed() {
     const glm::vec3 p = transform()->position();
     if (!sys->mesh()->NearestPoint(p, kPlaceExtents)) {
         placeFailed_ = true;
-        spdlog::warn("{}: NavMeshAgent at ({:.1f}, {:.1f}, {:.1f}) is not near the navmesh; it waits for a Warp or "
-                     "a new bake",
-                     name(), p.x, p.y, p.z);
+        spdlog::warn(
+            "{}: NavMeshAgent at ({:.1f}, {:.1f}, {:.1f}) is not near the navmesh; it waits for a Warp or "
+            "a new bake",
+            name(), p.x, p.y, p.z);
         return false;
     }
     applied_ = Params();
@@ -157,7 +159,9 @@ NavPathStatus NavMeshAgent::pathStatus() const {
     return c ? c->PathStatus(id_) : NavPathStatus::Invalid;
 }
 
-bool NavMeshAgent::isOnNavMesh() const { return crowd() != nullptr; }
+bool NavMeshAgent::isOnNavMesh() const {
+    return crowd() != nullptr;
+}
 
 bool NavMeshAgent::reachedDestination() const {
     NavCrowd* c = crowd();
@@ -183,8 +187,10 @@ void NavMeshAgent::BeforeStep(NavSystem& sys) {
         applied_ = p;
     }
     if (isStopped != appliedStopped_) {
-        if (isStopped) c->Stop(id_);
-        else c->Resume(id_);
+        if (isStopped)
+            c->Stop(id_);
+        else
+            c->Resume(id_);
         appliedStopped_ = isStopped;
     }
 }
@@ -227,8 +233,12 @@ void NavMeshAgent::OnDisable() {
     hasTarget_ = false;
 }
 
-void NavMeshAgent::OnDestroy() { Unregister(); }
+void NavMeshAgent::OnDestroy() {
+    Unregister();
+}
 
-NavMeshAgent::~NavMeshAgent() { Unregister(); }
+NavMeshAgent::~NavMeshAgent() {
+    Unregister();
+}
 
 }  // namespace platform

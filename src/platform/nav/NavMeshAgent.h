@@ -18,15 +18,15 @@ class NavSystem;
 // Disabling the agent stops it where it is and forgets its path.
 class NavMeshAgent : public Behaviour {
 public:
-    float speed = 3.5f;            // m/s
-    float acceleration = 8.0f;     // m/s^2
-    float angularSpeed = 120.0f;   // deg/s
-    float stoppingDistance = 0.0f; // metres short of the destination where it halts
+    float speed = 3.5f;             // m/s
+    float acceleration = 8.0f;      // m/s^2
+    float angularSpeed = 120.0f;    // deg/s
+    float stoppingDistance = 0.0f;  // metres short of the destination where it halts
     float radius = 0.5f;
     float height = 2.0f;
-    bool obstacleAvoidance = true; // steer around other agents
-    bool updatePosition = true;    // the object follows the agent
-    bool updateRotation = true;    // the object turns to the agent's heading
+    bool obstacleAvoidance = true;  // steer around other agents
+    bool updatePosition = true;     // the object follows the agent
+    bool updateRotation = true;     // the object turns to the agent's heading
     // Brakes and holds while set, keeping the destination; clearing it walks on.
     bool isStopped = false;
 
@@ -59,7 +59,7 @@ public:
     // Called by NavSystem around each crowd step.
     void BeforeStep(NavSystem& sys);
     void AfterStep(NavSystem& sys);
-    void ForgetPlacement();   // the crowd is being replaced
+    void ForgetPlacement();  // the crowd is being replaced
 
 private:
     NavAgentParams Params() const;

@@ -23,7 +23,9 @@ void NavMeshSurface::OnDisable() {
     system_.reset();
 }
 
-NavMeshSurface::~NavMeshSurface() { OnDisable(); }
+NavMeshSurface::~NavMeshSurface() {
+    OnDisable();
+}
 
 void NavMeshSurface::AddTo(NavMeshBuilder& builder, bool asTerrain) const {
     const glm::vec3 origin = transform()->position();
@@ -32,7 +34,8 @@ void NavMeshSurface::AddTo(NavMeshBuilder& builder, bool asTerrain) const {
         return;
     }
     if (!hasHeights()) {
-        if (heightmap) spdlog::warn("{}: heightmap {} is too small; baking a flat plane", name(), heightmap.path);
+        if (heightmap)
+            spdlog::warn("{}: heightmap {} is too small; baking a flat plane", name(), heightmap.path);
         NavTriangleMesh plane;
         plane.vertices = {origin, origin + glm::vec3(size.x, 0, 0), origin + glm::vec3(size.x, 0, size.z),
                           origin + glm::vec3(0, 0, size.z)};

@@ -19,7 +19,9 @@ void NavObstacle::OnDisable() {
     system_.reset();
 }
 
-NavObstacle::~NavObstacle() { OnDisable(); }
+NavObstacle::~NavObstacle() {
+    OnDisable();
+}
 
 void NavObstacle::AddTo(NavMeshBuilder& builder) const {
     const Transform* t = transform();

@@ -34,7 +34,7 @@ public:
     }
 
 private:
-    std::weak_ptr<NavSystem> system_;   // the world it is registered with
+    std::weak_ptr<NavSystem> system_;  // the world it is registered with
 };
 
 }  // namespace platform

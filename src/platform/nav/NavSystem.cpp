@@ -17,7 +17,7 @@ namespace {
 struct CurrentSystem {
     Engine* engine = nullptr;
     std::weak_ptr<NavSystem> system;
-    std::shared_ptr<NavSystem> detached;   // used while no world runs
+    std::shared_ptr<NavSystem> detached;  // used while no world runs
 };
 
 CurrentSystem& Slot() {
@@ -51,7 +51,9 @@ std::shared_ptr<NavSystem> NavSystem::CurrentShared() {
     return sys;
 }
 
-NavSystem& NavSystem::Current() { return *CurrentShared(); }
+NavSystem& NavSystem::Current() {
+    return *CurrentShared();
+}
 
 int NavSystem::AddSource(GeometrySource source) {
     const int id = nextSource_++;
@@ -140,7 +142,9 @@ void NavSystem::Add(NavMeshAgent& a) {
     if (std::find(agents_.begin(), agents_.end(), &a) == agents_.end()) agents_.push_back(&a);
 }
 
-void NavSystem::Remove(NavMeshAgent& a) { std::erase(agents_, &a); }
+void NavSystem::Remove(NavMeshAgent& a) {
+    std::erase(agents_, &a);
+}
 
 void NavSystem::Add(NavMeshSurface& s) {
     if (std::find(surfaces_.begin(), surfaces_.end(), &s) == surfaces_.end()) surfaces_.push_back(&s);

@@ -62,8 +62,8 @@ protected:
     }
 
     static std::string Scene(const std::string& fields) {
-        return R"({"objects": [{"name": "holder", "components": [{"type": "AssetHolder", "fields": )" + fields +
-               "}]}]}";
+        return R"({"objects": [{"name": "holder", "components": [{"type": "AssetHolder", "fields": )" +
+               fields + "}]}]}";
     }
 
     assets_test::TempDir dir;
@@ -73,10 +73,11 @@ protected:
 
 TEST_F(SceneAssetLoadersTest, SceneFieldsLoadEachKindOfAsset) {
     std::string error;
-    auto roots = LoadText(Scene(R"({"texture": {"asset": "textures/grass.png"}, "heights": {"asset": "terrain/h.png"},
+    auto roots =
+        LoadText(Scene(R"({"texture": {"asset": "textures/grass.png"}, "heights": {"asset": "terrain/h.png"},
         "sound": {"asset": "sounds/shot.wav"}, "mesh": {"asset": "models/tri.gltf#Tri"},
         "material": {"asset": "materials/m.json"}})"),
-                          &error);
+                 &error);
     ASSERT_EQ(roots.size(), 1u) << error;
     auto* h = roots[0]->GetComponent<AssetHolder>();
     ASSERT_TRUE(h->texture);
@@ -139,6 +140,7 @@ TEST_F(SceneAssetLoadersTest, DefaultCacheFollowsContentRootsUntilOneIsSet) {
     AssetCache bound({dir.path()});
     RegisterAssetLoaders(bound);
     std::string error;
-    EXPECT_EQ(AssetLoaders::Load<TextureData>("textures/grass.png", error), bound.LoadTexture("textures/grass.png").asset);
+    EXPECT_EQ(AssetLoaders::Load<TextureData>("textures/grass.png", error),
+              bound.LoadTexture("textures/grass.png").asset);
     RegisterAssetLoaders();
 }

@@ -68,7 +68,8 @@ protected:
         const std::string text = R"({"objects": [
             {"name": "ear", "transform": {"position": [0, 1, 0]}, "components": [{"type": "AudioListener"}]},
             {"name": "radio", "transform": {"position": [3, 0, 4]},
-             "components": [{"type": "AudioSource", "fields": )" + fields + "}]}]}";
+             "components": [{"type": "AudioSource", "fields": )" +
+                                 fields + "}]}]}";
         std::string error;
         auto roots = LoadText(text, &error);
         EXPECT_EQ(roots.size(), 2u) << error;
@@ -186,7 +187,7 @@ TEST_F(AudioComponentsTest, DisabledOrDestroyedSourceStops) {
         ASSERT_NE(play, nullptr);
         EXPECT_TRUE(play->stopTime.has_value());
         EXPECT_TRUE(play->stoppedByCall);
-        if (!c.removes) Destroy(radio);   // a destroyed one is gone by now
+        if (!c.removes) Destroy(radio);  // a destroyed one is gone by now
         Destroy(Find("ear"));
         Step();
         rec().ClearRecords();

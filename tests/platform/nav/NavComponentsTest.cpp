@@ -7,10 +7,10 @@
 #include <random>
 
 #include "platform/assets/SceneAssetLoaders.h"
+#include "platform/nav/NavFixtures.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavSystem.h"
 #include "platform/nav/NavTypes.h"
-#include "platform/nav/NavFixtures.h"
 #include "support/SceneFixture.h"
 
 using namespace platform;
@@ -20,7 +20,9 @@ namespace {
 
 constexpr double kDt = 1.0 / 30.0;
 
-float FlatDistance(glm::vec3 a, glm::vec3 b) { return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)); }
+float FlatDistance(glm::vec3 a, glm::vec3 b) {
+    return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
+}
 
 class NavComponentsTest : public wildscope::testing::SceneFixture {
 protected:
@@ -39,7 +41,8 @@ protected:
     NavMeshAgent* LoadWalledScene(const std::string& agentFields = R"({"stoppingDistance": 0.5})") {
         const std::string text = R"({"objects": [
             {"name": "walker", "transform": {"position": [0, 0, -5]},
-             "components": [{"type": "NavMeshAgent", "fields": )" + agentFields + R"(}]},
+             "components": [{"type": "NavMeshAgent", "fields": )" +
+                                 agentFields + R"(}]},
             {"name": "ground", "transform": {"position": [-10, 0, -10]},
              "components": [{"type": "NavMeshSurface", "fields": {"size": [20, 0, 20]}}]},
             {"name": "wall", "transform": {"position": [0, 1, 0], "scale": [2, 1, 1]},
@@ -60,13 +63,15 @@ protected:
         fs::create_directories(dir_ / "terrain");
         std::vector<uint16_t> values;
         for (int z = 0; z <= n; ++z)
-            for (int x = 0; x <= n; ++x) values.push_back(static_cast<uint16_t>(std::lround(h(x, z) * 65535.0f)));
+            for (int x = 0; x <= n; ++x)
+                values.push_back(static_cast<uint16_t>(std::lround(h(x, z) * 65535.0f)));
         png_image image;
         std::memset(&image, 0, sizeof(image));
         image.version = PNG_IMAGE_VERSION;
         image.width = image.height = static_cast<png_uint_32>(n + 1);
         image.format = PNG_FORMAT_LINEAR_Y;
-        EXPECT_TRUE(png_image_write_to_file(&image, (dir_ / "terrain/ramp.png").c_str(), 0, values.data(), 0, nullptr));
+        EXPECT_TRUE(png_image_write_to_file(&image, (dir_ / "terrain/ramp.png").c_str(), 0, values.data(), 0,
+                                            nullptr));
         auto roots = ContentRoots::Get();
         roots.insert(roots.begin(), dir_);
         ContentRoots::Set(roots);
@@ -94,7 +99,8 @@ TEST_F(NavComponentsTest, AgentWalksAroundTheWallAndStopsWithinStoppingDistance)
             const glm::vec3 p = t->position();
             widest = std::max(widest, std::abs(p.x));
             EXPECT_NEAR(p.y, 0.0f, 0.25f) << "stays on the ground";
-            EXPECT_FALSE(std::abs(p.x) < 4.0f && std::abs(p.z) < 0.5f) << "walked through the wall at " << p.x;
+            EXPECT_FALSE(std::abs(p.x) < 4.0f && std::abs(p.z) < 0.5f)
+                << "walked through the wall at " << p.x;
             return agent->reachedDestination();
         },
         20.0, kDt);
@@ -147,14 +153,16 @@ TEST_F(NavComponentsTest, AgentKeepsToAHeightmapSurfaceAndRebakesWhenGroundChang
     const std::string ramp = WriteHeightmap(32, [](int x, int) { return x / 32.0f; });
     const std::string text = R"({"objects": [
         {"name": "hill", "transform": {"position": [0, 1, 0]},
-         "components": [{"type": "NavMeshSurface", "fields": {"heightmap": {"asset": ")" + ramp + R"("}, "size": [32, 4, 32]}}]},
+         "components": [{"type": "NavMeshSurface", "fields": {"heightmap": {"asset": ")" +
+                             ramp + R"("}, "size": [32, 4, 32]}}]},
         {"name": "walker", "transform": {"position": [2, 0, 16]}, "components": [{"type": "NavMeshAgent"}]}]})";
     std::string error;
     ASSERT_EQ(LoadText(text, &error).size(), 2u) << error;
     NavMeshAgent* agent = Find("walker")->GetComponent<NavMeshAgent>();
     ASSERT_TRUE(agent->SetDestination({30, 0, 16}));
     auto ground = [](glm::vec3 p) { return 1.0f + 4.0f * p.x / 32.0f; };
-    EXPECT_NEAR(agent->transform()->position().y, ground(agent->transform()->position()), 0.3f) << "put on the slope";
+    EXPECT_NEAR(agent->transform()->position().y, ground(agent->transform()->position()), 0.3f)
+        << "put on the slope";
     ASSERT_TRUE(StepUntil(
         [&] {
             const glm::vec3 p = agent->transform()->position();
