@@ -17,6 +17,7 @@ namespace {
 AudioBackendOptions RecordingOptions() {
     AudioBackendOptions o;
     o.kind = AudioBackendKind::Recording;
+    o.clock = [] { return Time::realtimeSinceStartup; };
     return o;
 }
 
@@ -39,13 +40,7 @@ AudioSystem& AudioSystem::Get() {
     return system;
 }
 
-AudioSystem::AudioSystem() {
-    backend_ = CreateAudioBackend([] {
-        AudioBackendOptions o = RecordingOptions();
-        o.clock = [] { return Time::realtimeSinceStartup; };
-        return o;
-    }());
-}
+AudioSystem::AudioSystem() { backend_ = CreateAudioBackend(RecordingOptions()); }
 
 double AudioSystem::Now() const {
     return Time::realtimeSinceStartup;
