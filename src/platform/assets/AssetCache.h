@@ -97,6 +97,8 @@ public:
     CacheStats Stats() const;
 
 private:
+    // Scene-file loaders use the quiet loads: the scene reports the failure in its own error line.
+    friend struct AssetCacheQuietAccess;
     enum class Kind { Model, Texture, Heightmap, Cubemap, Sprite, Sound16, SoundFloat, Material, Font };
     struct Erased {
         std::shared_ptr<const void> asset;
