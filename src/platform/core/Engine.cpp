@@ -58,7 +58,8 @@ void Engine::Frame(double realDelta) {
     Time::frameCount += 1;
 
     // 2. Input.
-    for (auto& h : hooks.input) h();
+    // Index loops: a subsystem may add its hook while the list runs.
+    for (size_t i = 0; i < hooks.input.size(); ++i) hooks.input[i]();
     // 3. Start.
     RunStarts();
     // 4. Fixed steps.
@@ -69,11 +70,11 @@ void Engine::Frame(double realDelta) {
     RunInvokes();
     RunSequences();
     // 7. Animation.
-    for (auto& h : hooks.animation) h(Time::deltaTime);
+    for (size_t i = 0; i < hooks.animation.size(); ++i) hooks.animation[i](Time::deltaTime);
     // 8. LateUpdate.
     RunList(lateList_, &Component::LateUpdate);
     // 9. Rendering.
-    for (auto& h : hooks.render) h();
+    for (size_t i = 0; i < hooks.render.size(); ++i) hooks.render[i]();
     // 10. Removals, then scene loads.
     ProcessRemovals();
     for (size_t i = 0; i < hooks.endOfFrame.size(); ++i) hooks.endOfFrame[i]();
@@ -140,8 +141,8 @@ void Engine::RunFixedSteps() {
         Time::deltaTime = step;
         Time::time = Time::fixedTime;
         RunList(fixedList_, &Component::FixedUpdate);
-        for (auto& h : hooks.physicsStep) h(step);
-        for (auto& h : hooks.afterPhysicsStep) h();
+        for (size_t i = 0; i < hooks.physicsStep.size(); ++i) hooks.physicsStep[i](step);
+        for (size_t i = 0; i < hooks.afterPhysicsStep.size(); ++i) hooks.afterPhysicsStep[i]();
         Time::inFixedTimeStep = false;
         Time::deltaTime = frameDelta;
         Time::time = frameTime;
