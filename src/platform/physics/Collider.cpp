@@ -1,5 +1,7 @@
 #include "platform/physics/Collider.h"
 
+#include "platform/nav/NavSystem.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -146,5 +148,22 @@ std::optional<CollisionShape> TerrainCollider::LocalShape(glm::vec3) const {
 }
 
 Pose TerrainCollider::WorldPose() const { return Pose{transform()->position(), glm::quat(1, 0, 0, 0)}; }
+
+void BoxCollider::OnEnable() {
+    Collider::OnEnable();
+    if (!navigationStatic) return;
+    const Transform* t = transform();
+    NavBox box;
+    box.center = t->TransformPoint(center);
+    box.halfExtents = 0.5f * size * t->lossyScale();
+    box.rotation = t->rotation();
+    navSource_ = NavSystem::Current().AddSource([box](NavMeshBuilder& b) { b.AddBox(box); });
+}
+
+void BoxCollider::OnDisable() {
+    Collider::OnDisable();
+    if (navSource_ != 0) NavSystem::Current().RemoveSource(navSource_);
+    navSource_ = 0;
+}
 
 }  // namespace platform

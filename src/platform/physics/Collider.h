@@ -72,9 +72,20 @@ class BoxCollider : public Collider {
 public:
     glm::vec3 center{0.0f};
     glm::vec3 size{1.0f};
+    // Static scenery that animals must walk around: cut out of the navmesh while enabled.
+    bool navigationStatic = false;
     std::optional<CollisionShape> LocalShape(glm::vec3 scale) const override;
     glm::vec3 LocalCenter() const override { return center; }
-    static void Reflect(TypeBuilder<BoxCollider>& t) { t.field("center", &BoxCollider::center).field("size", &BoxCollider::size); }
+    void OnEnable() override;
+    void OnDisable() override;
+    static void Reflect(TypeBuilder<BoxCollider>& t) {
+        t.field("center", &BoxCollider::center)
+            .field("size", &BoxCollider::size)
+            .field("navigationStatic", &BoxCollider::navigationStatic);
+    }
+
+private:
+    int navSource_ = 0;
 };
 
 class SphereCollider : public Collider {

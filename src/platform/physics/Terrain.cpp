@@ -5,6 +5,7 @@
 
 #include "platform/assets/AssetCache.h"
 #include "platform/core/GameObject.h"
+#include "platform/nav/NavSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/ContentRoots.h"
 
@@ -18,10 +19,40 @@ void Terrain::Awake() {
     if (!data_ && !heightmapPath.empty()) Load(heightmapPath, settingsPath);
 }
 
-void Terrain::OnEnable() { activeTerrain = this; }
+void Terrain::OnEnable() {
+    activeTerrain = this;
+    OfferToNavigation();
+}
 
 void Terrain::OnDisable() {
     if (activeTerrain == this) activeTerrain = nullptr;
+    WithdrawFromNavigation();
+}
+
+void Terrain::OfferToNavigation() {
+    WithdrawFromNavigation();
+    if (!data_) return;
+    auto data = data_;
+    glm::vec3 corner = transform()->position();
+    navSource_ = NavSystem::Current().AddSource([data, corner](NavMeshBuilder& builder) {
+        const float spacingX = data->sizeX() / static_cast<float>(data->countX() - 1);
+        const float spacingZ = data->sizeZ() / static_cast<float>(data->countZ() - 1);
+        if (std::abs(spacingX - spacingZ) > 1e-3f * spacingX)
+            spdlog::warn("terrain cells are not square ({} x {} m); the navmesh uses {} m", spacingX, spacingZ, spacingX);
+        NavHeightGrid grid;
+        grid.origin = corner;
+        grid.spacing = spacingX;
+        grid.countX = data->countX();
+        grid.countZ = data->countZ();
+        grid.heights = data->heights();
+        builder.SetTerrain(std::move(grid));
+    });
+}
+
+void Terrain::WithdrawFromNavigation() {
+    if (navSource_ == 0) return;
+    NavSystem::Current().RemoveSource(navSource_);
+    navSource_ = 0;
 }
 
 bool Terrain::Load(const std::string& heightmap, const std::string& settings) {
@@ -72,6 +103,7 @@ void Terrain::SetData(std::shared_ptr<const TerrainData> data) {
     data_ = std::move(data);
     if (gameObject())
         for (TerrainCollider* c : GetComponents<TerrainCollider>()) c->Rebuild();
+    if (isActiveAndEnabled()) OfferToNavigation();
 }
 
 void Terrain::SetHeights(int countX, int countZ, float sizeX, float sizeZ, std::vector<float> heights) {

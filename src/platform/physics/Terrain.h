@@ -41,7 +41,12 @@ public:
     }
 
 private:
+    // The walkable ground of the navmesh bake, while the terrain is enabled.
+    void OfferToNavigation();
+    void WithdrawFromNavigation();
+
     std::shared_ptr<const TerrainData> data_;
+    int navSource_ = 0;
 };
 
 }  // namespace platform
