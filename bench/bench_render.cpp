@@ -60,8 +60,8 @@ struct Scene {
         chunks.push_back(renderer->createMesh(render_test::grid(kCellsPerChunk, chunkSize, origin, terrainHeight)));
       }
     // A tree: trunk and a crown of two boxes.
-    MeshData t = render_test::box({0.3f, 2.0f, 0.3f}, {0.4f, 0.25f, 0.1f, 1});
-    MeshData crown = render_test::box({1.8f, 2.5f, 1.8f}, {0.1f, 0.4f, 0.15f, 1});
+    RenderMeshData t = render_test::box({0.3f, 2.0f, 0.3f}, {0.4f, 0.25f, 0.1f, 1});
+    RenderMeshData crown = render_test::box({1.8f, 2.5f, 1.8f}, {0.1f, 0.4f, 0.15f, 1});
     for (auto& p : crown.positions) p.y += 5.5f;
     for (auto& i : crown.indices) i += static_cast<std::uint32_t>(t.positions.size());
     t.positions.insert(t.positions.end(), crown.positions.begin(), crown.positions.end());
