@@ -63,7 +63,9 @@ RenderMeshData makeSphere(int rings, int segments) {
       const std::uint32_t a = r * row + s, b = a + 1, c = a + row, d = c + 1;
       // phi grows from +Z towards +X, which is to the left of a viewer outside:
       // a is top-right, b top-left, c bottom-right, d bottom-left.
-      for (std::uint32_t i : {a, d, b, a, c, d}) m.indices.push_back(i);
+      // At the poles one of the two triangles has no area.
+      if (r != 0) m.indices.insert(m.indices.end(), {a, d, b});
+      if (r != rings - 1) m.indices.insert(m.indices.end(), {a, c, d});
     }
   return m;
 }
