@@ -315,8 +315,18 @@ void RenderSystem::Render() {
     env.time = static_cast<float>(Time::time);
     r->setEnvironment(env);
     DrawShadows();
+    bool screenDrawn = false;
     for (std::size_t ci = 0; ci < camRefs.size(); ++ci)
-      if (Camera* cam = camRefs[ci].get(); cam && cam->isActiveAndEnabled()) DrawCamera(*cam, perCamera[ci]);
+      if (Camera* cam = camRefs[ci].get(); cam && cam->isActiveAndEnabled()) {
+        DrawCamera(*cam, perCamera[ci]);
+        if (!cam->targetTexture) screenDrawn = true;
+      }
+    if (!screenDrawn) {  // no camera: a black screen rather than last frame's leftovers
+      CameraSetup clear;
+      clear.background = {0, 0, 0, 1};
+      r->beginCamera(clear);
+      r->endCamera();
+    }
     stats_.drawCalls = r->stats().drawCalls;
   }
   for (auto& overlay : overlays) overlay(gpu());

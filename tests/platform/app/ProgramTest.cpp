@@ -23,9 +23,8 @@ struct Result {
   std::string output;  // stdout and stderr together
 };
 
-// Runs the program without a shell, the arguments as given.
+// Runs args[0] without a shell, the arguments as given.
 Result run(std::vector<std::string> args, const fs::path& outFile) {
-  args.insert(args.begin(), WILDSCOPE_PROGRAM);
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -57,6 +56,7 @@ class Program : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
   Result wildscope(std::vector<std::string> args) {
+    args.insert(args.begin(), WILDSCOPE_PROGRAM);
     args.insert(args.end(), {"--data", (dir_ / "data").string()});
     return run(std::move(args), dir_ / "output.txt");
   }
@@ -112,6 +112,16 @@ TEST_F(Program, HeadlessDemoRunsClean) {
   ASSERT_EQ(r.code, 0) << r.output;
   EXPECT_NE(r.output.find("scene \"demo\", 30 frames"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find(" 0 errors"), std::string::npos) << r.output;
+}
+
+// The window needs a display; a virtual one serves when the machine has it.
+TEST_F(Program, WindowRunsAndQuitsCleanlyOnAVirtualDisplay) {
+  if (!fs::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "no virtual display (xvfb-run) on this machine";
+  const Result r = run({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x720x24", WILDSCOPE_PROGRAM, "--frames",
+                        "20", "--data", (dir_ / "data").string()},
+                       dir_ / "window.txt");
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("scene \"demo\" loaded"), std::string::npos) << r.output;
 }
 
 }  // namespace
