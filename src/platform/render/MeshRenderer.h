@@ -5,6 +5,7 @@
 // object's components for every camera that sees it, and OnBecameInvisible
 // once no camera does.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@ class MeshRenderer : public Behaviour {
  private:
   friend class RenderSystem;
   bool visible_ = false;
+  std::uint64_t seenSerial_ = 0;
 };
 
 }  // namespace platform

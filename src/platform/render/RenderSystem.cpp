@@ -58,12 +58,17 @@ bool isTransparentShader(const std::string& shader) {
   return shader == "transparent" || shader == "scopelens" || shader == "particles" || shader == "water";
 }
 
-// Components of the object that run now; a callback may add or remove some.
-std::vector<Ref<Component>> runningComponents(GameObject& go) {
-  std::vector<Ref<Component>> out;
-  for (const auto& c : go.components())
-    if (Engine::Runs(c.get())) out.emplace_back(c.get());
-  return out;
+// OnWillRenderObject of the object's running components. A callback may add
+// or remove components or destroy the object, so the object is re-read by handle.
+void callWillRender(GameObject* go) {
+  const Ref<GameObject> ref(go);
+  for (std::size_t i = 0;; ++i) {
+    GameObject* g = ref.get();
+    if (!g || i >= g->components().size()) return;
+    Component* c = g->components()[i].get();
+    if (c->typeInfo() && (c->typeInfo()->callbacks & kCallOnWillRenderObject) && Engine::Runs(c))
+      c->OnWillRenderObject();
+  }
 }
 
 glm::vec4 toVec(Color c) { return {c.r, c.g, c.b, c.a}; }
@@ -242,6 +247,7 @@ const Material& RenderSystem::MaterialFor(const std::shared_ptr<const MaterialDa
 
 void RenderSystem::Render() {
   stats_ = {};
+  ++serial_;
   std::vector<Camera*> cams;
   for (Camera* c : cameras_)
     if (c->isActiveAndEnabled()) cams.push_back(c);
@@ -273,16 +279,18 @@ void RenderSystem::Render() {
         if (m && isTransparentShader(m->shader)) transparent = true;
       perCamera[ci].push_back({r, glm::distance(eye, b.center()), transparent});
       r->visible_ = true;
-      if (std::find(seen.begin(), seen.end(), ref) == seen.end()) seen.push_back(ref);
-      for (const Ref<Component>& c : runningComponents(*r->gameObject()))
-        if (c && Engine::Runs(c.get())) c->OnWillRenderObject();
+      if (r->seenSerial_ != serial_) {
+        r->seenSerial_ = serial_;
+        seen.push_back(ref);
+      }
+      callWillRender(r->gameObject());
     }
   }
 
   // Renderers that were seen last frame and are not now.
   for (const Ref<MeshRenderer>& ref : visibleLastFrame_) {
     MeshRenderer* r = ref.get();
-    if (!r || std::find(seen.begin(), seen.end(), ref) != seen.end()) continue;
+    if (!r || r->seenSerial_ == serial_) continue;
     r->visible_ = false;
     GameObject* go = r->gameObject();
     if (go->isMarkedForRemoval()) continue;

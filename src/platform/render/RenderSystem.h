@@ -116,6 +116,7 @@ class RenderSystem {
   std::map<const MaterialData*, CacheEntry<MaterialData, Material>> materials_;
   Material defaultMaterial_{"lit"};
   int framesSinceSweep_ = 0;
+  std::uint64_t serial_ = 0;  // frames rendered; renderers stamp the frame they were seen in
 };
 
 }  // namespace platform
