@@ -324,4 +324,36 @@ TEST_F(RenderSceneGpu, FileQuadDrawsWhereAndHowItWasAuthored) {
   EXPECT_TRUE(near(at({-1.0f, 0.0f, 4.0f}), {0, 0, 0})) << "nothing on the mirrored side";
 }
 
+// Transparent renderers draw after the opaque ones whatever order they came in,
+// so the box behind shows through the glass in front of it.
+TEST_F(RenderSceneGpu, TransparentDrawsOverOpaqueBehindIt) {
+  Cam("Camera", {0, 0, 0})->clearFlags = CameraClearFlags::SolidColor;
+  RenderSettings::ambientLight = Color::white();  // the glass is lit; no sun needed
+  auto glass = std::make_shared<MaterialData>();
+  glass->shader = "transparent";
+  glass->colors["_Color"] = {1, 0, 0, 0.5f};
+  auto blue = std::make_shared<MaterialData>();
+  blue->shader = "unlit";
+  blue->colors["_Color"] = {0, 0, 1, 1};
+  std::string error;
+  GameObject* front = Spawn("Glass");  // made first, nearest the camera
+  front->transform()->SetPosition({0, 0, 3});
+  auto* fr = front->AddComponent<MeshRenderer>();
+  fr->mesh = {BuiltinMesh("builtin/quad", error), "builtin/quad"};
+  fr->materials = {{glass, "glass"}};
+  GameObject* back = Spawn("Box");
+  back->transform()->SetPosition({0, 0, 6});
+  back->transform()->SetLocalScale({3, 3, 3});
+  auto* br = back->AddComponent<MeshRenderer>();
+  br->mesh = {BuiltinMesh("builtin/cube", error), "builtin/cube"};
+  br->materials = {{blue, "blue"}};
+
+  Step();
+  const ImageRgba8 img = frame();
+  keep(img, "component_transparent");
+  const glm::vec3 centre = rgb(img.at(160, 120));
+  EXPECT_GT(centre.r, 0.3f) << "the glass is drawn";
+  EXPECT_GT(centre.b, 0.3f) << "the box shows through it";
+}
+
 }  // namespace
