@@ -101,6 +101,7 @@ void RenderSystem::AttachGpu(Renderer* renderer) {
   if (g.gpu == renderer) return;
   for (auto& w : g.all)
     if (auto s = w.lock()) s->FreeGpuCopies();
+  RenderTexture::ReleaseAll();
   g.gpu = renderer;
   ++g.generation;
 }

@@ -1,16 +1,34 @@
 #include "platform/render/RenderTexture.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 
 namespace platform {
 
-RenderTexture::RenderTexture(int width, int height, int depth)
-    : width_(std::max(1, width)), height_(std::max(1, height)), depth_(depth) {}
+namespace {
+// Live render textures, so a renderer going away can take their GPU copies with it.
+std::unordered_set<RenderTexture*>& live() {
+  static std::unordered_set<RenderTexture*> s;
+  return s;
+}
+}  // namespace
 
-RenderTexture::~RenderTexture() { Release(); }
+RenderTexture::RenderTexture(int width, int height, int depth)
+    : width_(std::max(1, width)), height_(std::max(1, height)), depth_(depth) {
+  live().insert(this);
+}
+
+RenderTexture::~RenderTexture() {
+  Release();
+  live().erase(this);
+}
+
+void RenderTexture::ReleaseAll() {
+  for (RenderTexture* t : live()) t->Release();
+}
 
 void RenderTexture::SetSize(int width, int height) {
   width = std::max(1, width);

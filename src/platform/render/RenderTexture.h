@@ -35,6 +35,9 @@ class RenderTexture {
   // Its colour buffer for materials ("_ReflectionTex").
   TextureHandle colorTexture();
 
+  // Frees the GPU copy of every render texture (before the renderer changes).
+  static void ReleaseAll();
+
  private:
   int width_, height_, depth_;
   RenderTextureHandle handle_;

@@ -14,6 +14,7 @@
 #include "platform/render/GpuContext.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PngWriter.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/render/Projection.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderSettings.h"
@@ -354,6 +355,71 @@ TEST_F(RenderSceneGpu, TransparentDrawsOverOpaqueBehindIt) {
   const glm::vec3 centre = rgb(img.at(160, 120));
   EXPECT_GT(centre.r, 0.3f) << "the glass is drawn";
   EXPECT_GT(centre.b, 0.3f) << "the box shows through it";
+}
+
+// The camera's clear: the skybox's +Z face straight ahead, the background
+// colour without a skybox, and a render texture target kept apart from the screen.
+TEST_F(RenderSceneGpu, SkyboxBackgroundAndRenderTextureTargets) {
+  auto face = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    auto t = std::make_shared<TextureData>();
+    t->width = t->height = 1;
+    t->pixels = {r, g, b, 255};
+    return t;
+  };
+  auto cube = std::make_shared<CubemapData>();
+  cube->size = 1;
+  for (int i = 0; i < 6; ++i) cube->faces[i] = face(40, 40, 40);
+  cube->faces[CubemapData::PZ] = face(250, 200, 0);
+  auto sky = std::make_shared<MaterialData>();
+  sky->shader = "skybox";
+  sky->cubemaps["_Tex"] = {"sky/test", cube};
+  RenderSettings::skybox = {sky, "sky"};
+
+  Camera* cam = Cam("Camera", {0, 0, 0});
+  cam->clearFlags = CameraClearFlags::Skybox;
+  Camera* side = Cam("To Texture", {0, 0, 0}, "Untagged");
+  side->clearFlags = CameraClearFlags::SolidColor;
+  side->backgroundColor = {0, 1, 0, 1};
+  side->targetTexture = RenderTexture::Create(64, 32);
+
+  Step();
+  ImageRgba8 img = frame();
+  EXPECT_TRUE(near(img.at(160, 120), {250 / 255.0f, 200 / 255.0f, 0.0f}, 0.08f)) << int(img.at(160, 120).r);
+  const RenderTextureHandle rt = side->targetTexture->handle();
+  ASSERT_TRUE(rt);
+  const ImageRgba8 tex = renderer_->readPixels(RenderTarget::of(rt));
+  EXPECT_EQ(tex.width, 64);
+  EXPECT_EQ(tex.height, 32);
+  EXPECT_TRUE(near(tex.at(32, 16), {0, 1, 0}));
+
+  RenderSettings::skybox = {};  // no skybox: the background colour
+  cam->backgroundColor = {0.2f, 0.4f, 0.6f, 1};
+  Step();
+  img = frame();
+  EXPECT_TRUE(near(img.at(160, 120), {0.2f, 0.4f, 0.6f}));
+
+  // Without a GPU the texture keeps its size and has no GPU copy.
+  RenderSystem::AttachGpu(nullptr);
+  EXPECT_FALSE(side->targetTexture->handle());
+  EXPECT_EQ(side->pixelWidth(), 64);
+}
+
+// The shadow-mapped levels draw the same scene with the lit face still the brighter.
+TEST_F(RenderSceneGpu, ShadowLevelsKeepTheSunlitSide) {
+  ASSERT_TRUE(LoadScene("lit_box"));
+  Camera* cam = Camera::main();
+  ASSERT_TRUE(cam);
+  for (int level : {0, 4, 5}) {
+    QualitySettings::SetQualityLevel(level);
+    Step();
+    const ImageRgba8 img = frame();
+    keep(img, "component_lit_box_q" + std::to_string(level));
+    const glm::vec3 lit = cam->WorldToScreenPoint({-0.3f, 0.0f, 5.7f});
+    const glm::vec3 dark = cam->WorldToScreenPoint({0.3f, 0.0f, 5.7f});
+    const auto px = [&](glm::vec3 s) { return img.at(static_cast<int>(s.x), img.height - 1 - static_cast<int>(s.y)); };
+    EXPECT_GT(brightness(px(lit)), brightness(px(dark)) + 0.25f) << "level " << level;
+  }
+  QualitySettings::SetQualityLevel(3);
 }
 
 }  // namespace
