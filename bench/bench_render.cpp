@@ -11,7 +11,15 @@
 #include <benchmark/benchmark.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/CoreTypes.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/BuiltinAssets.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Font.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderRegistry.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/GpuContext.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/Projection.h"
@@ -60,8 +68,8 @@ struct Scene {
         chunks.push_back(renderer->createMesh(render_test::grid(kCellsPerChunk, chunkSize, origin, terrainHeight)));
       }
     // A tree: trunk and a crown of two boxes.
-    MeshData t = render_test::box({0.3f, 2.0f, 0.3f}, {0.4f, 0.25f, 0.1f, 1});
-    MeshData crown = render_test::box({1.8f, 2.5f, 1.8f}, {0.1f, 0.4f, 0.15f, 1});
+    RenderMeshData t = render_test::box({0.3f, 2.0f, 0.3f}, {0.4f, 0.25f, 0.1f, 1});
+    RenderMeshData crown = render_test::box({1.8f, 2.5f, 1.8f}, {0.1f, 0.4f, 0.15f, 1});
     for (auto& p : crown.positions) p.y += 5.5f;
     for (auto& i : crown.indices) i += static_cast<std::uint32_t>(t.positions.size());
     t.positions.insert(t.positions.end(), crown.positions.begin(), crown.positions.end());
@@ -174,6 +182,34 @@ void BM_HuntingScene(benchmark::State& state) {
   state.counters["triangles"] = static_cast<double>(s.renderer->stats().triangles);
 }
 
+// The render step without a GPU: culling N mesh renderers (a grid, about a
+// third of it in view) for one camera, with OnWillRenderObject calls.
+void BM_CullingHeadless(benchmark::State& state) {
+  using namespace platform;
+  RegisterCoreTypes();
+  RegisterRenderTypes();
+  RenderSystem::AttachGpu(nullptr);
+  Engine engine;
+  std::string err;
+  const auto cube = BuiltinMesh("builtin/cube", err);
+  const int n = static_cast<int>(state.range(0));
+  const int side = static_cast<int>(std::sqrt(static_cast<double>(n)));
+  for (int i = 0; i < n; ++i) {
+    GameObject* go = GameObject::Create("Box");
+    go->transform()->SetPosition({(i % side - side / 2) * 3.0f, 0.0f, (i / side - side / 2) * 3.0f});
+    go->AddComponent<MeshRenderer>()->mesh = {cube, "builtin/cube"};
+  }
+  GameObject* cam = GameObject::Create("Camera");
+  cam->SetTag("MainCamera");
+  cam->AddComponent<Camera>()->farClipPlane = 2000.0f;
+  engine.Frame(1.0 / 60.0);  // Start
+  RenderSystem& rs = RenderSystem::Of(engine);
+  for (auto _ : state) rs.Render();
+  state.counters["visible"] = rs.lastFrame().visible;
+  state.counters["renderers/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate);
+}
+
 // Prints the usual table, then each scene's frame time as a multiple of the clear-only frame.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -184,7 +220,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const double perFrame = r.GetAdjustedRealTime();
       if (r.benchmark_name().find("BM_ClearAndPresent") != std::string::npos)
         baseline_ = perFrame;
-      else
+      else if (r.benchmark_name().find("BM_HuntingScene") != std::string::npos)
         scenes_.emplace_back(r.benchmark_name(), perFrame);
     }
   }
@@ -206,6 +242,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 BENCHMARK(BM_ClearAndPresent)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HuntingScene)->Arg(3)->Arg(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CullingHeadless)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // The ratio of scene to baseline frame time is printed after the runs.
 int main(int argc, char** argv) {

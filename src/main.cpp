@@ -1,34 +1,84 @@
-// Wildscope: registers the game's components and runs the program.
+// Wildscope: registers the game's components and runs the program in one of
+// its three ways: a window (default), offscreen frames to a PNG, or headless.
 #include <CLI/CLI.hpp>
 #include <spdlog/spdlog.h>
 
 #include <cstdio>
+#include <string>
 
 #include "platform/app/HeadlessDriver.h"
+#include "platform/app/OffscreenApp.h"
+#include "platform/app/WindowApp.h"
 #include "platform/scene/ContentRoots.h"
+
+namespace {
+// "scenes/demo.json" and "demo" name the same scene.
+std::string sceneName(std::string s) {
+    if (s.rfind("scenes/", 0) == 0) s = s.substr(7);
+    if (s.size() > 5 && s.compare(s.size() - 5, 5, ".json") == 0) s.resize(s.size() - 5);
+    return s;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Wildscope, a first-person sniper hunting game"};
-    bool headless = false;
-    platform::HeadlessOptions opt;
+    bool headless = false, offscreen = false, fullscreen = false, noVsync = false;
+    std::string scene = "demo", screenshot, dataDir;
+    int frames = -1, width = 1280, height = 720, maxFps = 120;
+    double dt = 1.0 / 60.0;
     std::vector<std::string> content;
     app.add_flag("--headless", headless, "run without a window, GPU or sound");
-    app.add_option("--scene", opt.scene, "scene to start in (scenes/NAME.json)");
-    app.add_option("--frames", opt.frames, "frames to run in a headless run")->check(CLI::NonNegativeNumber);
-    app.add_option("--dt", opt.dt, "real seconds per frame in a headless run")->check(CLI::PositiveNumber);
-    app.add_option("--data", opt.dataDir, "folder of the saved progress");
+    app.add_flag("--offscreen", offscreen, "render without a display and write the last frame (--screenshot)");
+    app.add_option("--scene", scene, "scene to start in (NAME or scenes/NAME.json)");
+    app.add_option("--frames", frames,
+                   "frames to run (headless: 600, offscreen: 1, window: until closed)")->check(CLI::NonNegativeNumber);
+    app.add_option("--dt", dt, "real seconds per frame in headless and offscreen runs")->check(CLI::PositiveNumber);
+    app.add_option("--screenshot", screenshot, "PNG file for the last offscreen frame");
+    app.add_option("--width", width, "window or picture width in pixels")->check(CLI::Range(16, 16384));
+    app.add_option("--height", height, "window or picture height in pixels")->check(CLI::Range(16, 16384));
+    app.add_option("--max-fps", maxFps, "frame-rate cap of the window (0: none)")->check(CLI::NonNegativeNumber);
+    app.add_flag("--no-vsync", noVsync, "do not wait for the display's refresh");
+    app.add_flag("--fullscreen", fullscreen, "start in full screen (F11 toggles)");
+    app.add_option("--data", dataDir, "folder of the saved progress");
     app.add_option("--content", content, "content folders, searched in order");
+    app.get_option("--headless")->excludes("--offscreen");
     CLI11_PARSE(app, argc, argv);
 
     if (content.empty()) content = {WILDSCOPE_SOURCE_CONTENT, WILDSCOPE_BUILD_CONTENT};
-    for (const auto& c : content) opt.contentRoots.emplace_back(c);
-    platform::ContentRoots::Set(opt.contentRoots);
+    platform::SessionOptions session;
+    session.scene = sceneName(scene);
+    session.dataDir = dataDir;
+    for (const auto& c : content) session.contentRoots.emplace_back(c);
+    platform::ContentRoots::Set(session.contentRoots);
 
-    if (!headless) {
-        std::fprintf(stderr, "wildscope: the window is not built yet; running headless instead\n");
+    if (headless) {
+        platform::HeadlessOptions opt;
+        opt.scene = session.scene;
+        opt.dataDir = session.dataDir;
+        opt.contentRoots = session.contentRoots;
+        opt.dt = dt;
+        if (frames >= 0) opt.frames = frames;
+        auto summary = platform::HeadlessDriver::Run(opt);
+        std::printf("%s\n", platform::HeadlessDriver::Describe(summary).c_str());
+        return summary.sceneLoaded ? 0 : 1;
     }
-    if (opt.scene.empty()) opt.scene = "demo";
-    auto summary = platform::HeadlessDriver::Run(opt);
-    std::printf("%s\n", platform::HeadlessDriver::Describe(summary).c_str());
-    return summary.sceneLoaded ? 0 : 1;
+    if (offscreen) {
+        platform::OffscreenOptions opt;
+        opt.session = session;
+        opt.width = width;
+        opt.height = height;
+        opt.dt = dt;
+        opt.frames = frames >= 0 ? frames : 1;
+        opt.screenshot = screenshot;
+        return platform::OffscreenApp::Run(opt);
+    }
+    platform::WindowOptions opt;
+    opt.session = session;
+    opt.width = width;
+    opt.height = height;
+    opt.fullscreen = fullscreen;
+    opt.vsync = !noVsync;
+    opt.maxFps = maxFps;
+    opt.maxFrames = frames > 0 ? frames : 0;
+    return platform::WindowApp::Run(opt);
 }

@@ -1,14 +1,11 @@
 #include "platform/app/HeadlessDriver.h"
 
 #include <fmt/format.h>
-#include <spdlog/spdlog.h>
 
-#include "platform/core/CoreTypes.h"
+#include "platform/app/AppSession.h"
 #include "platform/core/Engine.h"
 #include "platform/core/LogCapture.h"
-#include "platform/device/KeyValueStore.h"
 #include "platform/device/UrlOpener.h"
-#include "platform/scene/ContentRoots.h"
 #include "platform/scene/SceneManager.h"
 
 namespace platform {
@@ -16,17 +13,12 @@ namespace platform {
 HeadlessSummary HeadlessDriver::Run(const HeadlessOptions& o) {
     HeadlessSummary s;
     LogCapture log;
-    RegisterCoreTypes();
-    if (!o.contentRoots.empty()) ContentRoots::Set(o.contentRoots);
-    auto previous = KeyValueStore::SetCurrent(KeyValueStore::Open(o.dataDir));
     UrlOpener::SetMode(UrlOpener::Mode::Record);  // nothing leaves the machine in a headless run
     {
-        Engine engine;
-        SceneManager scenes(engine);
-        std::string err;
-        if (!scenes.LoadBuildList(err)) spdlog::warn("{}", err);
-        s.sceneLoaded = scenes.LoadNow(o.scene);
+        AppSession session({o.scene, o.dataDir, o.contentRoots});
+        s.sceneLoaded = session.sceneLoaded();
         if (s.sceneLoaded) {
+            Engine& engine = session.engine();
             for (int i = 0; i < o.frames; ++i) engine.Frame(o.dt);
             s.frames = o.frames;
             s.realSeconds = Time::realtimeSinceStartup;
@@ -35,8 +27,6 @@ HeadlessSummary HeadlessDriver::Run(const HeadlessOptions& o) {
             s.finalScene = SceneManager::GetActiveScene().name;
         }
     }
-    KeyValueStore::Current().Flush();
-    KeyValueStore::SetCurrent(std::move(previous));
     s.errors = log.ErrorCount();
     return s;
 }

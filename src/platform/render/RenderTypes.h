@@ -27,7 +27,7 @@ using CubemapHandle = GpuHandle<struct CubemapTag>;
 using RenderTextureHandle = GpuHandle<struct RenderTextureTag>;
 
 // A range of the index list drawn with one material.
-struct SubMesh {
+struct RenderSubMesh {
   std::uint32_t firstIndex = 0;
   std::uint32_t indexCount = 0;
 };
@@ -36,13 +36,13 @@ struct SubMesh {
 // as long as positions. Front faces wind clockwise as seen from outside
 // (left-handed world). Uv (0,0) is the bottom-left of a texture.
 // No submeshes means one submesh covering every index.
-struct MeshData {
+struct RenderMeshData {
   std::vector<glm::vec3> positions;
   std::vector<glm::vec3> normals;
   std::vector<glm::vec2> uvs;
   std::vector<glm::vec4> colors;
   std::vector<std::uint32_t> indices;
-  std::vector<SubMesh> submeshes;
+  std::vector<RenderSubMesh> submeshes;
 };
 
 // 8-bit RGBA pixels, rows from the top of the picture down (as PNG stores them).
@@ -58,7 +58,7 @@ struct ImageRgba8 {
   }
 };
 
-using TextureData = ImageRgba8;
+using RenderImage = ImageRgba8;
 
 enum class TextureFilter { Nearest, Linear, Trilinear };
 enum class TextureWrap { Repeat, Clamp };
@@ -70,7 +70,7 @@ struct TextureOptions {
 
 // Six square faces of the same size, in the order +X, -X, +Y, -Y, +Z, -Z
 // (the files px, nx, py, ny, pz, nz of a cubemap folder).
-struct CubemapData {
+struct RenderCubemapData {
   std::array<ImageRgba8, 6> faces;
 };
 

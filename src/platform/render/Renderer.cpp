@@ -73,7 +73,7 @@ struct GpuMesh {
   GLuint vao = 0, ibo = 0;
   GLuint vbo[4] = {0, 0, 0, 0};
   bool hasNormals = false, hasUvs = false, hasColors = false;
-  std::vector<SubMesh> submeshes;
+  std::vector<RenderSubMesh> submeshes;
 };
 
 struct GpuTexture {
@@ -346,7 +346,7 @@ Renderer::~Renderer() {
 
 // --- resources ---------------------------------------------------------------
 
-MeshHandle Renderer::createMesh(const MeshData& d, std::string_view label) {
+MeshHandle Renderer::createMesh(const RenderMeshData& d, std::string_view label) {
   const std::size_t n = d.positions.size();
   auto refuse = [&](const char* why) {
     spdlog::error("render: {}: mesh refused: {}", label, why);
@@ -359,7 +359,7 @@ MeshHandle Renderer::createMesh(const MeshData& d, std::string_view label) {
   if (d.indices.empty() || d.indices.size() % 3 != 0) return refuse("index count is not a positive multiple of 3");
   for (std::uint32_t i : d.indices)
     if (i >= n) return refuse("index out of range");
-  for (const SubMesh& s : d.submeshes)
+  for (const RenderSubMesh& s : d.submeshes)
     if (static_cast<std::uint64_t>(s.firstIndex) + s.indexCount > d.indices.size())
       return refuse("submesh range beyond the index list");
 
@@ -395,7 +395,7 @@ int Renderer::submeshCount(MeshHandle h) const {
   return it == impl_->meshes.end() ? 0 : static_cast<int>(it->second.submeshes.size());
 }
 
-TextureHandle Renderer::createTexture(const TextureData& img, TextureOptions opt, std::string_view label) {
+TextureHandle Renderer::createTexture(const RenderImage& img, TextureOptions opt, std::string_view label) {
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
   if (img.empty() || img.pixels.size() != static_cast<std::size_t>(img.width) * img.height * 4) {
@@ -448,7 +448,7 @@ glm::ivec2 Renderer::textureSize(TextureHandle h) const {
   return it == impl_->textures.end() ? glm::ivec2(0) : it->second.size;
 }
 
-CubemapHandle Renderer::createCubemap(const CubemapData& c, std::string_view label) {
+CubemapHandle Renderer::createCubemap(const RenderCubemapData& c, std::string_view label) {
   const int size = c.faces[0].width;
   static const char* kFaceNames[6] = {"px", "nx", "py", "ny", "pz", "nz"};
   for (int f = 0; f < 6; ++f) {
@@ -716,7 +716,7 @@ void bindMeshStreams(const GpuMesh& g) {
   if (!g.hasColors) glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
 }
 
-void drawSubmesh(Renderer::Impl& m, const GpuMesh& g, const SubMesh& s, const glm::mat4* models, std::size_t count,
+void drawSubmesh(Renderer::Impl& m, const GpuMesh& g, const RenderSubMesh& s, const glm::mat4* models, std::size_t count,
                  bool instanced, RenderStats& stats) {
   const void* offset = reinterpret_cast<const void*>(static_cast<std::uintptr_t>(s.firstIndex) * 4);
   if (!instanced) {

@@ -58,11 +58,11 @@ class Renderer {
   // --- resources ---------------------------------------------------------
   // Invalid data (mismatched stream lengths, indices out of range) is refused
   // with an invalid handle and a logged reason naming `label`.
-  MeshHandle createMesh(const MeshData& mesh, std::string_view label = "mesh");
+  MeshHandle createMesh(const RenderMeshData& mesh, std::string_view label = "mesh");
   int submeshCount(MeshHandle mesh) const;
-  TextureHandle createTexture(const TextureData& image, TextureOptions options = {}, std::string_view label = "texture");
+  TextureHandle createTexture(const RenderImage& image, TextureOptions options = {}, std::string_view label = "texture");
   glm::ivec2 textureSize(TextureHandle texture) const;
-  CubemapHandle createCubemap(const CubemapData& cubemap, std::string_view label = "cubemap");
+  CubemapHandle createCubemap(const RenderCubemapData& cubemap, std::string_view label = "cubemap");
   RenderTextureHandle createRenderTexture(int width, int height);
   bool resizeRenderTexture(RenderTextureHandle rt, int width, int height);
   glm::ivec2 renderTextureSize(RenderTextureHandle rt) const;

@@ -12,7 +12,7 @@ namespace render_test {
 
 // One quad with centre c, outward normal n, and half-extents along the
 // viewer's right and up as seen from outside.
-inline void addQuad(platform::MeshData& m, glm::vec3 c, glm::vec3 n, glm::vec3 right, glm::vec3 up,
+inline void addQuad(platform::RenderMeshData& m, glm::vec3 c, glm::vec3 n, glm::vec3 right, glm::vec3 up,
                     glm::vec4 color = glm::vec4(1.0f)) {
   const auto base = static_cast<std::uint32_t>(m.positions.size());
   const glm::vec3 corners[4] = {c - right + up, c + right + up, c + right - up, c - right - up};
@@ -27,8 +27,8 @@ inline void addQuad(platform::MeshData& m, glm::vec3 c, glm::vec3 n, glm::vec3 r
 }
 
 // Axis-aligned box centred at the origin.
-inline platform::MeshData box(glm::vec3 half, glm::vec4 color = glm::vec4(1.0f)) {
-  platform::MeshData m;
+inline platform::RenderMeshData box(glm::vec3 half, glm::vec4 color = glm::vec4(1.0f)) {
+  platform::RenderMeshData m;
   const glm::vec3 X(half.x, 0, 0), Y(0, half.y, 0), Z(0, 0, half.z);
   // right = cross(up, -n) for a viewer looking at the face along -n.
   addQuad(m, Z, {0, 0, 1}, -X, Y, color);
@@ -41,22 +41,22 @@ inline platform::MeshData box(glm::vec3 half, glm::vec4 color = glm::vec4(1.0f))
 }
 
 // A quad facing -Z (towards a camera looking down +Z).
-inline platform::MeshData wall(float halfWidth, float halfHeight, glm::vec4 color = glm::vec4(1.0f)) {
-  platform::MeshData m;
+inline platform::RenderMeshData wall(float halfWidth, float halfHeight, glm::vec4 color = glm::vec4(1.0f)) {
+  platform::RenderMeshData m;
   addQuad(m, {0, 0, 0}, {0, 0, -1}, {halfWidth, 0, 0}, {0, halfHeight, 0}, color);
   return m;
 }
 
 // A flat ground quad facing +Y.
-inline platform::MeshData ground(float half, glm::vec4 color = glm::vec4(1.0f)) {
-  platform::MeshData m;
+inline platform::RenderMeshData ground(float half, glm::vec4 color = glm::vec4(1.0f)) {
+  platform::RenderMeshData m;
   addQuad(m, {0, 0, 0}, {0, 1, 0}, {half, 0, 0}, {0, 0, half}, color);
   return m;
 }
 
 // A height-field grid of cells x cells quads, `size` metres wide, origin at its corner.
-inline platform::MeshData grid(int cells, float size, glm::vec3 origin, float (*height)(float, float)) {
-  platform::MeshData m;
+inline platform::RenderMeshData grid(int cells, float size, glm::vec3 origin, float (*height)(float, float)) {
+  platform::RenderMeshData m;
   const float step = size / cells;
   for (int z = 0; z <= cells; ++z)
     for (int x = 0; x <= cells; ++x) {
@@ -79,8 +79,8 @@ inline platform::MeshData grid(int cells, float size, glm::vec3 origin, float (*
 }
 
 // A UV sphere.
-inline platform::MeshData sphere(float radius, int rings, int segments, glm::vec4 color = glm::vec4(1.0f)) {
-  platform::MeshData m;
+inline platform::RenderMeshData sphere(float radius, int rings, int segments, glm::vec4 color = glm::vec4(1.0f)) {
+  platform::RenderMeshData m;
   const float pi = 3.14159265f;
   for (int r = 0; r <= rings; ++r)
     for (int s = 0; s <= segments; ++s) {

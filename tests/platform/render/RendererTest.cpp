@@ -191,7 +191,7 @@ TEST_F(RendererTest, ColorTintChangesTheImage) {
 }
 
 TEST_F(RendererTest, SkyboxShowsTheFaceTheCameraLooksAt) {
-  CubemapData cube;
+  RenderCubemapData cube;
   const glm::u8vec4 colors[6] = {{255, 0, 0, 255},   {0, 255, 255, 255}, {0, 255, 0, 255},
                                  {255, 0, 255, 255}, {0, 0, 255, 255},   {255, 255, 0, 255}};
   for (int f = 0; f < 6; ++f) {
@@ -394,28 +394,28 @@ TEST_F(RendererTest, InvertedCullingShowsMirroredGeometry) {
 }
 
 TEST_F(RendererTest, BadResourcesAreRefusedAndDrawsOfThemSkipped) {
-  MeshData base = render_test::box({1, 1, 1});
+  RenderMeshData base = render_test::box({1, 1, 1});
   struct Case {
     const char* name;
-    void (*spoil)(MeshData&);
+    void (*spoil)(RenderMeshData&);
   };
   const Case cases[] = {
-      {"no vertices", [](MeshData& m) { m.positions.clear(); }},
-      {"short normals", [](MeshData& m) { m.normals.pop_back(); }},
-      {"long uvs", [](MeshData& m) { m.uvs.push_back({}); }},
-      {"index out of range", [](MeshData& m) { m.indices[4] = 9999; }},
-      {"not triangles", [](MeshData& m) { m.indices.pop_back(); }},
-      {"submesh past the end", [](MeshData& m) { m.submeshes = {{30, 12}}; }},
+      {"no vertices", [](RenderMeshData& m) { m.positions.clear(); }},
+      {"short normals", [](RenderMeshData& m) { m.normals.pop_back(); }},
+      {"long uvs", [](RenderMeshData& m) { m.uvs.push_back({}); }},
+      {"index out of range", [](RenderMeshData& m) { m.indices[4] = 9999; }},
+      {"not triangles", [](RenderMeshData& m) { m.indices.pop_back(); }},
+      {"submesh past the end", [](RenderMeshData& m) { m.submeshes = {{30, 12}}; }},
   };
   for (const Case& c : cases) {
-    MeshData bad = base;
+    RenderMeshData bad = base;
     c.spoil(bad);
     EXPECT_FALSE(r().createMesh(bad, c.name)) << c.name;
   }
 
-  EXPECT_FALSE(r().createTexture(TextureData{}));
+  EXPECT_FALSE(r().createTexture(RenderImage{}));
   EXPECT_FALSE(r().createTexture({4, 4, std::vector<std::uint8_t>(10)}));
-  CubemapData cube;
+  RenderCubemapData cube;
   for (auto& f : cube.faces) f = {2, 2, std::vector<std::uint8_t>(16, 0)};
   cube.faces[3] = {4, 4, std::vector<std::uint8_t>(64, 0)};
   EXPECT_FALSE(r().createCubemap(cube));
@@ -423,7 +423,7 @@ TEST_F(RendererTest, BadResourcesAreRefusedAndDrawsOfThemSkipped) {
   EXPECT_FALSE(r().createRenderTexture(1 << 20, 4));
 
   // Draws with destroyed handles, bad submeshes or unknown shaders don't crash or spoil the frame.
-  MeshData twoParts = base;
+  RenderMeshData twoParts = base;
   twoParts.submeshes = {{0, 18}, {18, 18}};
   MeshHandle mesh = r().createMesh(twoParts);
   ASSERT_TRUE(mesh);
@@ -500,7 +500,7 @@ class ShaderKindsTest : public RenderFixture {
 };
 
 TEST_F(ShaderKindsTest, FogAndSelfLightPerShader) {
-  CubemapData cube;
+  RenderCubemapData cube;
   for (int f = 0; f < 6; ++f) {
     const std::uint8_t v = f == 5 ? 200 : 0;  // only -Z (nz) is lit: a lens facing the camera reflects it
     cube.faces[f] = {1, 1, {v, v, v, 255}};

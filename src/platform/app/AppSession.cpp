@@ -1,0 +1,35 @@
+#include "platform/app/AppSession.h"
+
+#include <spdlog/spdlog.h>
+
+#include "platform/core/CoreTypes.h"
+#include "platform/core/Engine.h"
+#include "platform/device/KeyValueStore.h"
+#include "platform/render/RenderRegistry.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/scene/ContentRoots.h"
+#include "platform/scene/SceneManager.h"
+
+namespace platform {
+
+AppSession::AppSession(const SessionOptions& o) {
+    RegisterCoreTypes();
+    if (!o.contentRoots.empty()) ContentRoots::Set(o.contentRoots);
+    RegisterRenderTypes();
+    RenderSettings::Reset();
+    previousStore_ = KeyValueStore::SetCurrent(KeyValueStore::Open(o.dataDir));
+    engine_ = std::make_unique<Engine>();
+    scenes_ = std::make_unique<SceneManager>(*engine_);
+    std::string err;
+    if (!scenes_->LoadBuildList(err)) spdlog::warn("{}", err);
+    sceneLoaded_ = scenes_->LoadNow(o.scene);
+}
+
+AppSession::~AppSession() {
+    scenes_.reset();
+    engine_.reset();
+    KeyValueStore::Current().Flush();
+    KeyValueStore::SetCurrent(std::move(previousStore_));
+}
+
+}  // namespace platform

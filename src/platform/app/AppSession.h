@@ -1,0 +1,40 @@
+#pragma once
+// What every way of running the game sets up the same way: component types,
+// content roots, the saved-progress store, a world with its scene manager,
+// and the first scene. Undone (store flushed) when it goes away.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Engine;
+class KeyValueStore;
+class SceneManager;
+
+struct SessionOptions {
+    std::string scene;                 // scene name (scenes/<name>.json)
+    std::filesystem::path dataDir;     // saved progress; empty = the user's data folder
+    std::vector<std::filesystem::path> contentRoots;  // empty keeps the current ones
+};
+
+class AppSession {
+public:
+    explicit AppSession(const SessionOptions& options);
+    ~AppSession();
+    AppSession(const AppSession&) = delete;
+    AppSession& operator=(const AppSession&) = delete;
+
+    bool sceneLoaded() const { return sceneLoaded_; }
+    Engine& engine() { return *engine_; }
+    SceneManager& scenes() { return *scenes_; }
+
+private:
+    std::unique_ptr<KeyValueStore> previousStore_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<SceneManager> scenes_;
+    bool sceneLoaded_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+#include "platform/app/OffscreenApp.h"
+
+#include <spdlog/spdlog.h>
+
+#include "platform/core/Engine.h"
+#include "platform/device/UrlOpener.h"
+#include "platform/render/GpuContext.h"
+#include "platform/render/PngWriter.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+
+namespace platform {
+
+int OffscreenApp::Run(const OffscreenOptions& o) {
+    if (o.width < 1 || o.height < 1) {
+        spdlog::error("offscreen: the picture size {}x{} is not valid", o.width, o.height);
+        return 1;
+    }
+    std::string error;
+    auto context = GpuContext::createOffscreen(o.width, o.height, error);
+    if (!context) {
+        spdlog::error("offscreen: {}", error);
+        return 1;
+    }
+    auto renderer = Renderer::create(*context, error);
+    if (!renderer) {
+        spdlog::error("offscreen: {}", error);
+        return 1;
+    }
+    UrlOpener::SetMode(UrlOpener::Mode::Record);
+    Screen::width = o.width;
+    Screen::height = o.height;
+    Screen::fullScreen = false;
+
+    int code = 0;
+    RenderSystem::AttachGpu(renderer.get());
+    {
+        AppSession session(o.session);
+        if (!session.sceneLoaded()) {
+            code = 1;
+        } else {
+            for (int i = 0; i < std::max(1, o.frames); ++i) {
+                session.engine().Frame(o.dt);
+                context->present();
+            }
+            if (!o.screenshot.empty()) {
+                const ImageRgba8 image = renderer->readPixels(RenderTarget::screen());
+                if (!writePng(o.screenshot, image, error)) {
+                    spdlog::error("offscreen: {}", error);
+                    code = 1;
+                } else {
+                    spdlog::info("offscreen: wrote {} ({}x{})", o.screenshot, image.width, image.height);
+                }
+            }
+        }
+    }
+    RenderSystem::AttachGpu(nullptr);
+    renderer.reset();
+    context.reset();
+    return code;
+}
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+#include "platform/render/MeshRenderer.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/AssetConvert.h"
+#include "platform/render/RenderSystem.h"
+
+namespace platform {
+
+void MeshRenderer::SetMaterial(Asset<MaterialData> m) {
+  if (materials.empty()) materials.push_back(std::move(m));
+  else materials.front() = std::move(m);
+}
+
+WorldBounds MeshRenderer::bounds() const {
+  const glm::mat4& world = transform()->localToWorldMatrix();
+  if (!mesh) {
+    const glm::vec3 p(world[3]);
+    return {p, p};
+  }
+  const MeshData::Bounds b = GameFrameBounds(*mesh);
+  return WorldBounds::Transformed(world, b.min, b.max);
+}
+
+void MeshRenderer::OnEnable() { RenderSystem::Of(*Engine::Current()).Add(this); }
+
+void MeshRenderer::OnDisable() {
+  if (RenderSystem* rs = RenderSystem::Current()) rs->Remove(this);
+}
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+// Draws a mesh with one material per submesh (the last material serves any
+// submesh beyond the list; no material draws plain white "lit").
+// The render system culls it per camera, calls OnWillRenderObject on its
+// object's components for every camera that sees it, and OnBecameInvisible
+// once no camera does.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/assets/MaterialData.h"
+#include "platform/assets/MeshData.h"
+#include "platform/core/Asset.h"
+#include "platform/core/Component.h"
+#include "platform/core/Reflect.h"
+#include "platform/render/RenderGeometry.h"
+
+namespace platform {
+
+class MeshRenderer : public Behaviour {
+ public:
+  Asset<MeshData> mesh;  // "models/x.gltf#Name" or "builtin/cube"
+  std::vector<Asset<MaterialData>> materials;
+  bool castShadows = true;
+  bool receiveShadows = true;
+
+  const Asset<MaterialData>* material() const { return materials.empty() ? nullptr : &materials.front(); }
+  void SetMaterial(Asset<MaterialData> m);
+
+  // Seen by any camera in the last rendered frame.
+  bool isVisible() const { return visible_; }
+  // The mesh's box in world space (a point at the position without a mesh).
+  WorldBounds bounds() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  static void Reflect(TypeBuilder<MeshRenderer>& t) {
+    t.field("mesh", &MeshRenderer::mesh)
+        .field("materials", &MeshRenderer::materials)
+        .field("castShadows", &MeshRenderer::castShadows)
+        .field("receiveShadows", &MeshRenderer::receiveShadows);
+  }
+
+ private:
+  friend class RenderSystem;
+  bool visible_ = false;
+  std::uint64_t seenSerial_ = 0;
+};
+
+}  // namespace platform

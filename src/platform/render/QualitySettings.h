@@ -1,0 +1,18 @@
+#pragma once
+
+namespace platform {
+
+// Levels 0 (fastest: per-vertex light) to 5 (soft shadows).
+class QualitySettings {
+ public:
+  static int GetQualityLevel() { return level_; }
+  static void SetQualityLevel(int level);  // clamped to 0..5
+  static const char* const* names();       // six names, fastest first
+  // Lights drawn per pixel; 0 forces per-vertex light at any level.
+  static inline int pixelLightCount = 1;
+
+ private:
+  static inline int level_ = 3;
+};
+
+}  // namespace platform

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace platform {
+
+// Registers the render components (Camera, MeshRenderer, Light,
+// SceneRenderSettings) and, when nothing else has, the scene-field loaders
+// of meshes and materials (built-in shapes, then the content roots).
+// Safe to call more than once.
+void RegisterRenderTypes();
+
+}  // namespace platform

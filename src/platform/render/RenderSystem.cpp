@@ -1,0 +1,427 @@
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+#include <array>
+
+#include <spdlog/spdlog.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/render/AssetConvert.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Projection.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Renderer.h"
+
+namespace platform {
+
+namespace {
+
+struct Globals {
+  Renderer* gpu = nullptr;
+  std::uint64_t generation = 1;
+  Engine* engine = nullptr;
+  std::weak_ptr<RenderSystem> system;  // owned by that engine's render hook
+  std::vector<std::weak_ptr<RenderSystem>> all;
+};
+Globals& globals() {
+  static Globals g;
+  return g;
+}
+
+using Planes = std::array<glm::vec4, 6>;
+
+// Gribb-Hartmann planes of a GL clip-space view-projection; inside is n.p + d >= 0.
+Planes frustumPlanes(const glm::mat4& vp) {
+  const glm::vec4 r0(vp[0][0], vp[1][0], vp[2][0], vp[3][0]);
+  const glm::vec4 r1(vp[0][1], vp[1][1], vp[2][1], vp[3][1]);
+  const glm::vec4 r2(vp[0][2], vp[1][2], vp[2][2], vp[3][2]);
+  const glm::vec4 r3(vp[0][3], vp[1][3], vp[2][3], vp[3][3]);
+  return {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+}
+
+bool intersects(const Planes& planes, const WorldBounds& b) {
+  for (const glm::vec4& p : planes) {
+    const glm::vec3 n(p);
+    const glm::vec3 far(n.x >= 0 ? b.max.x : b.min.x, n.y >= 0 ? b.max.y : b.min.y, n.z >= 0 ? b.max.z : b.min.z);
+    if (glm::dot(n, far) + p.w < 0.0f) return false;
+  }
+  return true;
+}
+
+bool isTransparentShader(const std::string& shader) {
+  return shader == "transparent" || shader == "scopelens" || shader == "particles" || shader == "water";
+}
+
+// OnWillRenderObject of the object's running components. A callback may add
+// or remove components or destroy the object, so the object is re-read by handle.
+void callWillRender(GameObject* go) {
+  const Ref<GameObject> ref(go);
+  for (std::size_t i = 0;; ++i) {
+    GameObject* g = ref.get();
+    if (!g || i >= g->components().size()) return;
+    Component* c = g->components()[i].get();
+    if (c->typeInfo() && (c->typeInfo()->callbacks & kCallOnWillRenderObject) && Engine::Runs(c))
+      c->OnWillRenderObject();
+  }
+}
+
+glm::vec4 toVec(Color c) { return {c.r, c.g, c.b, c.a}; }
+
+}  // namespace
+
+// ---- lifetime ---------------------------------------------------------------------------
+
+RenderSystem& RenderSystem::Of(Engine& engine) {
+  Globals& g = globals();
+  if (g.engine == &engine)
+    if (auto s = g.system.lock()) return *s;
+  auto sys = std::make_shared<RenderSystem>(engine);
+  engine.hooks.render.push_back([sys] { sys->Render(); });
+  g.engine = &engine;
+  g.system = sys;
+  std::erase_if(g.all, [](const auto& w) { return w.expired(); });
+  g.all.push_back(sys);
+  return *sys;
+}
+
+RenderSystem* RenderSystem::Current() {
+  Globals& g = globals();
+  if (!Engine::Current() || g.engine != Engine::Current()) return nullptr;
+  return g.system.lock().get();  // the engine's hook keeps it alive
+}
+
+void RenderSystem::AttachGpu(Renderer* renderer) {
+  Globals& g = globals();
+  if (g.gpu == renderer) return;
+  for (auto& w : g.all)
+    if (auto s = w.lock()) s->FreeGpuCopies();
+  RenderTexture::ReleaseAll();
+  g.gpu = renderer;
+  ++g.generation;
+}
+
+Renderer* RenderSystem::gpu() { return globals().gpu; }
+std::uint64_t RenderSystem::gpuGeneration() { return globals().generation; }
+
+RenderSystem::RenderSystem(Engine& engine) : engine_(engine) { defaultMaterial_.setColor("_Color", glm::vec4(1.0f)); }
+
+RenderSystem::~RenderSystem() { FreeGpuCopies(); }
+
+void RenderSystem::FreeGpuCopies() {
+  Renderer* r = gpu();
+  if (r && generation_ == gpuGeneration()) {
+    for (auto& [k, e] : meshes_) r->destroy(e.value);
+    for (auto& [k, e] : textures_) r->destroy(e.value);
+    for (auto& [k, e] : cubemaps_) r->destroy(e.value);
+  }
+  meshes_.clear();
+  textures_.clear();
+  cubemaps_.clear();
+  materials_.clear();
+}
+
+void RenderSystem::SweepExpired() {
+  Renderer* r = gpu();
+  auto sweep = [r](auto& cache) {
+    for (auto it = cache.begin(); it != cache.end();) {
+      if (it->second.asset.expired()) {
+        if (r) r->destroy(it->second.value);
+        it = cache.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  };
+  sweep(meshes_);
+  sweep(textures_);
+  sweep(cubemaps_);
+  std::erase_if(materials_, [](const auto& kv) { return kv.second.asset.expired(); });
+}
+
+// ---- registration -----------------------------------------------------------------------
+
+namespace {
+template <class T>
+void addOnce(std::vector<T*>& v, T* p) {
+  if (std::find(v.begin(), v.end(), p) == v.end()) v.push_back(p);
+}
+template <class T>
+void removeFrom(std::vector<T*>& v, T* p) {
+  std::erase(v, p);
+}
+}  // namespace
+
+void RenderSystem::Add(Camera* c) { addOnce(cameras_, c); }
+void RenderSystem::Remove(Camera* c) { removeFrom(cameras_, c); }
+void RenderSystem::Add(MeshRenderer* r) { addOnce(renderers_, r); }
+void RenderSystem::Remove(MeshRenderer* r) { removeFrom(renderers_, r); }
+void RenderSystem::Add(Light* l) { addOnce(lights_, l); }
+void RenderSystem::Remove(Light* l) { removeFrom(lights_, l); }
+
+Light* RenderSystem::sun() const {
+  for (Light* l : lights_)
+    if (l->type == LightType::Directional && l->isActiveAndEnabled()) return l;
+  return nullptr;
+}
+
+// ---- GPU copies -------------------------------------------------------------------------
+
+MeshHandle RenderSystem::MeshFor(const std::shared_ptr<const MeshData>& mesh) {
+  Renderer* r = gpu();
+  if (!r || !mesh) return {};
+  if (generation_ != gpuGeneration()) {
+    FreeGpuCopies();
+    generation_ = gpuGeneration();
+  }
+  auto it = meshes_.find(mesh.get());
+  if (it != meshes_.end()) {
+    if (it->second.asset.lock() == mesh) return it->second.value;
+    r->destroy(it->second.value);  // an old asset at a reused address
+    meshes_.erase(it);
+  }
+  MeshHandle h = r->createMesh(ToRenderMesh(*mesh), mesh->name.empty() ? "mesh" : mesh->name);
+  meshes_[mesh.get()] = {mesh, h};
+  return h;
+}
+
+TextureHandle RenderSystem::TextureFor(const std::shared_ptr<const TextureData>& texture) {
+  Renderer* r = gpu();
+  if (!r || !texture) return {};
+  if (generation_ != gpuGeneration()) {
+    FreeGpuCopies();
+    generation_ = gpuGeneration();
+  }
+  auto it = textures_.find(texture.get());
+  if (it != textures_.end()) {
+    if (it->second.asset.lock() == texture) return it->second.value;
+    r->destroy(it->second.value);
+    textures_.erase(it);
+  }
+  TextureHandle h = r->createTexture(ToRenderImage(*texture));
+  textures_[texture.get()] = {texture, h};
+  return h;
+}
+
+CubemapHandle RenderSystem::CubemapFor(const std::shared_ptr<const CubemapData>& cubemap) {
+  Renderer* r = gpu();
+  if (!r || !cubemap) return {};
+  if (generation_ != gpuGeneration()) {
+    FreeGpuCopies();
+    generation_ = gpuGeneration();
+  }
+  auto it = cubemaps_.find(cubemap.get());
+  if (it != cubemaps_.end()) {
+    if (it->second.asset.lock() == cubemap) return it->second.value;
+    r->destroy(it->second.value);
+    cubemaps_.erase(it);
+  }
+  CubemapHandle h = r->createCubemap(ToRenderCubemap(*cubemap));
+  cubemaps_[cubemap.get()] = {cubemap, h};
+  return h;
+}
+
+const Material& RenderSystem::MaterialFor(const std::shared_ptr<const MaterialData>& data) {
+  if (!data) return defaultMaterial_;
+  if (generation_ != gpuGeneration()) {
+    FreeGpuCopies();
+    generation_ = gpuGeneration();
+  }
+  auto it = materials_.find(data.get());
+  if (it != materials_.end() && it->second.asset.lock() == data) return it->second.value;
+  Material m(data->shader.empty() ? "lit" : data->shader);
+  for (const auto& [name, v] : data->floats) m.setFloat(name, v);
+  for (const auto& [name, v] : data->colors) m.setColor(name, v);
+  for (const auto& [name, slot] : data->textures) m.setTexture(name, TextureFor(slot.texture));
+  for (const auto& [name, slot] : data->cubemaps) m.setCubemap(name, CubemapFor(slot.cubemap));
+  auto& entry = materials_[data.get()];
+  entry = {data, std::move(m)};
+  return entry.value;
+}
+
+// ---- the frame --------------------------------------------------------------------------
+
+void RenderSystem::Render() {
+  stats_ = {};
+  ++serial_;
+  std::vector<Camera*> cams;
+  for (Camera* c : cameras_)
+    if (c->isActiveAndEnabled()) cams.push_back(c);
+  std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+
+  // Culling and OnWillRenderObject, per camera. Callbacks may move, hide or
+  // destroy things, so everything is held by handle.
+  std::vector<Ref<MeshRenderer>> candidates(renderers_.begin(), renderers_.end());
+  std::vector<Ref<Camera>> camRefs(cams.begin(), cams.end());
+  std::vector<std::vector<Visible>> perCamera(camRefs.size());
+  std::vector<Ref<MeshRenderer>> seen;
+  for (std::size_t ci = 0; ci < camRefs.size(); ++ci) {
+    Camera* cam = camRefs[ci].get();
+    if (!cam || !cam->isActiveAndEnabled()) continue;
+    ++stats_.cameras;
+    const glm::mat4 view = cam->worldToCameraMatrix();
+    const Planes planes = frustumPlanes(cam->projectionMatrix() * view);
+    const glm::vec3 eye = cam->cameraPosition();
+    for (const Ref<MeshRenderer>& ref : candidates) {
+      MeshRenderer* r = ref.get();
+      if (!r || !r->isActiveAndEnabled() || !r->mesh) continue;
+      const int layer = r->gameObject()->layer();
+      if (layer < 0 || layer > 31 || ((static_cast<std::uint32_t>(cam->cullingMask) >> layer) & 1u) == 0) continue;
+      const WorldBounds b = r->bounds();
+      if (!intersects(planes, b)) continue;
+      ++stats_.visible;
+      bool transparent = false;
+      for (const auto& m : r->materials)
+        if (m && isTransparentShader(m->shader)) transparent = true;
+      perCamera[ci].push_back({r, glm::distance(eye, b.center()), transparent});
+      r->visible_ = true;
+      if (r->seenSerial_ != serial_) {
+        r->seenSerial_ = serial_;
+        seen.push_back(ref);
+      }
+      callWillRender(r->gameObject());
+    }
+  }
+
+  // Renderers that were seen last frame and are not now.
+  for (const Ref<MeshRenderer>& ref : visibleLastFrame_) {
+    MeshRenderer* r = ref.get();
+    if (!r || r->seenSerial_ == serial_) continue;
+    r->visible_ = false;
+    GameObject* go = r->gameObject();
+    if (go->isMarkedForRemoval()) continue;
+    std::vector<Ref<Component>> comps;
+    for (const auto& c : go->components())
+      if (c->enabled()) comps.emplace_back(c.get());
+    for (const Ref<Component>& c : comps)
+      if (c) c->OnBecameInvisible();
+  }
+  visibleLastFrame_ = std::move(seen);
+
+  if (Renderer* r = gpu()) {
+    if (generation_ != gpuGeneration()) {
+      FreeGpuCopies();
+      generation_ = gpuGeneration();
+    }
+    r->beginFrame();
+    Environment env;
+    env.fog = RenderSettings::fog;
+    env.fogDensity = RenderSettings::fogDensity;
+    env.fogColor = toVec(RenderSettings::fogColor);
+    env.ambient = glm::vec3(toVec(RenderSettings::ambientLight));
+    if (Light* s = sun()) {
+      env.sunDirection = s->transform()->forward();
+      env.sunColor = glm::vec3(toVec(s->color)) * s->intensity;
+    } else {
+      env.sunColor = glm::vec3(0.0f);
+    }
+    env.quality = QualitySettings::pixelLightCount <= 0 ? 0 : QualitySettings::GetQualityLevel();
+    env.time = static_cast<float>(Time::time);
+    r->setEnvironment(env);
+    DrawShadows();
+    bool screenDrawn = false;
+    for (std::size_t ci = 0; ci < camRefs.size(); ++ci)
+      if (Camera* cam = camRefs[ci].get(); cam && cam->isActiveAndEnabled()) {
+        DrawCamera(*cam, perCamera[ci]);
+        if (!cam->targetTexture) screenDrawn = true;
+      }
+    if (!screenDrawn) {  // no camera: a black screen rather than last frame's leftovers
+      CameraSetup clear;
+      clear.background = {0, 0, 0, 1};
+      r->beginCamera(clear);
+      r->endCamera();
+    }
+    stats_.drawCalls = r->stats().drawCalls;
+  }
+  for (auto& overlay : overlays) overlay(gpu());
+
+  // OnGUI of every running component, GPU or not.
+  std::vector<Ref<Component>> gui(engine_.onGuiComponents().begin(), engine_.onGuiComponents().end());
+  for (const Ref<Component>& c : gui)
+    if (c && Engine::Runs(c.get())) c->OnGUI();
+
+  if (++framesSinceSweep_ >= 300) {
+    framesSinceSweep_ = 0;
+    SweepExpired();
+  }
+}
+
+void RenderSystem::DrawShadows() {
+  Renderer* r = gpu();
+  Light* s = sun();
+  const Environment& env = r->environment();
+  Camera* view = Camera::main();
+  if (!view && !cameras_.empty()) view = cameras_.front();
+  if (env.quality < 4 || !s || s->shadows == LightShadows::None || !view) {
+    r->clearShadows();
+    return;
+  }
+  // The map covers the ground around where the main camera looks.
+  constexpr float kRadius = 40.0f;
+  const glm::vec3 center = view->cameraPosition() + view->transform()->forward() * (kRadius * 0.5f);
+  r->beginShadowPass(sunShadowMatrix(env.sunDirection, center, kRadius), env.quality >= 5 ? 2048 : 1024);
+  for (MeshRenderer* mr : renderers_) {
+    if (!mr->isActiveAndEnabled() || !mr->castShadows || !mr->mesh) continue;
+    const MeshHandle h = MeshFor(mr->mesh.ptr);
+    if (!h) continue;
+    const glm::mat4 model = mr->transform()->localToWorldMatrix();
+    for (int i = 0, n = r->submeshCount(h); i < n; ++i) r->drawShadowCaster(h, i, model);
+  }
+  r->endShadowPass();
+}
+
+void RenderSystem::DrawCamera(Camera& cam, std::vector<Visible>& visible) {
+  Renderer& r = *gpu();
+  CameraSetup setup;
+  if (cam.targetTexture) {
+    const RenderTextureHandle h = cam.targetTexture->handle();
+    if (!h) return;
+    setup.target = RenderTarget::of(h);
+  }
+  setup.viewport = {cam.rect.x, cam.rect.y, cam.rect.width, cam.rect.height};
+  setup.background = toVec(cam.backgroundColor);
+  setup.view = cam.worldToCameraMatrix();
+  setup.projection = cam.projectionMatrix();
+  setup.invertCulling = cam.invertCulling;
+  switch (cam.clearFlags) {
+    case CameraClearFlags::Skybox:
+      if (RenderSettings::skybox) {
+        setup.clear = ClearMode::Skybox;
+        setup.skybox = &MaterialFor(RenderSettings::skybox.ptr);
+      } else {
+        setup.clear = ClearMode::SolidColor;
+      }
+      break;
+    case CameraClearFlags::SolidColor: setup.clear = ClearMode::SolidColor; break;
+    case CameraClearFlags::Depth: setup.clear = ClearMode::DepthOnly; break;
+    case CameraClearFlags::Nothing: setup.clear = ClearMode::Nothing; break;
+  }
+  r.beginCamera(setup);
+  // Opaque front to back, then transparent back to front.
+  std::stable_sort(visible.begin(), visible.end(), [](const Visible& a, const Visible& b) {
+    if (a.transparent != b.transparent) return !a.transparent;
+    return a.transparent ? a.distance > b.distance : a.distance < b.distance;
+  });
+  for (const Visible& v : visible) {
+    MeshRenderer* mr = v.renderer.get();
+    if (!mr || !mr->isActiveAndEnabled() || !mr->mesh) continue;
+    const MeshHandle h = MeshFor(mr->mesh.ptr);
+    if (!h) continue;
+    const glm::mat4 model = mr->transform()->localToWorldMatrix();
+    const int n = r.submeshCount(h);
+    for (int i = 0; i < n; ++i) {
+      std::shared_ptr<const MaterialData> mat;
+      if (!mr->materials.empty())
+        mat = mr->materials[std::min<std::size_t>(static_cast<std::size_t>(i), mr->materials.size() - 1)].ptr;
+      r.drawMesh(h, i, MaterialFor(mat), model);
+    }
+  }
+  r.endCamera();
+}
+
+}  // namespace platform

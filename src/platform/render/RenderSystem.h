@@ -1,0 +1,122 @@
+#pragma once
+// The render step of one world, plugged into engine.hooks.render on first use.
+//
+// Every frame, in every mode: cameras in depth order cull the enabled mesh
+// renderers (frustum and culling mask); each renderer a camera sees gets
+// OnWillRenderObject on its object's running components, and a renderer that
+// no camera sees any more gets OnBecameInvisible. When a GPU is attached it
+// then draws: per camera opaque meshes front to back, then transparent ones
+// back to front (the skybox is the camera's clear); then the overlays (UI,
+// screen effects); then OnGUI of every running component, GPU or not.
+//
+// GPU copies of meshes, textures, cubemaps and materials are made on first
+// use and kept while their asset lives.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/assets/CubemapData.h"
+#include "platform/assets/MaterialData.h"
+#include "platform/assets/MeshData.h"
+#include "platform/assets/TextureData.h"
+#include "platform/core/Ref.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderTypes.h"
+
+namespace platform {
+
+class Camera;
+class Engine;
+class Light;
+class MeshRenderer;
+class Renderer;
+
+class RenderSystem {
+ public:
+  // The system of `engine`, made and hooked in on first use; a new world gets a new one.
+  static RenderSystem& Of(Engine& engine);
+  // The running world's system, or null when nothing in it has asked for one.
+  static RenderSystem* Current();
+
+  // The renderer frames are drawn with; null (the default) in headless runs.
+  // Detaching or replacing it frees every GPU copy made with the old one, so
+  // do it before destroying that renderer.
+  static void AttachGpu(Renderer* renderer);
+  static Renderer* gpu();
+  // Changes whenever a different renderer is attached (GPU handles are tied to one).
+  static std::uint64_t gpuGeneration();
+
+  explicit RenderSystem(Engine& engine);
+  ~RenderSystem();
+  RenderSystem(const RenderSystem&) = delete;
+  RenderSystem& operator=(const RenderSystem&) = delete;
+
+  void Add(Camera* camera);
+  void Remove(Camera* camera);
+  void Add(MeshRenderer* renderer);
+  void Remove(MeshRenderer* renderer);
+  void Add(Light* light);
+  void Remove(Light* light);
+  // Enabled components, in the order they were enabled.
+  const std::vector<Camera*>& cameras() const { return cameras_; }
+  const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
+  // The first enabled directional light.
+  Light* sun() const;
+
+  // The hook body: culling, callbacks, drawing.
+  void Render();
+
+  struct FrameStats {
+    int cameras = 0;         // cameras that rendered
+    int visible = 0;         // renderer-camera pairs that passed culling
+    int drawCalls = 0;       // GPU draws (0 without a GPU)
+  };
+  const FrameStats& lastFrame() const { return stats_; }
+
+  // Drawn after the cameras and before OnGUI; the renderer is null without a GPU.
+  std::vector<std::function<void(Renderer*)>> overlays;
+
+  // GPU copies (invalid handles without a GPU or for bad data).
+  MeshHandle MeshFor(const std::shared_ptr<const MeshData>& mesh);
+  TextureHandle TextureFor(const std::shared_ptr<const TextureData>& texture);
+  CubemapHandle CubemapFor(const std::shared_ptr<const CubemapData>& cubemap);
+  // The renderer's material for an asset; null gives plain white "lit".
+  const Material& MaterialFor(const std::shared_ptr<const MaterialData>& material);
+
+ private:
+  template <class Asset, class Value>
+  struct CacheEntry {
+    std::weak_ptr<const Asset> asset;
+    Value value;
+  };
+  struct Visible {
+    Ref<MeshRenderer> renderer;
+    float distance;
+    bool transparent;
+  };
+
+  void FreeGpuCopies();
+  void SweepExpired();
+  void DrawCamera(Camera& camera, std::vector<Visible>& visible);
+  void DrawShadows();
+
+  Engine& engine_;
+  std::vector<Camera*> cameras_;
+  std::vector<MeshRenderer*> renderers_;
+  std::vector<Light*> lights_;
+  std::vector<Ref<MeshRenderer>> visibleLastFrame_;
+  FrameStats stats_;
+  std::uint64_t generation_ = 0;  // of the renderer the caches below belong to
+  std::map<const MeshData*, CacheEntry<MeshData, MeshHandle>> meshes_;
+  std::map<const TextureData*, CacheEntry<TextureData, TextureHandle>> textures_;
+  std::map<const CubemapData*, CacheEntry<CubemapData, CubemapHandle>> cubemaps_;
+  std::map<const MaterialData*, CacheEntry<MaterialData, Material>> materials_;
+  Material defaultMaterial_{"lit"};
+  int framesSinceSweep_ = 0;
+  std::uint64_t serial_ = 0;  // frames rendered; renderers stamp the frame they were seen in
+};
+
+}  // namespace platform
