@@ -2,10 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
-#include "platform/core/CoreTypes.h"
+#include "platform/app/EngineTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/device/KeyValueStore.h"
-#include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/ContentRoots.h"
 #include "platform/scene/SceneManager.h"
@@ -13,9 +12,8 @@
 namespace platform {
 
 AppSession::AppSession(const SessionOptions& o) {
-    RegisterCoreTypes();
     if (!o.contentRoots.empty()) ContentRoots::Set(o.contentRoots);
-    RegisterRenderTypes();
+    RegisterEngineTypes();
     RenderSettings::Reset();
     previousStore_ = KeyValueStore::SetCurrent(KeyValueStore::Open(o.dataDir));
     engine_ = std::make_unique<Engine>();
