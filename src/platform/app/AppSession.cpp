@@ -5,6 +5,7 @@
 #include "platform/app/EngineTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/device/KeyValueStore.h"
+#include "platform/input/InputSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/ContentRoots.h"
 #include "platform/scene/SceneManager.h"
@@ -17,6 +18,7 @@ AppSession::AppSession(const SessionOptions& o) {
     RenderSettings::Reset();
     previousStore_ = KeyValueStore::SetCurrent(KeyValueStore::Open(o.dataDir));
     engine_ = std::make_unique<Engine>();
+    InputSystem::Attach(*engine_);
     scenes_ = std::make_unique<SceneManager>(*engine_);
     std::string err;
     if (!scenes_->LoadBuildList(err)) spdlog::warn("{}", err);

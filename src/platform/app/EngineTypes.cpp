@@ -4,6 +4,7 @@
 #include "platform/assets/SceneAssetLoaders.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/CoreTypes.h"
+#include "platform/input/InputTypes.h"
 #include "platform/nav/NavTypes.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/RenderRegistry.h"
@@ -18,6 +19,7 @@ void RegisterEngineTypes() {
     RegisterAnimTypes();
     RegisterAudioTypes();
     RegisterRenderTypes();
+    RegisterInputTypes();
 }
 
 }  // namespace platform
