@@ -19,7 +19,9 @@ class UiGraphic;
 
 class UiSystem {
 public:
-    // The current engine's UI, made (and plugged into its render hook) on first use.
+    // The current engine's UI, made (and plugged into its render hook) on first use. Making it
+    // adds a render hook, so do not make it first from inside a render hook (the render
+    // integration calls Get(engine) when it starts, outside the frame).
     static UiSystem& Get();
     static UiSystem& Get(Engine& engine);
     // The same without making one.

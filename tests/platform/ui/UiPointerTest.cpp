@@ -154,6 +154,24 @@ TEST_F(UiPointerTest, ColourTintFollowsTheButtonState) {
     EXPECT_EQ(drawn(), (Color{1, 0, 0, 0.25f}));
 }
 
+TEST_F(UiPointerTest, AnimationTransitionSendsATriggerPerStateChange) {
+    int clicks = 0;
+    Canvas* c = MakeCanvas("C");
+    Button* b = MakeButton("B", c->transform(), {200, 200}, {0, 0}, clicks);
+    b->transition = Transition::Animation;
+    b->animationTriggers.pressedTrigger = "Push";
+    auto* probe = b->gameObject()->AddComponent<MenuProbe>();
+    ui().BuildFrame();
+    UiEventSystem::PointerDown(0, {960, 540});
+    ui().BuildFrame();
+    ui().BuildFrame();
+    UiEventSystem::PointerUp(0, {960, 540});
+    ui().BuildFrame();
+    EXPECT_EQ(probe->triggers, (std::vector<std::string>{"Normal", "Push", "Normal"}));
+    EXPECT_EQ(b->GetComponent<Image>()->tint(), Color::white()) << "no tint with the animation transition";
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(UiPointerTest, ScrollViewDragsClampsClipsAndCancelsTheClick) {
     ui().SetScreenSize({1280, 720});  // scale 1
     int clicks = 0;

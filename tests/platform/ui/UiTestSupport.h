@@ -24,9 +24,14 @@ public:
     std::vector<float> volumes;
     void Play() { ++plays; }
     void Choose(int i) { choices.push_back(i); }
+    std::vector<std::string> triggers;
     void SetVolume(float v) { volumes.push_back(v); }
+    void SetTrigger(const std::string& t) { triggers.push_back(t); }
     static void Reflect(TypeBuilder<MenuProbe>& t) {
-        t.method("Play", &MenuProbe::Play).method("Choose", &MenuProbe::Choose).method("SetVolume", &MenuProbe::SetVolume);
+        t.method("Play", &MenuProbe::Play)
+            .method("Choose", &MenuProbe::Choose)
+            .method("SetVolume", &MenuProbe::SetVolume)
+            .method("SetTrigger", &MenuProbe::SetTrigger);
     }
 };
 
