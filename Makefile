@@ -4,7 +4,7 @@ BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 PLAY_ARGS ?=
 
-.PHONY: deps configure build play test test-asan bench clean
+.PHONY: deps configure build play test test-asan bench content-pictures clean
 
 deps:
 	@scripts/install-deps
@@ -26,6 +26,10 @@ test-asan:
 
 bench: build
 	@scripts/run-benchmarks $(BUILD)
+
+# Offscreen pictures of every generated animal kind and rifle, into build/<preset>/content-pictures.
+content-pictures: build
+	@$(BUILD)/tools/contentshots/contentshots $(BUILD)/content-pictures
 
 clean:
 	rm -rf build

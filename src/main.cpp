@@ -9,6 +9,7 @@
 #include "platform/app/HeadlessDriver.h"
 #include "platform/app/OffscreenApp.h"
 #include "platform/app/WindowApp.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/scene/ContentRoots.h"
 
 namespace {
@@ -80,5 +81,7 @@ int main(int argc, char** argv) {
     opt.vsync = !noVsync;
     opt.maxFps = maxFps;
     opt.maxFrames = frames > 0 ? frames : 0;
+    // Only the window plays real sound; headless and offscreen runs record it.
+    platform::AudioSystem::Get().Use(platform::AudioBackendOptions{platform::AudioBackendKind::OpenAL});
     return platform::WindowApp::Run(opt);
 }

@@ -186,7 +186,7 @@ void checkPrefabObject(const json& o, const std::string& file, std::map<std::str
         }
       }
     } else if (type == "Animation") {
-      auto clips = clipNames(gltf(f["clips"]["asset"]));
+      auto clips = clipNames(gltf(f["model"]["asset"]));
       EXPECT_TRUE(clips.count(f["clip"])) << file << ": clip " << f["clip"];
     }
   }

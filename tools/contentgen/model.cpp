@@ -347,7 +347,7 @@ nlohmann::json prefabJson(const Model& model, const std::string& gltfAsset) {
       comps.push_back({{"type", "Animation"},
                        {"enabled", true},
                        {"fields",
-                        {{"clips", {{"asset", gltfAsset}}}, {"clip", n.clip}, {"playAutomatically", n.playAutomatically}}}});
+                        {{"model", {{"asset", gltfAsset}}}, {"clip", n.clip}, {"playAutomatically", n.playAutomatically}}}});
     }
     o["components"] = comps;
     nlohmann::json kids = nlohmann::json::array();

@@ -2,10 +2,10 @@
 
 #include <spdlog/spdlog.h>
 
-#include "platform/core/CoreTypes.h"
+#include "platform/app/EngineTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/device/KeyValueStore.h"
-#include "platform/render/RenderRegistry.h"
+#include "platform/input/InputSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/ContentRoots.h"
 #include "platform/scene/SceneManager.h"
@@ -13,12 +13,12 @@
 namespace platform {
 
 AppSession::AppSession(const SessionOptions& o) {
-    RegisterCoreTypes();
     if (!o.contentRoots.empty()) ContentRoots::Set(o.contentRoots);
-    RegisterRenderTypes();
+    RegisterEngineTypes();
     RenderSettings::Reset();
     previousStore_ = KeyValueStore::SetCurrent(KeyValueStore::Open(o.dataDir));
     engine_ = std::make_unique<Engine>();
+    InputSystem::Attach(*engine_);
     scenes_ = std::make_unique<SceneManager>(*engine_);
     std::string err;
     if (!scenes_->LoadBuildList(err)) spdlog::warn("{}", err);

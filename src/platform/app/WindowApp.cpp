@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/device/Application.h"
+#include "platform/input/InputSystem.h"
 #include "platform/render/GpuContext.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
@@ -25,7 +26,9 @@ std::vector<std::function<void(const SDL_Event&)>>& listeners() {
 
 struct SdlVideo {
     bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    bool controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     ~SdlVideo() {
+        if (controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 };
@@ -86,6 +89,7 @@ int WindowApp::Run(const WindowOptions& o) {
                 bool quit = false;
                 SDL_Event e;
                 while (SDL_PollEvent(&e)) {
+                    InputSystem::HandleSdlEvent(e);
                     for (auto& l : listeners()) l(e);
                     if (e.type == SDL_QUIT) quit = true;
                     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
@@ -99,7 +103,12 @@ int WindowApp::Run(const WindowOptions& o) {
                 Screen::width = std::max(1, size.x);
                 Screen::height = std::max(1, size.y);
                 Screen::fullScreen = fullscreen;
+                int windowWidth = 1, windowHeight = 1;
+                SDL_GetWindowSize(window.get(), &windowWidth, &windowHeight);
+                InputSystem::SetScreenSize(Screen::width, Screen::height,
+                                           static_cast<float>(Screen::width) / static_cast<float>(std::max(1, windowWidth)));
                 engine.Tick(clock);
+                InputSystem::ApplyCursorToSdl(window.get());
                 context->present();
                 if (minFrame.count() > 0) {
                     const auto due = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(minFrame);

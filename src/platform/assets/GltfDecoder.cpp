@@ -631,7 +631,34 @@ bool GltfDecoder::Decode(const std::uint8_t* data, size_t size, const std::strin
         return false;
     }
     Builder builder(model, path, out);
-    return builder.Build(images, loadTexture, reason);
+    if (!builder.Build(images, loadTexture, reason)) return false;
+    ToGameFrame(*out);
+    return true;
+}
+
+// glTF is right-handed; the game is left-handed with +Z forward. Mirroring X (and so the
+// winding of every triangle) maps one onto the other; rotations keep their X component and
+// turn the other two round.
+void GltfDecoder::ToGameFrame(ModelData& model) {
+    auto mirror = [](glm::quat q) { return glm::quat(q.w, q.x, -q.y, -q.z); };
+    for (auto& mesh : model.meshes) {
+        for (auto& p : mesh.positions) p.x = -p.x;
+        for (auto& n : mesh.normals) n.x = -n.x;
+        for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) std::swap(mesh.indices[t + 1], mesh.indices[t + 2]);
+        mesh.ComputeBounds();
+    }
+    for (auto& node : model.nodes) {
+        node.translation.x = -node.translation.x;
+        node.rotation = mirror(node.rotation);
+    }
+    for (auto& clip : model.clips) {
+        for (auto& ch : clip.channels) {
+            if (ch.property == AnimationClipData::Property::Translation)
+                for (auto& v : ch.vectors) v.x = -v.x;
+            else if (ch.property == AnimationClipData::Property::Rotation)
+                for (auto& q : ch.rotations) q = mirror(q);
+        }
+    }
 }
 
 }  // namespace platform

@@ -25,6 +25,8 @@ public:
     static bool Decode(const std::uint8_t* data, size_t size, const std::string& path,
                        const std::filesystem::path& root, const TextureLoader& loadTexture, ModelData* out,
                        std::string* reason);
+    // Meshes, nodes and clips from glTF's right-handed frame into the game's left-handed one.
+    static void ToGameFrame(ModelData& model);
 };
 
 }  // namespace platform

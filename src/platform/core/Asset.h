@@ -36,8 +36,22 @@ public:
     static std::shared_ptr<const T> Load(const std::string& path, std::string& error) {
         return std::static_pointer_cast<const T>(Load(std::type_index(typeid(T)), path, error));
     }
+    // Paths starting with `prefix` go to this loader whatever else is registered for T
+    // (built-in meshes and materials, say), so registration order does not matter.
+    template <class T>
+    static void RegisterPrefix(const std::string& prefix,
+                               std::function<std::shared_ptr<const T>(const std::string&, std::string&)> fn) {
+        SetPrefix(std::type_index(typeid(T)), prefix,
+                  [fn](const std::string& p, std::string& e) -> std::shared_ptr<const void> { return fn(p, e); });
+    }
+    template <class T>
+    static bool Has() {
+        return Has(std::type_index(typeid(T)));
+    }
     static std::shared_ptr<const void> Load(std::type_index type, const std::string& path, std::string& error);
     static void Set(std::type_index type, Loader loader);
+    static void SetPrefix(std::type_index type, const std::string& prefix, Loader loader);
+    static bool Has(std::type_index type);
     static void Clear();
 };
 

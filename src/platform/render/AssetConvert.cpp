@@ -6,33 +6,31 @@
 namespace platform {
 
 namespace {
-// Negating X and reversing the winding maps one frame to the other and back.
+// Asset meshes are already in the game's frame (the decoder converts them); only the texture
+// origin differs: asset uvs start at the top-left, the renderer's at the bottom-left.
 template <class From, class To>
-void mirrorStreams(const From& in, To& out) {
+void copyStreams(const From& in, To& out) {
   out.positions = in.positions;
   out.normals = in.normals;
   out.uvs = in.uvs;
   out.colors = in.colors;
   out.indices = in.indices;
-  for (auto& p : out.positions) p.x = -p.x;
-  for (auto& n : out.normals) n.x = -n.x;
   for (auto& uv : out.uvs) uv.y = 1.0f - uv.y;
-  for (std::size_t t = 0; t + 2 < out.indices.size(); t += 3) std::swap(out.indices[t + 1], out.indices[t + 2]);
 }
 }  // namespace
 
 RenderMeshData ToRenderMesh(const MeshData& mesh) {
   RenderMeshData out;
-  mirrorStreams(mesh, out);
+  copyStreams(mesh, out);
   out.submeshes.reserve(mesh.submeshes.size());
   for (const auto& s : mesh.submeshes) out.submeshes.push_back({s.indexStart, s.indexCount});
   return out;
 }
 
-MeshData ToFileFrameMesh(const RenderMeshData& mesh, std::string name) {
+MeshData ToAssetMesh(const RenderMeshData& mesh, std::string name) {
   MeshData out;
   out.name = std::move(name);
-  mirrorStreams(mesh, out);
+  copyStreams(mesh, out);
   const std::size_t n = out.positions.size();
   // The cache always fills every stream; do the same.
   if (out.normals.size() != n) out.normals.assign(n, glm::vec3(0, 1, 0));
@@ -45,13 +43,6 @@ MeshData ToFileFrameMesh(const RenderMeshData& mesh, std::string name) {
   }
   out.ComputeBounds();
   return out;
-}
-
-MeshData::Bounds GameFrameBounds(const MeshData& mesh) {
-  MeshData::Bounds b = mesh.bounds;
-  b.min.x = -mesh.bounds.max.x;
-  b.max.x = -mesh.bounds.min.x;
-  return b;
 }
 
 RenderImage ToRenderImage(const TextureData& texture) {

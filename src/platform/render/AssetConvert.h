@@ -12,13 +12,11 @@
 
 namespace platform {
 
-// A file-frame mesh as the renderer draws it in the game's frame.
+// An asset mesh (game frame, uv origin top-left) as the renderer draws it (uv origin bottom-left).
 RenderMeshData ToRenderMesh(const MeshData& mesh);
-// The inverse: a game-frame mesh as a file would hold it (built-in shapes use this
+// The inverse: a renderer mesh as the asset cache would deliver it (built-in shapes use this
 // so that every MeshData, wherever it came from, converts the same way).
-MeshData ToFileFrameMesh(const RenderMeshData& mesh, std::string name = {});
-// The mesh's bounding box in the game's frame.
-MeshData::Bounds GameFrameBounds(const MeshData& mesh);
+MeshData ToAssetMesh(const RenderMeshData& mesh, std::string name = {});
 
 // RGBA8 as is; Gray16 (heightmaps) becomes gray RGBA8.
 RenderImage ToRenderImage(const TextureData& texture);

@@ -87,7 +87,7 @@ std::shared_ptr<const MeshData> make(std::string_view name) {
   } else {
     return nullptr;
   }
-  return std::make_shared<const MeshData>(ToFileFrameMesh(m, std::string(name)));
+  return std::make_shared<const MeshData>(ToAssetMesh(m, std::string(name)));
 }
 
 bool parseHexColor(std::string_view hex, glm::vec4& out) {

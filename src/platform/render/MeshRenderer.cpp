@@ -18,7 +18,7 @@ WorldBounds MeshRenderer::bounds() const {
     const glm::vec3 p(world[3]);
     return {p, p};
   }
-  const MeshData::Bounds b = GameFrameBounds(*mesh);
+  const MeshData::Bounds b = mesh->bounds;
   return WorldBounds::Transformed(world, b.min, b.max);
 }
 

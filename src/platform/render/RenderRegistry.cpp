@@ -10,13 +10,6 @@
 
 namespace platform {
 
-namespace {
-// AssetLoaders answers this for a type nobody registered a loader for.
-bool hasNoLoader(const std::string& error) {
-  static const std::string kSuffix = ": no loader for this kind of asset";
-  return error.size() >= kSuffix.size() && error.compare(error.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
-}
-}  // namespace
 
 void RegisterRenderTypes() {
   RegisterType<Camera, Behaviour>("Camera");
@@ -24,14 +17,13 @@ void RegisterRenderTypes() {
   RegisterType<Light, Behaviour>("Light");
   RegisterType<SceneRenderSettings, Component>("SceneRenderSettings");
 
-  // The asset cache's own loaders win when they are registered; the probe
-  // names a built-in asset so that a loader that knows them answers quietly.
-  std::string error;
-  if (!AssetLoaders::Load<MeshData>("builtin/cube", error) && hasNoLoader(error))
-    AssetLoaders::Register<MeshData>(LoadMeshAsset);
-  error.clear();
-  if (!AssetLoaders::Load<MaterialData>("builtin/lit", error) && hasNoLoader(error))
-    AssetLoaders::Register<MaterialData>(LoadMaterialAsset);
+  // Built-in shapes and materials answer their own names; other paths go to whatever loader
+  // the asset side registered, or to ours when there is none.
+  AssetLoaders::RegisterPrefix<MeshData>("builtin/", [](const std::string& p, std::string& e) { return BuiltinMesh(p, e); });
+  AssetLoaders::RegisterPrefix<MaterialData>("builtin/",
+                                             [](const std::string& p, std::string& e) { return BuiltinMaterial(p, e); });
+  if (!AssetLoaders::Has<MeshData>()) AssetLoaders::Register<MeshData>(LoadMeshAsset);
+  if (!AssetLoaders::Has<MaterialData>()) AssetLoaders::Register<MaterialData>(LoadMaterialAsset);
 }
 
 }  // namespace platform

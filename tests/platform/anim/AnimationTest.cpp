@@ -212,7 +212,8 @@ TEST_F(AnimationAssetTest, SceneFieldsLoadModelClipsAndRefuseMissingOnes) {
     Seconds(0.5);  // played automatically, looping
     EXPECT_TRUE(a->IsPlaying("Walk"));
     EXPECT_EQ((*a)["Walk"]->wrapMode, WrapMode::Loop);
-    EXPECT_NEAR(made[0]->transform()->Find("Head")->localPosition().x, 0.5f, 2e-2f);
+    // The file's +X is the game's -X (glTF is right-handed).
+    EXPECT_NEAR(made[0]->transform()->Find("Head")->localPosition().x, -0.5f, 2e-2f);
 
     // Fields set in code after the component was added take effect on ReloadClips.
     auto* stag = Spawn("Stag");
@@ -223,7 +224,7 @@ TEST_F(AnimationAssetTest, SceneFieldsLoadModelClipsAndRefuseMissingOnes) {
     code->ReloadClips();
     ASSERT_TRUE(code->Play("Walk"));
     Seconds(0.25);
-    EXPECT_NEAR(stagHead->transform()->localPosition().x, 0.25f, 2e-2f);
+    EXPECT_NEAR(stagHead->transform()->localPosition().x, -0.25f, 2e-2f);
 
     made = LoadText(R"({"objects": [{"name": "Doe", "components": [
         {"type": "Animation", "fields": {"clips": [{"asset": "models/none.gltf#Walk"}]}}]}]})",

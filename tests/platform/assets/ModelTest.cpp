@@ -153,10 +153,11 @@ TEST_F(ModelTest, NodeHierarchyNamesTrsAndExtras) {
     ASSERT_EQ(deer.children.size(), 2u);
     EXPECT_EQ(m.nodes[deer.children[0]].name, "Neck");
     EXPECT_EQ(m.nodes[deer.children[1]].name, "Torso");
-    EXPECT_EQ(deer.translation, glm::vec3(1, 2, 3));
-    // glTF stores x, y, z, w; a quarter turn about Y sends +Z to +X.
+    // glTF is right-handed: the game's frame mirrors X, so the file's (1, 2, 3) stands at (-1, 2, 3)
+    // and the file's quarter turn sending +Z to +X sends it to -X here.
+    EXPECT_EQ(deer.translation, glm::vec3(-1, 2, 3));
     glm::vec3 forward = deer.rotation * glm::vec3(0, 0, 1);
-    EXPECT_NEAR(forward.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(forward.x, -1.0f, 1e-5f);
     EXPECT_NEAR(forward.z, 0.0f, 1e-5f);
 
     int head = m.FindNodeByPath("Deer/Neck/Head");
@@ -186,7 +187,8 @@ TEST_F(ModelTest, MeshesMergePrimitivesIntoSubmeshes) {
     ASSERT_EQ(torso.normals.size(), 7u);
     ASSERT_EQ(torso.uvs.size(), 7u);
     ASSERT_EQ(torso.colors.size(), 7u);
-    EXPECT_EQ(torso.indices, (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3, 4, 5, 6}));
+    // Mirroring X reverses the winding of every triangle.
+    EXPECT_EQ(torso.indices, (std::vector<std::uint32_t>{0, 2, 1, 0, 3, 2, 4, 6, 5}));
     ASSERT_EQ(torso.submeshes.size(), 2u);
     EXPECT_EQ(torso.submeshes[0].indexStart, 0u);
     EXPECT_EQ(torso.submeshes[0].indexCount, 6u);
@@ -198,8 +200,8 @@ TEST_F(ModelTest, MeshesMergePrimitivesIntoSubmeshes) {
     EXPECT_EQ(torso.uvs[2], glm::vec2(1, 1));
     EXPECT_EQ(torso.normals[5], glm::vec3(0, 1, 0));  // second primitive has none
     EXPECT_EQ(torso.colors[5], glm::vec4(1.0f));
-    EXPECT_EQ(torso.bounds.min, glm::vec3(-2, 0, 0));
-    EXPECT_EQ(torso.bounds.max, glm::vec3(1, 3, 4));
+    EXPECT_EQ(torso.bounds.min, glm::vec3(-1, 0, 0));
+    EXPECT_EQ(torso.bounds.max, glm::vec3(2, 3, 4));
 
     const MeshData& head = model->meshes[1];
     EXPECT_EQ(head.colors[0], glm::vec4(1, 0, 0, 1));
@@ -235,16 +237,17 @@ TEST_F(ModelTest, ClipsKeepKeysTargetsAndInterpolation) {
     EXPECT_EQ(rot.interpolation, AnimationClipData::Interpolation::Linear);
     EXPECT_EQ(rot.times, (std::vector<float>{0, 0.5f, 1}));
     ASSERT_EQ(rot.rotations.size(), 3u);
-    EXPECT_NEAR(rot.rotations[1].y, kHalf, 1e-6f);
+    // Turns about Y run the other way in the mirrored frame.
+    EXPECT_NEAR(rot.rotations[1].y, -kHalf, 1e-6f);
     EXPECT_NEAR(rot.rotations[1].w, kHalf, 1e-6f);
-    EXPECT_NEAR(rot.rotations[2].y, 1.0f, 1e-6f);
+    EXPECT_NEAR(rot.rotations[2].y, -1.0f, 1e-6f);
     EXPECT_TRUE(rot.vectors.empty());
 
     const auto& pos = walk.channels[1];
     EXPECT_EQ(pos.targetPath, "Deer");
     EXPECT_EQ(pos.property, AnimationClipData::Property::Translation);
     EXPECT_EQ(pos.interpolation, AnimationClipData::Interpolation::Step);
-    EXPECT_EQ(pos.vectors, (std::vector<glm::vec3>{{1, 2, 3}, {1, 2, 7}}));
+    EXPECT_EQ(pos.vectors, (std::vector<glm::vec3>{{-1, 2, 3}, {-1, 2, 7}}));
 
     EXPECT_EQ(model->clips[1].channels[0].property, AnimationClipData::Property::Scale);
     EXPECT_EQ(model->clips[1].channels[0].targetPath, "Deer/Torso");
@@ -319,11 +322,11 @@ TEST_F(ModelTest, EmbeddedImagesDecodeWithTheModel) {
 TEST_F(ModelTest, StripsAndFansBecomeTriangleLists) {
     struct Case {
         int mode;
-        std::vector<std::uint32_t> indices;  // from the quad's index list 0 1 2 0 2 3
+        std::vector<std::uint32_t> indices;  // from the quad's index list 0 1 2 0 2 3, winding mirrored
     };
     const Case cases[] = {
-        {TINYGLTF_MODE_TRIANGLE_STRIP, {0, 1, 2, 2, 1, 0, 2, 0, 2, 2, 0, 3}},
-        {TINYGLTF_MODE_TRIANGLE_FAN, {0, 1, 2, 0, 2, 0, 0, 0, 2, 0, 2, 3}},
+        {TINYGLTF_MODE_TRIANGLE_STRIP, {0, 2, 1, 2, 0, 1, 2, 2, 0, 2, 3, 0}},
+        {TINYGLTF_MODE_TRIANGLE_FAN, {0, 2, 1, 0, 0, 2, 0, 2, 0, 0, 3, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);

@@ -217,7 +217,7 @@ TEST(BuiltinMeshes, FacesWindClockwiseOutwardAfterConversion) {
       if (glm::length(face) > 1e-9f && glm::dot(face, n) <= 0.0f) ++wrong;
     }
     EXPECT_EQ(wrong, 0) << name;
-    const MeshData::Bounds b = GameFrameBounds(*mesh);
+    const MeshData::Bounds b = mesh->bounds;
     EXPECT_LT(b.min.x, b.max.x) << name;
   }
 }

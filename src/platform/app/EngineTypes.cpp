@@ -1,0 +1,25 @@
+#include "platform/app/EngineTypes.h"
+
+#include "platform/anim/AnimTypes.h"
+#include "platform/assets/SceneAssetLoaders.h"
+#include "platform/audio/AudioTypes.h"
+#include "platform/core/CoreTypes.h"
+#include "platform/input/InputTypes.h"
+#include "platform/nav/NavTypes.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/RenderRegistry.h"
+
+namespace platform {
+
+void RegisterEngineTypes() {
+    RegisterCoreTypes();
+    RegisterAssetLoaders();  // through the default cache over the content roots
+    RegisterPhysicsTypes();
+    RegisterNavTypes();
+    RegisterAnimTypes();
+    RegisterAudioTypes();
+    RegisterRenderTypes();
+    RegisterInputTypes();
+}
+
+}  // namespace platform

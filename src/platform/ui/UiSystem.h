@@ -1,0 +1,99 @@
+#pragma once
+// The UI of one running world: lays out its canvases for the screen size, builds the frame's draw
+// list (canvases by sort order, then what OnGUI drew), hit-tests graphics and keeps pointer state.
+// Made on first use per Engine and run from the engine's render hook; headless runs too.
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/UiDrawList.h"
+#include "platform/ui/UiRect.h"
+
+namespace platform {
+
+class Canvas;
+class Selectable;
+class UiGraphic;
+
+class UiSystem {
+public:
+    // The current engine's UI, made (and plugged into its render hook) on first use. Making it
+    // adds a render hook, so do not make it first from inside a render hook (the render
+    // integration calls Get(engine) when it starts, outside the frame).
+    static UiSystem& Get();
+    static UiSystem& Get(Engine& engine);
+    // The same without making one.
+    static UiSystem* Find();
+    static UiSystem* Find(Engine& engine);
+
+    explicit UiSystem(Engine* engine) : engine_(engine) {}
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    // Size of the screen (or window) in pixels; 1280x720 until set.
+    void SetScreenSize(Vector2 pixels) { screen_ = pixels; }
+    Vector2 screenSize() const { return screen_; }
+
+    // Places every canvas and UI rectangle for the current screen size.
+    void Layout();
+    // Layout, the canvases' draw commands, then OnGUI of every running component; then the
+    // frameReady listeners. The render hook does this once per frame unless it was done already.
+    void BuildFrame();
+    const UiDrawList& drawList() const { return drawList_; }
+    UiDrawList& drawList() { return drawList_; }
+    std::vector<std::function<void(const UiDrawList&)>> frameReady;
+
+    // The top-most raycast target under a screen point (pixels, origin bottom-left), after a fresh
+    // layout; and every one, top-most first.
+    GameObject* Raycast(Vector2 screen);
+    std::vector<GameObject*> RaycastAll(Vector2 screen);
+
+    // Pointer events (see UiEventSystem).
+    void PointerDown(int pointerId, Vector2 screen);
+    void PointerMove(int pointerId, Vector2 screen);
+    void PointerUp(int pointerId, Vector2 screen);
+    void Scroll(Vector2 screen, Vector2 steps);
+    bool IsPressed(const Selectable& s) const;
+    bool IsHovered(const Selectable& s) const;
+    size_t pointersDown() const;
+
+    void AddCanvas(Canvas& c);
+    void RemoveCanvas(Canvas& c);
+    // Root canvases that are drawn, in drawing order (last on top).
+    std::vector<Canvas*> canvases() const;
+
+private:
+    struct Node {
+        GameObject* object;
+        const UiGraphic* graphic;
+        Rect rect;
+        UiTransform2D toScreen;
+        std::optional<Rect> clip;
+    };
+    struct Pointer {
+        Ref<Selectable> press;
+        Ref<Selectable> hover;
+        Ref<Component> drag;  // a dragging selectable or a scroll rect
+        Vector2 down{0.f}, last{0.f};
+        bool isDown = false;
+        bool dragging = false;
+    };
+
+    void LayoutInto(UiDrawList* out);
+    void Visit(GameObject& go, const Rect& rect, const UiTransform2D& toScreen, std::optional<Rect> clip,
+               UiDrawList* out);
+    GameObject* HitTest(Vector2 screen) const;
+    void OnRenderHook();
+
+    Engine* engine_;
+    Vector2 screen_{1280.f, 720.f};
+    std::vector<Ref<Canvas>> canvases_;
+    std::vector<Node> nodes_;
+    UiDrawList drawList_;
+    std::map<int, Pointer> pointers_;
+    int64_t builtFrame_ = -1;
+};
+
+}  // namespace platform
