@@ -8,12 +8,14 @@
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Reflect.h"
 #include "platform/render/RenderRegistry.h"
+#include "platform/ui/UiTypes.h"
 
 namespace game {
 
 void RegisterLevelTypes() {
     platform::RegisterCoreTypes();
     platform::RegisterRenderTypes();  // material fields need the material loader
+    platform::RegisterUiTypes();      // the clock label, the gauge and the button
     using platform::Behaviour;
     platform::RegisterType<Timer, Behaviour>("Timer");
     platform::RegisterType<brenk_Level_Managerss, Behaviour>("brenk_Level_Managerss");

@@ -5,7 +5,6 @@
 #include <spdlog/spdlog.h>
 
 #include "hud/brenk_GamePlay_UI_Handler.h"
-#include "level/WidgetFields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "state/GlobalScripts.h"
@@ -37,16 +36,11 @@ void Timer::Update() {
 
     minutes = MinutesOf(time);
     seconds = SecondsOf(time);
-    display_ = minutes + ":" + seconds;
-    widget::SetText(timerText.get(), display_);
+    if (timerText) timerText->text = minutes + ":" + seconds;
 
     time -= platform::Time::deltaTime;
 
-    if (time < kRedBelowSeconds && !red_) {
-        red_ = true;
-        color_ = platform::Color{1, 0, 0, 1};
-        widget::SetColor(timerText.get(), color_);
-    }
+    if (time < kRedBelowSeconds && timerText) timerText->color = platform::Color{1, 0, 0, 1};
     if (time <= 0.f && !GlobalScripts::timeOver) {
         // Set before the failure is reported so the level fails only once.
         GlobalScripts::timeOver = true;

@@ -8,6 +8,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Reflect.h"
+#include "platform/ui/Text.h"
 
 namespace game {
 
@@ -20,7 +21,7 @@ public:
     static constexpr float kStartSeconds = 300.f;
     static constexpr float kRedBelowSeconds = 10.f;
 
-    platform::Ref<platform::GameObject> timerText;  // the clock label
+    platform::Ref<platform::Text> timerText;        // the clock label
     float time = kStartSeconds;                      // seconds of game time left
     platform::Ref<platform::GameObject> Timeup;      // the time-up notice
 
@@ -31,10 +32,6 @@ public:
     // rounded on its own, without leading zeros (125.3 -> "2:5", 59.6 -> "0:60").
     static std::string Format(float seconds);
 
-    const std::string& displayText() const { return display_; }
-    platform::Color displayColor() const { return color_; }
-    bool isRed() const { return red_; }
-
     static void Reflect(platform::TypeBuilder<Timer>& t) {
         t.field("timerText", &Timer::timerText).field("time", &Timer::time).field("Timeup", &Timer::Timeup);
     }
@@ -42,9 +39,6 @@ public:
 private:
     std::string minutes;
     std::string seconds;
-    std::string display_;
-    platform::Color color_{1, 1, 1, 1};
-    bool red_ = false;
 };
 
 }  // namespace game

@@ -1,12 +1,13 @@
 #include "level/brenk_LevelsContoller.h"
 
+#include <algorithm>
+
 #include <spdlog/spdlog.h>
 
 #include "level/MissionController.h"
 #include "level/ScreenTint.h"
 #include "level/SpawnPoints.h"
 #include "level/Timer.h"
-#include "level/WidgetFields.h"
 #include "level/brenk_Level_Managerss.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
@@ -150,30 +151,27 @@ void brenk_LevelsContoller::ActiveMainPlayer(platform::GameObject* player) {
 }
 
 void brenk_LevelsContoller::Infra_Active(platform::GameObject* btn) {
-    infra_btn = btn;
-    if (btn) {
-        // Locked while the view runs; the countdown unlocks it.
-        widget::SetClickable(btn, isInfrared);
+    infra_btn = btn ? btn->GetComponent<platform::Button>() : nullptr;
+    if (infra_btn) infra_btn->interactable = isInfrared;  // locked while the view runs
+    if (btn)
         if (auto* anim = btn->GetComponent<platform::Animator>()) anim->SetEnabled(false);
-    }
     platform::KeyValueStore::Current().SetInt(PrefKeys::Pressed, 1);
     isInfrared = true;
     Infrared();
-    infraFill_ = 1.f;
-    widget::SetFill(infraimg.get(), infraFill_);
+    if (infraimg) infraimg->fillAmount = 1.f;
 }
 
 void brenk_LevelsContoller::Update() {
     if (isInfrared) {
         infraTime -= platform::Time::deltaTime;
-        infraFill_ -= platform::Time::deltaTime / kThermalSeconds;
-        widget::SetFill(infraimg.get(), infraFill_ < 0.f ? 0.f : infraFill_);
+        if (infraimg)
+            infraimg->fillAmount = std::max(0.f, infraimg->fillAmount - platform::Time::deltaTime / kThermalSeconds);
     }
     if (infraTime <= 0.f && isInfrared) {
         isInfrared = false;
         infraTime = kThermalSeconds;
         Infrared();
-        if (infra_btn) widget::SetClickable(infra_btn.get(), true);
+        if (infra_btn) infra_btn->interactable = true;
     }
 }
 

@@ -10,6 +10,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Reflect.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 
 namespace game {
 
@@ -40,7 +42,7 @@ public:
     GameObjectRef TargetsObject;            // children: animal templates of the hunting levels
     std::vector<GameObjectRef> RandomPostions;
     std::vector<GameObjectRef> PlayerPostions;
-    GameObjectRef infraimg;                 // thermal gauge (fill 1 = full)
+    platform::Ref<platform::Image> infraimg;  // thermal gauge (fill 1 = full)
     float infraTime = kThermalSeconds;      // seconds of thermal view left
     platform::Ref<platform::MeshRenderer> TerrainMesh;
     Material ForestTerrain, SnowTerrain, TransparentTerrain;
@@ -62,7 +64,6 @@ public:
     void EnvironmentGenerator(int TempIndex) {}
 
     bool thermalOn() const { return isInfrared; }
-    float thermalFill() const { return infraFill_; }
 
     static void Reflect(platform::TypeBuilder<brenk_LevelsContoller>& t) {
         using C = brenk_LevelsContoller;
@@ -101,9 +102,8 @@ private:
     int PlayerPosNo = 0;
     int index = 0;
     bool isInfrared = false;
-    GameObjectRef infra_btn;
+    platform::Ref<platform::Button> infra_btn;  // the thermal button last pressed
     bool isExist = false;
-    float infraFill_ = 1.f;
     // Each renderer's own materials while it wears the thermal look.
     std::vector<std::pair<platform::Ref<platform::MeshRenderer>, std::vector<Material>>> savedLooks_;
 };

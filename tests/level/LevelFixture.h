@@ -1,6 +1,5 @@
 #pragma once
-// A world with the level components, the engine types the animal prefabs use,
-// and small stand-ins for the HUD widgets the level code writes to.
+// A world with the level components and the engine types the animal prefabs use.
 #include <string>
 #include <vector>
 
@@ -13,29 +12,15 @@
 #include "platform/core/Reflect.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "state/GlobalScripts.h"
 #include "support/SceneFixture.h"
 
 namespace leveltest {
 
 using nlohmann::json;
-
-// Widget stand-ins: the level code only sees their fields.
-struct TestLabel : platform::Behaviour {
-    std::string text;
-    platform::Color color{1, 1, 1, 1};
-    static void Reflect(platform::TypeBuilder<TestLabel>& t) {
-        t.field("text", &TestLabel::text).field("color", &TestLabel::color);
-    }
-};
-struct TestButton : platform::Behaviour {
-    bool interactable = true;
-    static void Reflect(platform::TypeBuilder<TestButton>& t) { t.field("interactable", &TestButton::interactable); }
-};
-struct TestImage : platform::Behaviour {
-    float fillAmount = 0.f;
-    static void Reflect(platform::TypeBuilder<TestImage>& t) { t.field("fillAmount", &TestImage::fillAmount); }
-};
 
 class LevelFixture : public wildscope::testing::SceneFixture {
 protected:
@@ -46,9 +31,6 @@ protected:
         platform::RegisterAnimTypes();
         platform::RegisterAudioTypes();
         platform::RegisterAssetLoaders();
-        platform::RegisterType<TestLabel, platform::Behaviour>("TestLabel");
-        platform::RegisterType<TestButton, platform::Behaviour>("TestButton");
-        platform::RegisterType<TestImage, platform::Behaviour>("TestImage");
         game::GlobalScripts::ResetForTests();
         platform::RenderSettings::Reset();
     }

@@ -79,7 +79,7 @@ struct LevelScene {
         objects.push_back(Inactive(Object("Templates", json::array(), templ)));
         objects.push_back(Inactive(Object("Environment")));
         objects.push_back(Object("Scenery"));
-        objects.push_back(Object("Gauge", json::array({Comp("TestImage")})));
+        objects.push_back(Object("Gauge", json::array({Comp("Image")})));
 
         json missions = json::array();
         for (int k = 0; k < 15; ++k) {

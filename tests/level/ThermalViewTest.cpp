@@ -22,7 +22,7 @@ protected:
         json s = scene.Build();
         s["objects"].push_back(Object("FPSCamera", json::array({Comp("Camera")})));
         s["objects"].push_back(Object("AnimalCamera", json::array({Comp("Camera", json::object(), false)})));
-        s["objects"].push_back(Object("InfraredBtn", json::array({Comp("TestButton"), Comp("Animator")})));
+        s["objects"].push_back(Object("InfraredBtn", json::array({Comp("Button"), Comp("Animator")})));
         Load(s);
         platform::RenderSettings::fog = true;  // as the environment set-up leaves it
         Step(2);
@@ -30,13 +30,13 @@ protected:
         return brenk_LevelsContoller::instance.get();
     }
     platform::GameObject* button() { return Find("InfraredBtn"); }
-    bool clickable() { return button()->GetComponent<TestButton>()->interactable; }
+    bool clickable() { return button()->GetComponent<platform::Button>()->interactable; }
     bool tintOn() {
         auto* t = Find("FPSCamera")->GetComponent<game::ScreenTint>();
         return t && t->enabled();
     }
     bool animalCameraOn() { return Find("AnimalCamera")->GetComponent<platform::Camera>()->enabled(); }
-    float gauge() { return Find("Gauge")->GetComponent<TestImage>()->fillAmount; }
+    float gauge() { return Find("Gauge")->GetComponent<platform::Image>()->fillAmount; }
 
     static std::string BodyMaterial(const platform::GameObject* animal) {
         auto* r = animal->transform()->Find("Body")->gameObject()->GetComponent<platform::MeshRenderer>();

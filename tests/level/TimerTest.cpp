@@ -29,7 +29,7 @@ protected:
     // A timer with a label and a time-up notice; the world is running.
     Timer* Make(float seconds) {
         Load({{"objects",
-               json::array({Object("Clock", json::array({Comp("TestLabel", {{"text", "--"}})})),
+               json::array({Object("Clock", json::array({Comp("Text", {{"text", "--"}})})),
                             Inactive(Object("Timeup")),
                             Object("Timer", json::array({Comp("Timer", {{"timerText", Ref("Clock")},
                                                                          {"Timeup", Ref("Timeup")}})}))})}});
@@ -39,7 +39,7 @@ protected:
         platform::Time::timeScale = 1.f;  // the objective text has been shown
         return t;
     }
-    TestLabel* label() { return Find("Clock")->GetComponent<TestLabel>(); }
+    platform::Text* label() { return Find("Clock")->GetComponent<platform::Text>(); }
 };
 
 TEST_F(TimerClock, CreationFreezesTheWorldAndSetsFiveMinutes) {
@@ -68,17 +68,16 @@ TEST_F(TimerClock, WaitsUntilStartedAndShowsTheValueBeforeEachFrame) {
 }
 
 TEST_F(TimerClock, TurnsRedBelowTenSecondsAndStaysRed) {
+    const platform::Color red{1, 0, 0, 1};
     Timer* t = Make(10.01f);
     GlobalScripts::GameStarted = true;
-    EXPECT_FALSE(t->isRed());
     Step(1, 0.01);
-    EXPECT_FALSE(t->isRed());  // 10.00 left
-    Step(1, 0.02);             // falls to 9.98
-    EXPECT_TRUE(t->isRed());
-    EXPECT_EQ(label()->color, (platform::Color{1, 0, 0, 1}));
+    EXPECT_NE(label()->color, red);  // 10.00 left
+    Step(1, 0.02);                   // falls to 9.98
+    EXPECT_EQ(label()->color, red);
     t->time = 50.f;  // more time given later does not clear it
     Step(1, 0.1);
-    EXPECT_TRUE(t->isRed());
+    EXPECT_EQ(label()->color, red);
 }
 
 TEST_F(TimerClock, TimeOutFailsTheLevelExactlyOnce) {
