@@ -2,6 +2,7 @@
 
 #include "level/MissionController.h"
 #include "level/ScreenTint.h"
+#include "level/ThermalButton.h"
 #include "level/Timer.h"
 #include "level/brenk_LevelsContoller.h"
 #include "level/brenk_Level_Managerss.h"
@@ -22,6 +23,7 @@ void RegisterLevelTypes() {
     platform::RegisterType<MissionController, Behaviour>("MissionController");
     platform::RegisterType<brenk_LevelsContoller, Behaviour>("brenk_LevelsContoller");
     platform::RegisterType<ScreenTint, Behaviour>("ScreenTint");
+    platform::RegisterType<ThermalButton, Behaviour>("ThermalButton");
 }
 
 }  // namespace game

@@ -52,9 +52,18 @@ TEST_F(GamePlayScene, AHuntingLevelStartsFrozenWithItsAnimalsOnDistinctPoints) {
     EXPECT_TRUE(Find("Environment"));
     for (const auto& m : brenk_Level_Managerss::instance->levels) EXPECT_FALSE(m->activeSelf());
 
-    // The thermal view works on the generated animals: body thermal, organ markers shown.
+    // The thermal button, once shown, runs the view on the generated animals: body
+    // thermal, organ markers shown, the button locked until the view ends.
     platform::Time::timeScale = 1.f;
-    ctl->Infra_Active(nullptr);
+    platform::GameObject* btnObject = nullptr;
+    for (auto* t : Find("LevelCanvas")->GetComponentsInChildren<platform::Transform>(true))
+        if (t->name() == "InfraredBtn") btnObject = t->gameObject();
+    ASSERT_TRUE(btnObject);
+    btnObject->SetActive(true);
+    auto* button = btnObject->GetComponent<platform::Button>();
+    button->Press();
+    EXPECT_TRUE(ctl->thermalOn());
+    EXPECT_FALSE(button->interactable);
     platform::GameObject* lion = ctl->Animals[0].get();
     auto* torso = lion->transform()->GetChild(0)->gameObject()->GetComponent<platform::MeshRenderer>();
     EXPECT_EQ(torso->materials.at(0).path, "materials/lion_thermal.json");
@@ -66,6 +75,12 @@ TEST_F(GamePlayScene, AHuntingLevelStartsFrozenWithItsAnimalsOnDistinctPoints) {
     StepSeconds(15.5, 0.1);
     EXPECT_EQ(torso->materials.at(0).path, "materials/lion.json");
     EXPECT_TRUE(marker->gameObject()->activeSelf());
+    EXPECT_TRUE(button->interactable);
+
+    // The clock shows in the level's label once the objective is confirmed.
+    GlobalScripts::GameStarted = true;
+    Step(1, 0.1);
+    EXPECT_EQ(Find("LevelCanvas/TimerText")->GetComponent<platform::Text>()->text, "2:0");
 }
 
 TEST_F(GamePlayScene, AMissionLevelPlacesTheKindsItsObjectiveNames) {
