@@ -18,6 +18,7 @@ protected:
         gun->Shoot();
         ASSERT_TRUE(gun->bullet);
         flight = gun->bullet->GetComponent<game::AS_Bullet>();
+        // Nothing lies within the first sweep here, so the bullet outlives its launch.
         ASSERT_TRUE(StepUntil([&] { return !gun->bullet || flight->launched(); }, 0.2));
     }
     game::AS_Bullet* flight = nullptr;
@@ -29,8 +30,9 @@ TEST_F(BulletTest, TargetInsideTheFirstSweepIsStruckAtLaunchAndTheBulletGoesThat
     Step(15);
     gun->Shoot();
     ASSERT_TRUE(gun->bullet);
-    auto* f = gun->bullet->GetComponent<game::AS_Bullet>();
-    ASSERT_TRUE(StepUntil([&] { return f->launched(); }, 0.2));
+    // The bullet may leave in the very frame it launches.
+    Ref<game::AS_Bullet> f = gun->bullet->GetComponent<game::AS_Bullet>();
+    ASSERT_TRUE(StepUntil([&] { return !f || f->launched(); }, 0.2));
     // Launch ran inside the frame just stepped: hits are processed and the bullet is already gone.
     EXPECT_FALSE(gun->bullet);
     EXPECT_EQ(RecordingZone::hits, std::vector<std::string>{"HeadZone"});

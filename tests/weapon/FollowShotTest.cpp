@@ -101,7 +101,7 @@ TEST_F(FollowShotTest, RidesTheBulletInSlowMotionAndReturnsToTheScope) {
 
     gun->Shoot();
     ASSERT_TRUE(game::follow::followChk);
-    auto* flight = gun->bullet->GetComponent<game::AS_Bullet>();
+    Ref<game::AS_Bullet> flight = gun->bullet->GetComponent<game::AS_Bullet>();
     // Start and swing.
     EXPECT_FLOAT_EQ(Time::timeScale, 0.01f);
     EXPECT_NEAR(Time::fixedDeltaTime, 0.0002f, 1e-9);
@@ -119,7 +119,7 @@ TEST_F(FollowShotTest, RidesTheBulletInSlowMotionAndReturnsToTheScope) {
     double shotAt = Time::realtimeSinceStartup;
     int fixedSteps = 0;
     double lastFixed = Time::fixedTime;
-    ASSERT_TRUE(StepUntil([&] { note(); return flight->launched(); }, 10.0));
+    ASSERT_TRUE(StepUntil([&] { note(); return flight && flight->launched(); }, 10.0));
     double toLaunch = Time::realtimeSinceStartup - shotAt;
     EXPECT_NEAR(toLaunch, 4.6, 0.1);
     EXPECT_EQ(followCam->transform()->parent(), gun->bullet->transform()) << "rides the bullet";
@@ -158,8 +158,8 @@ TEST_F(FollowShotTest, TreeBlockingThePathReleasesTheCameraThenTheScopeReturns) 
     Zone("HeadZone", "Head", Vector3(0, 0, 150), Vector3(0.6f));
     Step(1);
     gun->Shoot();
-    auto* flight = gun->bullet->GetComponent<game::AS_Bullet>();
-    ASSERT_TRUE(StepUntil([&] { return flight->launched(); }, 10.0));
+    Ref<game::AS_Bullet> flight = gun->bullet->GetComponent<game::AS_Bullet>();
+    ASSERT_TRUE(StepUntil([&] { return flight && flight->launched(); }, 10.0));
     Obstacle("Tree", Vector3(0, 0, 100), Vector3(1.f));
 
     Vector3 releasedAt{0.f};
@@ -197,7 +197,7 @@ TEST_F(FollowShotTest, ShotWithoutAGreenIndicatorIsPlainAndNeverSlows) {
     gun->Shoot();
     EXPECT_FALSE(game::follow::followChk);
     EXPECT_FLOAT_EQ(Time::timeScale, 1.f);
-    auto* flight = gun->bullet->GetComponent<game::AS_Bullet>();
+    Ref<game::AS_Bullet> flight = gun->bullet->GetComponent<game::AS_Bullet>();
     Step(1);
     EXPECT_TRUE(flight->launched()) << "released 0.01 s later";
     EXPECT_TRUE(fpsCamera->enabled());
