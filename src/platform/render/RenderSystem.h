@@ -6,8 +6,9 @@
 // OnWillRenderObject on its object's running components, and a renderer that
 // no camera sees any more gets OnBecameInvisible. When a GPU is attached it
 // then draws: per camera opaque meshes front to back, then transparent ones
-// back to front (the skybox is the camera's clear); then the overlays (UI,
-// screen effects); then OnGUI of every running component, GPU or not.
+// back to front (the skybox is the camera's clear); then the overlays (screen
+// effects); then the UI pass, or without one OnGUI of every running
+// component, GPU or not.
 //
 // GPU copies of meshes, textures, cubemaps and materials are made on first
 // use and kept while their asset lives.
