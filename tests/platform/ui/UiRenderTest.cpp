@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/assets/SceneAssetLoaders.h"
@@ -14,6 +16,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
+#include "platform/scene/ContentRoots.h"
 #include "platform/ui/GUI.h"
 #include "platform/ui/UiFont.h"
 #include "UiTestSupport.h"
@@ -73,11 +76,30 @@ protected:
         ASSERT_TRUE(renderer_) << failure_;
         UiRenderScene::SetUp();
         RenderSystem::AttachGpu(renderer_.get());
+        WritePanelPicture();
     }
     void TearDown() override {
         UiRenderScene::TearDown();  // the world (and its GPU copies) goes first
         RenderSystem::AttachGpu(nullptr);
+        std::error_code ec;
+        if (!pictures_.empty()) std::filesystem::remove_all(pictures_, ec);
     }
+
+    // The panel's 2x2 sprite: green top row, blue bottom row (shows the image is not upside down).
+    void WritePanelPicture() {
+        pictures_ = std::filesystem::temp_directory_path() /
+                    ("wildscope_ui_" + std::to_string(::getpid()) + "_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        std::filesystem::create_directories(pictures_ / "textures");
+        ImageRgba8 img;
+        img.width = img.height = 2;
+        img.pixels = {0, 200, 0, 255, 0, 200, 0, 255, 0, 0, 200, 255, 0, 0, 200, 255};
+        std::string error;
+        ASSERT_TRUE(writePng((pictures_ / "textures/panel.png").string(), img, error)) << error;
+        auto roots = ContentRoots::Get();
+        roots.insert(roots.begin(), pictures_);
+        ContentRoots::Set(roots);
+    }
+    std::filesystem::path pictures_;
     ImageRgba8 Frame() {
         ImageRgba8 img = renderer_->readPixels(RenderTarget::screen());
         if (const char* dir = std::getenv("WILDSCOPE_RENDER_TEST_PNG")) {
