@@ -3,10 +3,12 @@
 
 #include "LevelFixture.h"
 #include "level/MissionController.h"
+#include "level/ScreenTint.h"
 #include "level/Timer.h"
 #include "level/brenk_LevelsContoller.h"
 #include "level/brenk_Level_Managerss.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace leveltest {
@@ -64,6 +66,11 @@ TEST_F(GamePlayScene, AHuntingLevelStartsFrozenWithItsAnimalsOnDistinctPoints) {
     button->Press();
     EXPECT_TRUE(ctl->thermalOn());
     EXPECT_FALSE(button->interactable);
+    auto* tint = Find("FPSCamera")->GetComponent<game::ScreenTint>();
+    auto* animalCamera = Find("AnimalCamera")->GetComponent<platform::Camera>();
+    ASSERT_TRUE(tint);
+    EXPECT_TRUE(tint->enabled());
+    EXPECT_TRUE(animalCamera->enabled());
     platform::GameObject* lion = ctl->Animals[0].get();
     auto* torso = lion->transform()->GetChild(0)->gameObject()->GetComponent<platform::MeshRenderer>();
     EXPECT_EQ(torso->materials.at(0).path, "materials/lion_thermal.json");
@@ -76,6 +83,8 @@ TEST_F(GamePlayScene, AHuntingLevelStartsFrozenWithItsAnimalsOnDistinctPoints) {
     EXPECT_EQ(torso->materials.at(0).path, "materials/lion.json");
     EXPECT_TRUE(marker->gameObject()->activeSelf());
     EXPECT_TRUE(button->interactable);
+    EXPECT_FALSE(tint->enabled());
+    EXPECT_FALSE(animalCamera->enabled());
 
     // The clock shows in the level's label once the objective is confirmed.
     GlobalScripts::GameStarted = true;

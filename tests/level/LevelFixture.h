@@ -16,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "state/GlobalScripts.h"
+#include "weapon/WeaponTypes.h"
 #include "support/SceneFixture.h"
 
 namespace leveltest {
@@ -30,6 +31,7 @@ protected:
         platform::RegisterPhysicsTypes();
         platform::RegisterAnimTypes();
         platform::RegisterAudioTypes();
+        game::RegisterWeaponTypes();
         platform::RegisterAssetLoaders();
         game::GlobalScripts::ResetForTests();
         platform::RenderSettings::Reset();
