@@ -6,13 +6,23 @@
 #include <cstdio>
 #include <string>
 
+#include "level/LevelTypes.h"
+#include "platform/app/EngineTypes.h"
 #include "platform/app/HeadlessDriver.h"
 #include "platform/app/OffscreenApp.h"
 #include "platform/app/WindowApp.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/scene/ContentRoots.h"
+#include "weapon/WeaponTypes.h"
 
 namespace {
+// Every component a scene file may name: the engine's and the game's.
+void RegisterGameTypes() {
+    platform::RegisterEngineTypes();
+    game::RegisterLevelTypes();
+    game::RegisterWeaponTypes();
+}
+
 // "scenes/demo.json" and "demo" name the same scene.
 std::string sceneName(std::string s) {
     if (s.rfind("scenes/", 0) == 0) s = s.substr(7);
@@ -51,6 +61,7 @@ int main(int argc, char** argv) {
     session.dataDir = dataDir;
     for (const auto& c : content) session.contentRoots.emplace_back(c);
     platform::ContentRoots::Set(session.contentRoots);
+    RegisterGameTypes();
 
     if (headless) {
         platform::HeadlessOptions opt;
