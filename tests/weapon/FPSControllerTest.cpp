@@ -91,6 +91,7 @@ TEST_F(FPSView, LookFollowsInputWithSensitivityAndSmoothing) {
     Step();
     EXPECT_FLOAT_EQ(r.fps->rotationXtemp, 15.f);
     EXPECT_FLOAT_EQ(r.fps->rotationX, 5.f) << "a third of the gap per frame";
+    EXPECT_NEAR(r.fps->rotationDif.y, 5.f, 1e-3f) << "the rifle sways with the camera's turn";
     Step();
     EXPECT_FLOAT_EQ(r.fps->rotationXtemp, 15.f) << "one look input turns once";
     EXPECT_FLOAT_EQ(r.fps->rotationX, 5.f + 10.f / 3.f);
@@ -134,6 +135,7 @@ TEST_F(FPSView, PitchStopsAtLimitsAndYawWrapsToZero) {
     bool reset = false;
     for (int i = 0; i < 20 && !reset; ++i) {
         Step();
+        EXPECT_LT(std::fabs(r.fps->rotationDif.y), 180.f) << "turns read the short way round";
         if (r.fps->rotationX == 0.f) reset = true;
         else highest = std::max(highest, r.fps->rotationX);
     }

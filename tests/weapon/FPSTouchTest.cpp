@@ -288,3 +288,38 @@ TEST_F(FPSMobileInput, DrawsAreasAndAKnobUnderTheFinger) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FPSTouch, RigComesFromASceneFile) {
+    std::string error;
+    auto objects = LoadText(R"({"objects": [{
+        "name": "Player", "components": [
+          {"type": "CharacterMotor", "fields": {}},
+          {"type": "FPSController", "fields": {
+            "FPSCamera": {"ref": "Player/Eye", "component": "Camera"},
+            "sensitivityX": 10, "maximumY": 45, "noiseX": 0.2}},
+          {"type": "FPSInputControllerMobile", "fields": {
+            "TouchSensMult": 0.1,
+            "touchMove": {"Position": 7, "ButtonArea": [0, 0, 300, 300]},
+            "touchAim": {"Position": 8, "ButtonArea": [0, 0, 300, 300]},
+            "touchShoot": {"Position": 4, "ButtonArea": [-10, 10, 100, 100]},
+            "touchZoom": {"Position": 3, "ButtonArea": [0, 0, 100, 100]}}}],
+        "children": [{"name": "Eye", "transform": {"position": [0, 1.6, 0]},
+                      "components": [{"type": "Camera", "fields": {}}]}]}]})",
+                            &error);
+    ASSERT_FALSE(objects.empty()) << error;
+    Step();
+    auto* fps = objects[0]->GetComponent<game::FPSController>();
+    auto* mobile = objects[0]->GetComponent<game::FPSInputControllerMobile>();
+    ASSERT_TRUE(fps && mobile);
+    EXPECT_EQ(fps->FPSCamera.get(), Find("Eye")->GetComponent<Camera>());
+    EXPECT_EQ(fps->sensitivityX, 10.f);
+    EXPECT_EQ(fps->maximumY, 45.f);
+    EXPECT_EQ(mobile->TouchSensMult, 0.1f);
+    EXPECT_EQ(mobile->touchShoot.Position, TouchPosition::TopRight);
+    EXPECT_EQ(mobile->touchShoot.AreaTouch, (Rect{690, 10, 100, 100})) << "placed before the first touch";
+    EXPECT_EQ(mobile->touchMove.AreaTouch, (Rect{0, 300, 300, 300}));
+}
+
+}  // namespace
