@@ -9,7 +9,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/Rigidbody.h"
-#include "weapon/FPSRifleLink.h"
+#include "weapon/Gun.h"
 
 namespace game {
 
@@ -170,7 +170,8 @@ void FPSController::HideGun(bool visible) {
 
 void FPSController::gunViewZoom() {
     if (GunView) GunView->SetEnabled(false);
-    if (FPSRifleLink::updateScopeOverlay) FPSRifleLink::updateScopeOverlay();
+    // The scope overlay belongs to the live rifle: shown while it zooms.
+    if (Gun* gun = Gun::instance.get(); gun && gun->crossHairOwnUse) gun->crossHairOwnUse->SetEnabled(gun->Zooming);
 }
 
 }  // namespace game

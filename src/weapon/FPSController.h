@@ -7,11 +7,7 @@
 #include "platform/physics/CharacterMotorComponent.h"
 #include "platform/render/Camera.h"
 
-#if __has_include("weapon/PlayerView.h")
 #include "weapon/PlayerView.h"
-#else
-#include "weapon/FPSPlayerView.h"
-#endif
 
 namespace game {
 
@@ -22,7 +18,7 @@ class FPSController : public platform::Behaviour, public PlayerView {
 public:
     static inline platform::Ref<FPSController> instance;
 
-    FPSController() { breathHolderValtarget = 1.f; }
+    FPSController() { breathHolderValtarget = 1.f; }  // breathing until told otherwise
 
     // Scene fields.
     platform::Ref<platform::Camera> FPSCamera;   // empty: the first camera under the rig

@@ -14,24 +14,10 @@ namespace {
 constexpr KeyCode Letter(char c) { return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (c - 'a')); }
 }  // namespace
 
-Component* FindGunCommands(const Component& self) {
-    for (Component* c : self.GetComponents<Component>())
-        if (dynamic_cast<FPSGunCommands*>(c)) return c;
-    for (Component* c : self.GetComponentsInChildren<Component>(true))
-        if (dynamic_cast<FPSGunCommands*>(c)) return c;
-    return nullptr;
-}
-
 void FPSInputController::Reflect(TypeBuilder<FPSInputController>&) {}
 
-FPSGunCommands* FPSInputController::Holder() {
-    // The holder may come after this component on the object, so look again while it is missing.
-    if (!gunHanddle) gunHanddle = Ref<Component>(FindGunCommands(*this));
-    return dynamic_cast<FPSGunCommands*>(gunHanddle.get());
-}
-
 void FPSInputController::Awake() {
-    gunHanddle = Ref<Component>(FindGunCommands(*this));
+    Commands();
     FPSmotor = Ref<FPSController>(GetComponent<FPSController>());
 }
 
@@ -43,7 +29,7 @@ void FPSInputController::Start() {
 void FPSInputController::Update() {
     if (!FPSmotor) FPSmotor = Ref<FPSController>(GetComponent<FPSController>());
     FPSController* view = FPSmotor.get();
-    FPSGunCommands* gun = Holder();
+    FPSGunCommands* gun = Commands();
     if (view) {
         view->Aim({Input::GetAxis("Mouse X"), Input::GetAxis("Mouse Y")});
         view->Move({Input::GetAxis("Horizontal"), 0.f, Input::GetAxis("Vertical")});

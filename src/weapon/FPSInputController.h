@@ -10,7 +10,7 @@ namespace game {
 
 class FPSInputController : public platform::Behaviour {
 public:
-    platform::Ref<platform::Component> gunHanddle;  // the holder, reached through FPSGunCommands
+    platform::Ref<GunHanddle> gunHanddle;
     platform::Ref<FPSController> FPSmotor;
 
     void Awake() override;
@@ -19,11 +19,11 @@ public:
 
     static void Reflect(platform::TypeBuilder<FPSInputController>& t);
 
-private:
-    FPSGunCommands* Holder();
-};
+    // Where the rifle commands go (the holder, or a stand-in implementing FPSGunCommands).
+    FPSGunCommands* Commands() { return link_.Get(*this, gunHanddle); }
 
-// The first component on the object (or else under it) that takes the holder's commands.
-platform::Component* FindGunCommands(const platform::Component& self);
+private:
+    FPSGunLink link_;
+};
 
 }  // namespace game

@@ -2,7 +2,6 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
-#include "weapon/FPSInputController.h"
 
 namespace game {
 
@@ -20,7 +19,7 @@ void FPSInputControllerMobile::Reflect(TypeBuilder<FPSInputControllerMobile>& t)
 
 void FPSInputControllerMobile::Awake() {
     FPSmotor = Ref<FPSController>(GetComponent<FPSController>());
-    gunHanddle = Ref<Component>(FindGunCommands(*this));
+    Commands();
 }
 
 void FPSInputControllerMobile::Start() {
@@ -31,9 +30,8 @@ void FPSInputControllerMobile::Start() {
 void FPSInputControllerMobile::Update() {
     // Either may come after this component on the object; look again while missing.
     if (!FPSmotor) FPSmotor = Ref<FPSController>(GetComponent<FPSController>());
-    if (!gunHanddle) gunHanddle = Ref<Component>(FindGunCommands(*this));
     FPSController* view = FPSmotor.get();
-    auto* gun = dynamic_cast<FPSGunCommands*>(gunHanddle.get());
+    FPSGunCommands* gun = Commands();
     const Vector2 d = touchAim.OnDragDirection(true);
     const Vector2 m = touchMove.OnTouchDirection(false);
     if (view) {

@@ -13,7 +13,7 @@ namespace game {
 
 class FPSInputControllerMobile : public platform::Behaviour {
 public:
-    platform::Ref<platform::Component> gunHanddle;  // the holder, reached through FPSGunCommands
+    platform::Ref<GunHanddle> gunHanddle;
     platform::Ref<FPSController> FPSmotor;
     TouchScreenVal touchMove, touchAim, touchShoot, touchZoom;
     TouchScreenVal touchJump;  // jumping comes from the "Jump" button
@@ -25,7 +25,13 @@ public:
     void Update() override;
     void OnGUI() override;
 
+    // Where the rifle commands go (the holder, or a stand-in implementing FPSGunCommands).
+    FPSGunCommands* Commands() { return link_.Get(*this, gunHanddle); }
+
     static void Reflect(platform::TypeBuilder<FPSInputControllerMobile>& t);
+
+private:
+    FPSGunLink link_;
 };
 
 }  // namespace game

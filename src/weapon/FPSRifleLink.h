@@ -1,14 +1,15 @@
 #pragma once
-// What the first-person view and its input layers need from the rifle side, kept to a small
-// interface so the view builds and is tested on its own.
-#include <functional>
-
+// How the input layers reach the rifle holder: through a small command interface, so a test (or
+// another holder) can stand in for the rig's GunHanddle.
+#include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 
 namespace game {
 
-// The rifle holder's commands as the input layers send them. The holder component implements this;
-// the input layers find it on their own object by this interface.
+class GunHanddle;
+
+// The holder's commands as the input layers send them.
 class FPSGunCommands {
 public:
     virtual ~FPSGunCommands() = default;
@@ -21,10 +22,27 @@ public:
     virtual void SwitchGun() = 0;
 };
 
-struct FPSRifleLink {
-    // Shows the scope overlay of the live rifle if it is zooming and hides it otherwise; called once
-    // the rifle-view camera has been put away. Unset: nothing to show.
-    static inline std::function<void()> updateScopeOverlay;
+// Finds the commands for an input layer: a component on its object that implements FPSGunCommands,
+// or else the GunHanddle on the object (or under it), forwarded. Looks again on each use while
+// nothing is found, since the holder may come after the input layer on the object.
+class FPSGunLink {
+public:
+    FPSGunCommands* Get(const platform::Component& self, platform::Ref<GunHanddle>& gunHanddle);
+
+private:
+    class Forward final : public FPSGunCommands {
+    public:
+        platform::Ref<GunHanddle> holder;
+        void Shoot() override;
+        void Zoom() override;
+        void ZoomToggle() override;
+        void Reload() override;
+        void ZoomAdjust(int delta) override;
+        void OffsetAdjust(platform::Vector2 delta) override;
+        void SwitchGun() override;
+    };
+    platform::Ref<platform::Component> custom_;
+    Forward forward_;
 };
 
 }  // namespace game

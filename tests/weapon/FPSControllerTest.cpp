@@ -16,7 +16,10 @@
 #include "support/SceneFixture.h"
 #include "weapon/FPSController.h"
 #include "weapon/FPSInputController.h"
-#include "weapon/FPSRifleLink.h"
+#include "weapon/Gun.h"
+#include "weapon/GunHanddle.h"
+#include "weapon/WeaponTypes.h"
+#include "weapon/ShotUi.h"
 #include "weapon/ViewTypes.h"
 
 namespace {
@@ -60,7 +63,6 @@ protected:
         InputSystem::Reset();
         Cursor::visible = true;
         Cursor::lockState = CursorLockMode::None;
-        game::FPSRifleLink::updateScopeOverlay = nullptr;
     }
 
     // Root (motor, controller) > "View" (turns) > "FPSCamera" 1.6 above. No capsule: the motor
@@ -279,8 +281,15 @@ TEST_F(FPSView, HideGunPutsTheRifleCameraAwayAfterADelay) {
     Rig r = MakeRig();
     auto* gunCamObj = Spawn("GunCamera", r.view->transform());
     r.fps->GunView = Ref<Camera>(gunCamObj->AddComponent<Camera>());
-    int overlays = 0;
-    game::FPSRifleLink::updateScopeOverlay = [&] { ++overlays; };
+    // The live rifle, only as far as the overlay goes: inactive, so it runs nothing of its own.
+    auto* rifleObj = Spawn("Rifle");
+    rifleObj->SetActive(false);
+    auto* rifle = rifleObj->AddComponent<game::Gun>();
+    auto* overlay = Spawn("ScopeOverlay")->AddComponent<game::AimImage>();
+    overlay->SetEnabled(false);
+    rifle->crossHairOwnUse = Ref<game::AimImage>(overlay);
+    rifle->Zooming = true;
+    game::Gun::instance = Ref<game::Gun>(rifle);
     Step();
 
     // Scope up: the rifle calls this every frame.
@@ -289,12 +298,13 @@ TEST_F(FPSView, HideGunPutsTheRifleCameraAwayAfterADelay) {
         Step();
     }
     EXPECT_TRUE(r.fps->GunView->enabled()) << "not before 0.3 s";
+    EXPECT_FALSE(overlay->enabled());
     for (int i = 0; i < 12; ++i) {
         r.fps->HideGun(false);
         Step();
     }
     EXPECT_FALSE(r.fps->GunView->enabled());
-    EXPECT_EQ(overlays, 1);
+    EXPECT_TRUE(overlay->enabled()) << "the zooming rifle shows its scope overlay";
 
     r.fps->HideGun(true);
     EXPECT_TRUE(r.fps->GunView->enabled());
@@ -305,7 +315,12 @@ TEST_F(FPSView, HideGunPutsTheRifleCameraAwayAfterADelay) {
     r.fps->HideGun(true);
     StepSeconds(1.0);
     EXPECT_TRUE(r.fps->GunView->enabled());
-    EXPECT_EQ(overlays, 1);
+
+    // A rifle that is not zooming hides the overlay.
+    rifle->Zooming = false;
+    r.fps->gunViewZoom();
+    EXPECT_FALSE(overlay->enabled());
+    game::Gun::instance.reset();
 }
 
 class FPSDesktopInput : public FPSView {
@@ -324,7 +339,7 @@ protected:
 TEST_F(FPSDesktopInput, FeedsTheViewAndTheMotor) {
     Step();
     EXPECT_EQ(input->FPSmotor.get(), rig.fps);
-    EXPECT_EQ(input->gunHanddle.get(), holder) << "found on the own object by its commands";
+    EXPECT_EQ(input->Commands(), static_cast<game::FPSGunCommands*>(holder)) << "found on the own object";
     EXPECT_FALSE(Cursor::visible);
     EXPECT_EQ(Cursor::lockState, CursorLockMode::Locked);
 
@@ -428,6 +443,57 @@ TEST_F(FPSView, WalkingRigMovesWhereItFacesSprintsAndJumps) {
     InputSystem::ReleaseButton("Jump");
     EXPECT_GT(top - ground, 0.5f);
     EXPECT_TRUE(StepUntil([&] { return r.motor->grounded; }, 3.0));
+}
+
+TEST_F(FPSView, PlayerRigRifleAndViewWorkTogether) {
+    game::RegisterWeaponTypes();
+    std::string error;
+    auto roots = LoadText(R"({"objects": [{"prefab": "prefabs/player_rig.json"}]})", &error);
+    ASSERT_EQ(roots.size(), 1u) << error;
+    GameObject* rig = roots[0];
+    rig->AddComponent<CharacterMotorComponent>();
+    auto* fps = rig->AddComponent<FPSController>();
+    fps->GunView = Ref<Camera>(Find("GunCamera")->GetComponent<Camera>());
+    rig->AddComponent<game::FPSInputController>();
+    Step(2);
+
+    EXPECT_EQ(fps->FPSCamera.get(), Find("FPSCamera")->GetComponent<Camera>()) << "the first camera of the rig";
+    game::Gun* gun = rig->GetComponent<game::GunHanddle>()->CurrentGun.get();
+    ASSERT_TRUE(gun);
+    EXPECT_EQ(gun->FPSmotor(), static_cast<game::PlayerView*>(fps));
+
+    InputSystem::SetKey(KeyCode::Z, true);
+    Step();
+    InputSystem::SetKey(KeyCode::Z, false);
+    Step();
+    EXPECT_EQ(gun->Offset, Vector2(0, -1)) << "keys reach the rifle through its holder";
+
+    // Scope up: the rifle sets the shake and the zoomed sensitivity, the rifle camera goes away.
+    InputSystem::PressButton("Fire2");
+    Step();
+    InputSystem::ReleaseButton("Fire2");
+    StepSeconds(0.6);
+    EXPECT_TRUE(gun->Zooming);
+    EXPECT_TRUE(fps->Noise);
+    EXPECT_FLOAT_EQ(fps->sensitivityXMult, gun->MouseSensitiveZoom);
+    EXPECT_FALSE(fps->GunView->enabled());
+    ASSERT_TRUE(gun->crossHairOwnUse);
+    EXPECT_TRUE(gun->crossHairOwnUse->enabled());
+
+    // A shot kicks the view up.
+    InputSystem::PressButton("Fire1");
+    Step();
+    InputSystem::ReleaseButton("Fire1");
+    Step();
+    EXPECT_GT(fps->stunY, 5.f);
+
+    InputSystem::PressButton("Fire2");
+    Step();
+    InputSystem::ReleaseButton("Fire2");
+    Step(2);
+    EXPECT_FALSE(gun->Zooming);
+    EXPECT_FALSE(fps->Noise);
+    EXPECT_TRUE(fps->GunView->enabled());
 }
 
 }  // namespace

@@ -200,7 +200,7 @@ protected:
 
 TEST_F(FPSMobileInput, StickMovesAndPadAims) {
     EXPECT_EQ(mobile->FPSmotor.get(), fps);
-    EXPECT_EQ(mobile->gunHanddle.get(), holder);
+    EXPECT_EQ(mobile->Commands(), static_cast<game::FPSGunCommands*>(holder));
 
     InputSystem::BeginTouch(1, {150, 150});
     Step();

@@ -8,6 +8,7 @@
 #include "platform/nav/NavTypes.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/RenderRegistry.h"
+#include "platform/ui/UiTypes.h"
 
 namespace platform {
 
@@ -20,6 +21,7 @@ void RegisterEngineTypes() {
     RegisterAudioTypes();
     RegisterRenderTypes();
     RegisterInputTypes();
+    RegisterUiTypes();  // after render: it plugs the UI into each world's render step
 }
 
 }  // namespace platform

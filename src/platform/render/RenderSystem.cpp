@@ -28,6 +28,7 @@ struct Globals {
   Engine* engine = nullptr;
   std::weak_ptr<RenderSystem> system;  // owned by that engine's render hook
   std::vector<std::weak_ptr<RenderSystem>> all;
+  std::vector<std::function<void(RenderSystem&)>> created;
 };
 Globals& globals() {
   static Globals g;
@@ -87,7 +88,13 @@ RenderSystem& RenderSystem::Of(Engine& engine) {
   g.system = sys;
   std::erase_if(g.all, [](const auto& w) { return w.expired(); });
   g.all.push_back(sys);
+  // By index: a listener may add another.
+  for (std::size_t i = 0; i < g.created.size(); ++i) g.created[i](*sys);
   return *sys;
+}
+
+void RenderSystem::AddCreationListener(std::function<void(RenderSystem&)> listener) {
+  globals().created.push_back(std::move(listener));
 }
 
 RenderSystem* RenderSystem::Current() {
@@ -340,10 +347,14 @@ void RenderSystem::Render() {
   }
   for (auto& overlay : overlays) overlay(gpu());
 
-  // OnGUI of every running component, GPU or not.
-  std::vector<Ref<Component>> gui(engine_.onGuiComponents().begin(), engine_.onGuiComponents().end());
-  for (const Ref<Component>& c : gui)
-    if (c && Engine::Runs(c.get())) c->OnGUI();
+  if (uiPass) {
+    uiPass(gpu());
+  } else {
+    // OnGUI of every running component, GPU or not.
+    std::vector<Ref<Component>> gui(engine_.onGuiComponents().begin(), engine_.onGuiComponents().end());
+    for (const Ref<Component>& c : gui)
+      if (c && Engine::Runs(c.get())) c->OnGUI();
+  }
 
   if (++framesSinceSweep_ >= 300) {
     framesSinceSweep_ = 0;

@@ -6,8 +6,9 @@
 // OnWillRenderObject on its object's running components, and a renderer that
 // no camera sees any more gets OnBecameInvisible. When a GPU is attached it
 // then draws: per camera opaque meshes front to back, then transparent ones
-// back to front (the skybox is the camera's clear); then the overlays (UI,
-// screen effects); then OnGUI of every running component, GPU or not.
+// back to front (the skybox is the camera's clear); then the overlays (screen
+// effects); then the UI pass, or without one OnGUI of every running
+// component, GPU or not.
 //
 // GPU copies of meshes, textures, cubemaps and materials are made on first
 // use and kept while their asset lives.
@@ -40,6 +41,9 @@ class RenderSystem {
   static RenderSystem& Of(Engine& engine);
   // The running world's system, or null when nothing in it has asked for one.
   static RenderSystem* Current();
+  // Called for every new system right after it is hooked in (outside any render hook unless the
+  // system itself was first asked for there); the UI plugs itself in this way.
+  static void AddCreationListener(std::function<void(RenderSystem&)> listener);
 
   // The renderer frames are drawn with; null (the default) in headless runs.
   // Detaching or replacing it frees every GPU copy made with the old one, so
@@ -78,6 +82,11 @@ class RenderSystem {
 
   // Drawn after the cameras and before OnGUI; the renderer is null without a GPU.
   std::vector<std::function<void(Renderer*)>> overlays;
+  // The UI, drawn after the overlays (so screen effects leave it alone); the renderer is null
+  // without a GPU. When set it also runs OnGUI, because what OnGUI draws joins the UI's list.
+  std::function<void(Renderer*)> uiPass;
+
+  Engine& engine() const { return engine_; }
 
   // GPU copies (invalid handles without a GPU or for bad data).
   MeshHandle MeshFor(const std::shared_ptr<const MeshData>& mesh);

@@ -197,6 +197,8 @@ struct Renderer::Impl {
   bool inUi = false;
   glm::ivec2 uiSize{0};
   std::vector<UiVertex> uiVerts;
+  float uiCos = 1.0f, uiSin = 0.0f;  // setUiRotation
+  glm::vec2 uiPivot{0.0f};
   GLuint uiTex = 0;
   std::vector<PixelRect> clips;
   std::unordered_map<std::uint64_t, FontTexture> fontTextures;
@@ -1065,10 +1067,15 @@ void useUiTexture(Renderer::Impl& m, GLuint tex, RenderStats& stats) {
 void addUiQuad(Renderer::Impl& m, const PixelRect& r, glm::vec2 uvBL, glm::vec2 uvTR, glm::vec4 color, float mode,
                float amount) {
   const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
-  const UiVertex bl{{x0, y0}, {0, 0, mode, amount}, uvBL, color};
-  const UiVertex br{{x1, y0}, {1, 0, mode, amount}, {uvTR.x, uvBL.y}, color};
-  const UiVertex tl{{x0, y1}, {0, 1, mode, amount}, {uvBL.x, uvTR.y}, color};
-  const UiVertex tr{{x1, y1}, {1, 1, mode, amount}, uvTR, color};
+  const auto at = [&m](float x, float y) {
+    if (m.uiSin == 0.0f && m.uiCos == 1.0f) return glm::vec2(x, y);
+    const glm::vec2 d = glm::vec2(x, y) - m.uiPivot;
+    return m.uiPivot + glm::vec2(d.x * m.uiCos - d.y * m.uiSin, d.x * m.uiSin + d.y * m.uiCos);
+  };
+  const UiVertex bl{at(x0, y0), {0, 0, mode, amount}, uvBL, color};
+  const UiVertex br{at(x1, y0), {1, 0, mode, amount}, {uvTR.x, uvBL.y}, color};
+  const UiVertex tl{at(x0, y1), {0, 1, mode, amount}, {uvBL.x, uvTR.y}, color};
+  const UiVertex tr{at(x1, y1), {1, 1, mode, amount}, uvTR, color};
   m.uiVerts.insert(m.uiVerts.end(), {bl, br, tr, bl, tr, tl});
 }
 
@@ -1094,6 +1101,8 @@ void Renderer::beginUi(RenderTarget target) {
   if (!m.inUi) return;
   m.uiSize = size;
   m.uiTex = 0;
+  m.uiCos = 1.0f;
+  m.uiSin = 0.0f;
   m.clips.clear();
   glViewport(0, 0, size.x, size.y);
   glDisable(GL_SCISSOR_TEST);
@@ -1171,6 +1180,14 @@ void Renderer::drawUiText(Font& font, std::string_view utf8, const PixelRect& re
   useUiTexture(m, ft.id, stats_);
   for (const Font::PlacedGlyph& g : layout.glyphs)
     addUiQuad(m, g.quad, {g.uvMin.x, g.uvMax.y}, {g.uvMax.x, g.uvMin.y}, color, 0, 1);
+}
+
+void Renderer::setUiRotation(float degrees, glm::vec2 centre) {
+  Impl& m = *impl_;
+  const float a = glm::radians(degrees);
+  m.uiCos = degrees == 0.0f ? 1.0f : std::cos(a);
+  m.uiSin = degrees == 0.0f ? 0.0f : std::sin(a);
+  m.uiPivot = centre;
 }
 
 void Renderer::pushUiClip(const PixelRect& rect) {

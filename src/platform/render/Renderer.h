@@ -111,6 +111,9 @@ class Renderer {
                    float fill = 1.0f, glm::vec4 uvRect = glm::vec4(0, 0, 1, 1));
   void drawUiText(Font& font, std::string_view utf8, const PixelRect& rect, float size, glm::vec4 color,
                   TextAlign align = TextAlign::UpperLeft, bool wrap = false);
+  // Turns later UI draws (quads and text) anticlockwise by `degrees` about `centre`; 0 stops.
+  // Clips stay axis-aligned. beginUi resets it.
+  void setUiRotation(float degrees, glm::vec2 centre);
   // Clips later UI draws to a rectangle (scroll views); nests by intersection.
   void pushUiClip(const PixelRect& rect);
   void popUiClip();

@@ -19,9 +19,12 @@ public:
     static void PointerDown(int pointerId, Vector2 screenPos);
     static void PointerMove(int pointerId, Vector2 screenPos);
     static void PointerUp(int pointerId, Vector2 screenPos);
+    // The pointer went away without a release (a canceled touch): nothing clicks.
+    static void PointerCancel(int pointerId);
     // Mouse wheel over a scroll view (steps; positive y shows what is above).
     static void Scroll(Vector2 screenPos, Vector2 steps);
-    // Whether a raycast target of the UI is under the point (so the game can ignore the touch).
+    // Whether a raycast target of the UI is under the point, so game code can leave that click or
+    // touch to the UI: `if (Input::GetMouseButtonDown(0) && !IsPointerOverUi(mouse)) Fire();`
     static bool IsPointerOverUi(Vector2 screenPos);
     static GameObject* Raycast(Vector2 screenPos);
 };

@@ -54,6 +54,7 @@ Vector2 Estimate(std::string_view text, float size, float wrapWidth) {
 
 }  // namespace
 
+Font* Shared() { return TheFont(); }
 bool Available() { return TheFont() != nullptr; }
 
 Vector2 Measure(std::string_view utf8, float size, float wrapWidth) {

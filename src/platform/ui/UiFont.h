@@ -5,7 +5,14 @@
 
 #include "platform/core/Math.h"
 
+namespace platform {
+class Font;
+}
+
 namespace platform::UiFont {
+
+// The font text is measured and drawn with; null when none is installed.
+Font* Shared();
 
 // Whether a real font was found (looked up once).
 bool Available();

@@ -4,12 +4,16 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/input/InputSystem.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiGraphic.h"
+#include "platform/ui/UiRenderPass.h"
 
 namespace platform {
 namespace {
@@ -71,7 +75,13 @@ UiSystem& UiSystem::Get(Engine& engine) {
     if (UiSystem* s = Find(engine)) return *s;
     auto sys = std::make_shared<UiSystem>(&engine);
     Systems()[&engine] = sys;
+    // Input first, so the pointer hook below runs after the frame's input is made.
+    InputSystem::Attach(engine);
+    engine.hooks.input.push_back([sys] { sys->OnInputHook(); });
     engine.hooks.render.push_back([sys] { sys->OnRenderHook(); });
+    UiRenderPass::Install();
+    if (&engine == Engine::Current())
+        if (RenderSystem* render = RenderSystem::Current()) UiRenderPass::Connect(*sys, *render);
     return *sys;
 }
 
@@ -181,7 +191,12 @@ void UiSystem::BuildFrame() {
 }
 
 void UiSystem::OnRenderHook() {
-    if (builtFrame_ != Time::frameCount) BuildFrame();
+    if (!drivenByRenderer_ && builtFrame_ != Time::frameCount) BuildFrame();
+}
+
+void UiSystem::OnInputHook() {
+    if (drivenByRenderer_) SetScreenSize({static_cast<float>(Screen::width), static_cast<float>(Screen::height)});
+    feed_.Frame(*this);
 }
 
 GameObject* UiSystem::HitTest(Vector2 p) const {
@@ -262,6 +277,16 @@ void UiSystem::PointerUp(int id, Vector2 p) {
     if (!s) return;
     s->OnPointerUp(id, p);
     if (s == under && s->IsInteractable()) s->OnPointerClick(id, p);
+}
+
+void UiSystem::PointerCancel(int id) {
+    auto it = pointers_.find(id);
+    if (it == pointers_.end()) return;
+    Ref<Selectable> press = it->second.press;
+    const Vector2 last = it->second.last;
+    const bool wasDown = it->second.isDown;
+    pointers_.erase(it);
+    if (Selectable* s = press.get(); s && wasDown) s->OnPointerUp(id, last);
 }
 
 void UiSystem::Scroll(Vector2 p, Vector2 steps) {

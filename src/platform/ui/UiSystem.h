@@ -1,7 +1,9 @@
 #pragma once
 // The UI of one running world: lays out its canvases for the screen size, builds the frame's draw
 // list (canvases by sort order, then what OnGUI drew), hit-tests graphics and keeps pointer state.
-// Made on first use per Engine and run from the engine's render hook; headless runs too.
+// Made on first use per Engine. Its input hook (after the input system's) feeds it the mouse and
+// touches; the world's render system builds and draws its frame (UiRenderPass), and without one
+// its own render hook builds the frame; headless runs too.
 #include <functional>
 #include <map>
 #include <optional>
@@ -9,6 +11,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/ui/UiDrawList.h"
+#include "platform/ui/UiPointerFeed.h"
 #include "platform/ui/UiRect.h"
 
 namespace platform {
@@ -44,6 +47,10 @@ public:
     const UiDrawList& drawList() const { return drawList_; }
     UiDrawList& drawList() { return drawList_; }
     std::vector<std::function<void(const UiDrawList&)>> frameReady;
+    // Set once a render system builds the frames (UiRenderPass::Connect): the UI's own render hook
+    // then does nothing, and the screen size follows Screen.
+    void SetDrivenByRenderer(bool on) { drivenByRenderer_ = on; }
+    bool drivenByRenderer() const { return drivenByRenderer_; }
 
     // The top-most raycast target under a screen point (pixels, origin bottom-left), after a fresh
     // layout; and every one, top-most first.
@@ -54,6 +61,8 @@ public:
     void PointerDown(int pointerId, Vector2 screen);
     void PointerMove(int pointerId, Vector2 screen);
     void PointerUp(int pointerId, Vector2 screen);
+    // A pointer that went away without a release (a canceled touch): the press ends, nothing clicks.
+    void PointerCancel(int pointerId);
     void Scroll(Vector2 screen, Vector2 steps);
     bool IsPressed(const Selectable& s) const;
     bool IsHovered(const Selectable& s) const;
@@ -86,6 +95,7 @@ private:
                UiDrawList* out);
     GameObject* HitTest(Vector2 screen) const;
     void OnRenderHook();
+    void OnInputHook();
 
     Engine* engine_;
     Vector2 screen_{1280.f, 720.f};
@@ -94,6 +104,8 @@ private:
     UiDrawList drawList_;
     std::map<int, Pointer> pointers_;
     int64_t builtFrame_ = -1;
+    bool drivenByRenderer_ = false;
+    UiPointerFeed feed_;
 };
 
 }  // namespace platform

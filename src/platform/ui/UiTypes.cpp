@@ -7,6 +7,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRenderPass.h"
 
 namespace platform {
 
@@ -22,6 +23,7 @@ void RegisterUiTypes() {
     RegisterType<Slider, Selectable>("Slider");
     RegisterType<ScrollRect, Behaviour>("ScrollRect");
     RegisterType<RectMask, Behaviour>("RectMask");
+    UiRenderPass::Install();
 }
 
 }  // namespace platform

@@ -280,6 +280,25 @@ TEST_F(RendererTest, UiClipLimitsDrawing) {
   EXPECT_TRUE(near(uiPixel(img, 150, 100), {0, 0, 0, 1}));
 }
 
+// A rotation turns quads about the given centre until it is set back to 0.
+TEST_F(RendererTest, UiRotationTurnsLaterQuadsAboutTheCentre) {
+  CameraSetup cam;
+  cam.background = {0, 0, 0, 1};
+  r().beginFrame();
+  r().beginCamera(cam);
+  r().endCamera();
+  r().beginUi(RenderTarget::screen());
+  r().setUiRotation(90.0f, {160, 120});
+  r().drawUiRect({110, 110, 100, 20}, {0, 1, 0, 1});  // a wide bar through the centre, stood upright
+  r().setUiRotation(0.0f, {0, 0});
+  r().drawUiRect({10, 10, 40, 10}, {0, 0, 1, 1});
+  r().endUi();
+  const ImageRgba8 img = r().readPixels(RenderTarget::screen());
+  EXPECT_TRUE(near(uiPixel(img, 160, 160), {0, 1, 0, 1})) << uiPixel(img, 160, 160);
+  EXPECT_TRUE(near(uiPixel(img, 200, 120), {0, 0, 0, 1})) << uiPixel(img, 200, 120);
+  EXPECT_TRUE(near(uiPixel(img, 45, 15), {0, 0, 1, 1})) << "unrotated again";
+}
+
 // Instancing, line ribbons and particles all reach the screen where they are placed.
 TEST_F(RendererTest, InstancedLinesAndParticles) {
   MeshHandle cube = r().createMesh(render_test::box({0.5f, 0.5f, 0.5f}));

@@ -1,0 +1,50 @@
+#include "weapon/WeaponTypes.h"
+
+#include "platform/app/EngineTypes.h"
+#include "platform/core/Reflect.h"
+#include "weapon/AS_ActionPreset.h"
+#include "weapon/AS_Bullet.h"
+#include "weapon/AS_BulletHiter.h"
+#include "weapon/Gun.h"
+#include "weapon/GunHanddle.h"
+#include "weapon/ShotUi.h"
+#include "weapon/SmoothFollow.h"
+#include "weapon/TimeManager.h"
+#include "weapon/bulletDetector.h"
+#include "weapon/bulletRayHit.h"
+#include "weapon/bulletRayHit1.h"
+#include "weapon/bulletRayHit2.h"
+#include "weapon/bulletRotate.h"
+#include "weapon/camRAy.h"
+#include "weapon/camoff.h"
+#include "weapon/fireOn.h"
+#include "weapon/follow.h"
+
+namespace game {
+
+void RegisterWeaponTypes() {
+    using platform::Behaviour;
+    using platform::RegisterType;
+    platform::RegisterEngineTypes();
+    RegisterType<AimImage, Behaviour>("AimImage");
+    RegisterType<AimText, Behaviour>("AimText");
+    RegisterType<ZoomSlider, Behaviour>("ZoomSlider");
+    RegisterType<AS_BulletHiter, Behaviour>("AS_BulletHiter");
+    RegisterType<AS_ActionPreset, Behaviour>("AS_ActionPreset");
+    RegisterType<follow, AS_ActionPreset>("follow");
+    RegisterType<camRAy, AS_ActionPreset>("camRAy");
+    RegisterType<AS_Bullet, Behaviour>("AS_Bullet");
+    RegisterType<bulletRayHit, Behaviour>("bulletRayHit");
+    RegisterType<bulletRayHit1, Behaviour>("bulletRayHit1");
+    RegisterType<bulletRayHit2, Behaviour>("bulletRayHit2");
+    RegisterType<bulletRotate, Behaviour>("bulletRotate");
+    RegisterType<fireOn, Behaviour>("fireOn");
+    RegisterType<TimeManager, Behaviour>("TimeManager");
+    RegisterType<bulletDetector, Behaviour>("bulletDetector");
+    RegisterType<SmoothFollow, Behaviour>("SmoothFollow");
+    RegisterType<camoff, Behaviour>("camoff");
+    RegisterType<Gun, bulletRayHit>("Gun");
+    RegisterType<GunHanddle, Behaviour>("GunHanddle");
+}
+
+}  // namespace game

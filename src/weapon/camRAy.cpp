@@ -1,0 +1,84 @@
+#include "weapon/camRAy.h"
+
+#include <cmath>
+#include <string>
+
+#include <spdlog/spdlog.h>
+
+#include "platform/anim/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Rigidbody.h"
+#include "weapon/AS_BulletHiter.h"
+#include "weapon/Gun.h"
+#include "weapon/WeaponTypes.h"
+#include "weapon/follow.h"
+
+namespace game {
+
+using namespace platform;
+
+void camRAy::Reflect(TypeBuilder<camRAy>& t) {
+    t.field("simpleAim", &camRAy::simpleAim)
+        .field("showDistance", &camRAy::showDistance)
+        .field("BodyDetectiontext", &camRAy::BodyDetectiontext)
+        .field("shoot", &camRAy::shoot);
+}
+
+namespace {
+const char* ZoneWord(const std::string& tag) {
+    if (tag == "Head") return "HEAD";
+    if (tag == "Brain") return "BRAIN";
+    if (tag == "Heart") return "HEART";
+    if (tag == "Lungs") return "LUNGS";
+    if (tag == "Body") return "BODY";
+    return nullptr;
+}
+}  // namespace
+
+void camRAy::SetIndicatorAnimator(bool on) {
+    if (!simpleAim) return;
+    if (auto* a = simpleAim->GetComponent<Animator>()) a->SetEnabled(on);
+}
+
+void camRAy::Update() {
+    Transform* t = transform();
+    Vector3 origin = t->position();
+    Vector3 dir = t->forward();
+    RayHit hit;
+    if (!Physics::Raycast(origin, dir, hit, 2000.f, kShotLayerMask) || !hit.gameObject) return;
+
+    if (hit.gameObject->GetComponent<AS_BulletHiter>()) {
+        // Nearest first, so the last entry of the reversed list is the zone under the crosshair.
+        auto all = Physics::RaycastAll(origin, dir, 2000.f, kAllLayers);
+        if (!all.empty() && all.front().gameObject && BodyDetectiontext) {
+            if (const char* word = ZoneWord(all.front().gameObject->tag())) {
+                BodyDetectiontext->SetEnabled(true);
+                BodyDetectiontext->SetText(word);
+            }
+        }
+        if (simpleAim) simpleAim->SetColor(Color::green());
+        SetIndicatorAnimator(true);
+        // A shot already in flight keeps the decision it was fired with.
+        Gun* gun = Gun::instance.get();
+        if (!gun || !gun->bullet) follow::followChk = true;
+        if (showDistance) {
+            Vector3 p = hit.rigidbody ? hit.rigidbody->transform()->position() : hit.transform->position();
+            showDistance->SetEnabled(true);
+            showDistance->SetText(std::to_string(static_cast<long>(std::lround(Distance(p, origin)))) + "M");
+        }
+    } else {
+        // Started once, not restarted every frame the ray stays off target.
+        if (shoot && !shoot->isPlaying()) shoot->Play();
+        if (simpleAim) simpleAim->SetColor(Color::red());
+        SetIndicatorAnimator(false);
+        if (showDistance) showDistance->SetEnabled(false);
+        if (BodyDetectiontext) BodyDetectiontext->SetEnabled(false);
+    }
+}
+
+void camRAy::FirstDetected(AS_Bullet& bullet, AS_BulletHiter& target, Vector3 point) {
+    spdlog::info("FirstDetected");
+    AS_ActionPreset::FirstDetected(bullet, target, point);
+}
+
+}  // namespace game

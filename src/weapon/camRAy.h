@@ -1,0 +1,26 @@
+#pragma once
+// The aim ray from the player's camera: paints the aim indicator green over a hit zone (red over
+// anything else), shows the distance and names the zone under the crosshair.
+#include "platform/audio/AudioSource.h"
+#include "weapon/AS_ActionPreset.h"
+#include "weapon/ShotUi.h"
+
+namespace game {
+
+class camRAy : public AS_ActionPreset {
+public:
+    platform::Ref<AimImage> simpleAim;
+    platform::Ref<AimText> showDistance;
+    platform::Ref<AimText> BodyDetectiontext;
+    platform::Ref<platform::AudioSource> shoot;
+
+    void Update() override;
+    void FirstDetected(AS_Bullet& bullet, AS_BulletHiter& target, platform::Vector3 point) override;
+
+    static void Reflect(platform::TypeBuilder<camRAy>& t);
+
+private:
+    void SetIndicatorAnimator(bool on);
+};
+
+}  // namespace game

@@ -1,0 +1,208 @@
+// The follow shot end to end: cameras and time scales from the shot to the return to the scope.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ShotFixture.h"
+#include "platform/core/Engine.h"
+#include "platform/device/KeyValueStore.h"
+#include "weapon/SmoothFollow.h"
+#include "weapon/TimeManager.h"
+#include "weapon/bulletDetector.h"
+#include "weapon/bulletRayHit.h"
+#include "weapon/camRAy.h"
+#include "weapon/follow.h"
+
+namespace wildscope::testing {
+namespace {
+
+using namespace platform;
+
+class FollowShotTest : public ShotFixture {
+protected:
+    void SetUp() override {
+        ShotFixture::SetUp();
+        BuildRifle(false);
+        bulletTemplate->AddComponent<game::bulletRayHit>();
+        GameObject* cam = fpsCamera->gameObject();
+
+        gunCam = Spawn("GunCamera", cam->transform())->AddComponent<Camera>();
+        GameObject* fc = Spawn("FollowCamera", cam->transform());
+        followCam = fc->AddComponent<Camera>();
+        followCam->SetEnabled(false);
+        smooth = fc->AddComponent<game::SmoothFollow>();
+        smooth->SetEnabled(false);
+        smooth->distance = 1.f;
+        smooth->height = 0.2f;
+        GameObject* start = Spawn("followInitialPosition", cam->transform());
+        start->transform()->SetLocalRotation(Euler(0, 30, 0));
+        GameObject* end = Spawn("followCamEndPosition", cam->transform());
+        end->transform()->SetLocalPosition(Vector3(-1.5f, 0.3f, 1.f));
+        first = Spawn("firstGun", cam->transform());
+        first->SetActive(false);
+        part = Spawn("RifleBody", cam->transform());
+        animalCam = Spawn("AnimalCamera")->AddComponent<Camera>();
+
+        GameObject* systems = Spawn("ShotSystems");
+        time = systems->AddComponent<game::TimeManager>();
+        time->SetEnabled(false);  // only its DoSlowotion is used
+        auto* detector = systems->AddComponent<game::bulletDetector>();
+        detector->time = time;
+
+        GameObject* ui = Spawn("UI");
+        aim = Spawn("Aim", ui->transform())->AddComponent<game::AimImage>();
+        auto* ray = cam->AddComponent<game::camRAy>();
+        ray->simpleAim = aim;
+
+        gun->followCam = followCam;
+        gun->gunCam = gunCam;
+        gun->followInitialPosition = start;
+        gun->followCamEndPosition = end;
+        gun->firstGun = first;
+        gun->gunHideParts = {Ref<GameObject>(part)};
+        gun->time = time;
+        gun->simpleAim = aim;
+        CamResetPose();
+        Step(15);
+    }
+
+    void CamResetPose() {
+        followCam->transform()->SetLocalPosition(Vector3(-0.545f, 0.06999969f, -0.982f));
+        followCam->transform()->SetLocalRotation(Euler(0, 27.055f, 0));
+    }
+
+    void ExpectScope() {
+        EXPECT_TRUE(fpsCamera->enabled());
+        EXPECT_TRUE(gunCam->enabled());
+        EXPECT_FALSE(followCam->enabled());
+        EXPECT_FALSE(smooth->enabled());
+        EXPECT_FLOAT_EQ(Time::timeScale, 1.f);
+        EXPECT_FLOAT_EQ(Time::fixedDeltaTime, 0.02f);
+        Transform* t = followCam->transform();
+        EXPECT_EQ(t->parent(), fpsCamera->transform());
+        EXPECT_NEAR(glm::distance(t->localPosition(), Vector3(-0.545f, 0.06999969f, -0.982f)), 0.f, 1e-5);
+        EXPECT_NEAR(Angle(t->localRotation(), Euler(0, 27.055f, 0)), 0.f, 1e-2);
+    }
+
+    GameObject* first = nullptr;
+    GameObject* part = nullptr;
+    Camera* gunCam = nullptr;
+    Camera* followCam = nullptr;
+    Camera* animalCam = nullptr;
+    game::SmoothFollow* smooth = nullptr;
+    game::TimeManager* time = nullptr;
+    game::AimImage* aim = nullptr;
+};
+
+TEST_F(FollowShotTest, RidesTheBulletInSlowMotionAndReturnsToTheScope) {
+    Zone("HeadZone", "Head", Vector3(0, 0, 150), Vector3(0.6f));
+    Step(1);
+    ASSERT_EQ(aim->color, Color::green());
+
+    gun->Shoot();
+    ASSERT_TRUE(game::follow::followChk);
+    Ref<game::AS_Bullet> flight = gun->bullet->GetComponent<game::AS_Bullet>();
+    // Start and swing.
+    EXPECT_FLOAT_EQ(Time::timeScale, 0.01f);
+    EXPECT_NEAR(Time::fixedDeltaTime, 0.0002f, 1e-9);
+    EXPECT_FALSE(fpsCamera->enabled());
+    EXPECT_FALSE(gunCam->enabled());
+    EXPECT_TRUE(followCam->enabled());
+    EXPECT_FALSE(animalCam->enabled());
+    EXPECT_TRUE(first->activeSelf());
+    EXPECT_FALSE(part->activeSelf());
+
+    std::vector<float> scales{Time::timeScale};
+    auto note = [&] {
+        if (scales.back() != Time::timeScale) scales.push_back(Time::timeScale);
+    };
+    double shotAt = Time::realtimeSinceStartup;
+    int fixedSteps = 0;
+    double lastFixed = Time::fixedTime;
+    ASSERT_TRUE(StepUntil([&] { note(); return flight && flight->launched(); }, 10.0));
+    double toLaunch = Time::realtimeSinceStartup - shotAt;
+    EXPECT_NEAR(toLaunch, 4.6, 0.1);
+    EXPECT_EQ(followCam->transform()->parent(), gun->bullet->transform()) << "rides the bullet";
+    EXPECT_NEAR(glm::distance(followCam->transform()->position(),
+                              Find("followCamEndPosition")->transform()->position()),
+                0.f, 1e-3)
+        << "the swing finished before the launch";
+
+    // Physics keeps about 50 steps per real second in slow motion.
+    lastFixed = Time::fixedTime;
+    StepSeconds(1.0);
+    fixedSteps = static_cast<int>(std::lround((Time::fixedTime - lastFixed) / Time::fixedDeltaTime));
+    EXPECT_NEAR(fixedSteps, 50, 2);
+    note();
+
+    ASSERT_TRUE(StepUntil([&] { note(); return smooth->enabled(); }, 10.0));
+    EXPECT_NEAR(Time::realtimeSinceStartup - shotAt - toLaunch, 4.5, 0.15);
+    EXPECT_TRUE(gun->bullet->transform()->Find("Trail")->gameObject()->activeSelf());
+
+    ASSERT_TRUE(StepUntil([&] { note(); return !gun->bullet; }, 60.0));
+    note();
+    EXPECT_EQ(RecordingZone::hits, std::vector<std::string>{"HeadZone"});
+    EXPECT_EQ(keys().GetInt("Coins"), 100) << "rated once, as a head shot";
+    EXPECT_FALSE(game::bulletRayHit::Bullet_hitted) << "cleared for the next shot";
+    EXPECT_FALSE(game::follow::followChk);
+    EXPECT_EQ(scales, (std::vector<float>{0.01f, 0.004f, 0.3f, 0.015f, 1.f}));
+
+    Step(1);
+    ExpectScope();
+    EXPECT_TRUE(part->activeSelf());
+    EXPECT_FALSE(first->activeSelf());
+    EXPECT_FALSE(animalCam->enabled()) << "left off by the follow shot";
+}
+
+TEST_F(FollowShotTest, TreeBlockingThePathReleasesTheCameraThenTheScopeReturns) {
+    Zone("HeadZone", "Head", Vector3(0, 0, 150), Vector3(0.6f));
+    Step(1);
+    gun->Shoot();
+    Ref<game::AS_Bullet> flight = gun->bullet->GetComponent<game::AS_Bullet>();
+    ASSERT_TRUE(StepUntil([&] { return flight && flight->launched(); }, 10.0));
+    Obstacle("Tree", Vector3(0, 0, 100), Vector3(1.f));
+
+    Vector3 releasedAt{0.f};
+    float scaleAtRelease = 0.f;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            if (gun->bullet && followCam->transform()->parent() == nullptr) {
+                releasedAt = followCam->transform()->position();
+                scaleAtRelease = Time::timeScale;
+                return true;
+            }
+            return false;
+        },
+        30.0));
+    EXPECT_FALSE(game::follow::followChk);
+    EXPECT_TRUE(followCam->enabled()) << "still watching, released where it was";
+    EXPECT_FALSE(fpsCamera->enabled());
+    Step(1);
+    if (gun->bullet) {
+        EXPECT_FLOAT_EQ(Time::timeScale, scaleAtRelease);
+        EXPECT_EQ(followCam->transform()->parent(), nullptr);
+    }
+
+    ASSERT_TRUE(StepUntil([&] { return !gun->bullet; }, 30.0));
+    EXPECT_TRUE(RecordingZone::hits.empty()) << "the tree took the bullet";
+    Step(1);
+    ExpectScope();
+}
+
+TEST_F(FollowShotTest, ShotWithoutAGreenIndicatorIsPlainAndNeverSlows) {
+    aim->SetColor(Color(0.f, 0.99f, 0.f, 1.f));
+    gun->simpleAim.reset();
+    gun->simpleAim = Spawn("OtherAim")->AddComponent<game::AimImage>();
+    gun->simpleAim->SetColor(Color(0.f, 0.99f, 0.f, 1.f));
+    gun->Shoot();
+    EXPECT_FALSE(game::follow::followChk);
+    EXPECT_FLOAT_EQ(Time::timeScale, 1.f);
+    Ref<game::AS_Bullet> flight = gun->bullet->GetComponent<game::AS_Bullet>();
+    Step(1);
+    EXPECT_TRUE(flight->launched()) << "released 0.01 s later";
+    EXPECT_TRUE(fpsCamera->enabled());
+    EXPECT_FALSE(followCam->enabled());
+}
+
+}  // namespace
+}  // namespace wildscope::testing
