@@ -1,0 +1,133 @@
+// The real gameplay scene, loaded headless with the generated animals.
+#include <set>
+
+#include "LevelFixture.h"
+#include "level/MissionController.h"
+#include "level/ScreenTint.h"
+#include "level/Timer.h"
+#include "level/brenk_LevelsContoller.h"
+#include "level/brenk_Level_Managerss.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace leveltest {
+namespace {
+
+using game::brenk_Level_Managerss;
+using game::brenk_LevelsContoller;
+using game::GlobalScripts;
+using game::MissionController;
+using game::Timer;
+
+class GamePlayScene : public LevelFixture {
+protected:
+    bool Open(int level) {
+        GlobalScripts::CurrLevelIndex = level;
+        if (!LoadScene("brenk_GamePlay")) return false;
+        Step(2);
+        return true;
+    }
+    static std::vector<platform::GameObject*> Enemies() {
+        return platform::GameObject::FindGameObjectsWithTag("Enemy");
+    }
+};
+
+TEST_F(GamePlayScene, AHuntingLevelStartsFrozenWithItsAnimalsOnDistinctPoints) {
+    ASSERT_TRUE(Open(0));
+    EXPECT_EQ(logs.ErrorCount(), 0u);
+    EXPECT_FLOAT_EQ(platform::Time::timeScale, Timer::kFrozenTimeScale);
+    EXPECT_FLOAT_EQ(Timer::timemanager->time, 120.f);
+    auto* ctl = brenk_LevelsContoller::instance.get();
+    ASSERT_TRUE(ctl);
+    ASSERT_EQ(ctl->Animals.size(), static_cast<size_t>(ctl->TargetCount[0]));
+    std::set<std::pair<int, int>> spots;
+    for (auto& a : ctl->Animals) {
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->name(), "Lion0(Clone)");
+        auto p = a->transform()->position();
+        spots.insert({static_cast<int>(p.x), static_cast<int>(p.z)});
+    }
+    EXPECT_EQ(spots.size(), ctl->Animals.size());
+    EXPECT_EQ(Enemies().size(), ctl->Animals.size());  // the templates stay out of the level
+    EXPECT_EQ(ctl->AnimalBrain.size(), ctl->Animals.size());
+    EXPECT_TRUE(Find("Environment"));
+    for (const auto& m : brenk_Level_Managerss::instance->levels) EXPECT_FALSE(m->activeSelf());
+
+    // The thermal button, once shown, runs the view on the generated animals: body
+    // thermal, organ markers shown, the button locked until the view ends.
+    platform::Time::timeScale = 1.f;
+    platform::GameObject* btnObject = nullptr;
+    for (auto* t : Find("LevelCanvas")->GetComponentsInChildren<platform::Transform>(true))
+        if (t->name() == "InfraredBtn") btnObject = t->gameObject();
+    ASSERT_TRUE(btnObject);
+    btnObject->SetActive(true);
+    auto* button = btnObject->GetComponent<platform::Button>();
+    button->Press();
+    EXPECT_TRUE(ctl->thermalOn());
+    EXPECT_FALSE(button->interactable);
+    auto* tint = Find("FPSCamera")->GetComponent<game::ScreenTint>();
+    auto* animalCamera = Find("AnimalCamera")->GetComponent<platform::Camera>();
+    ASSERT_TRUE(tint);
+    EXPECT_TRUE(tint->enabled());
+    EXPECT_TRUE(animalCamera->enabled());
+    platform::GameObject* lion = ctl->Animals[0].get();
+    auto* torso = lion->transform()->GetChild(0)->gameObject()->GetComponent<platform::MeshRenderer>();
+    EXPECT_EQ(torso->materials.at(0).path, "materials/lion_thermal.json");
+    auto* marker = lion->transform()->Find("Torso/Heart/HeartMarker");
+    ASSERT_TRUE(marker);
+    EXPECT_TRUE(marker->gameObject()->activeSelf());
+    EXPECT_EQ(marker->gameObject()->GetComponent<platform::MeshRenderer>()->materials.at(0).path,
+              "materials/organ_marker.json");
+    StepSeconds(15.5, 0.1);
+    EXPECT_EQ(torso->materials.at(0).path, "materials/lion.json");
+    EXPECT_TRUE(marker->gameObject()->activeSelf());
+    EXPECT_TRUE(button->interactable);
+    EXPECT_FALSE(tint->enabled());
+    EXPECT_FALSE(animalCamera->enabled());
+
+    // The clock shows in the level's label once the objective is confirmed.
+    GlobalScripts::GameStarted = true;
+    Step(1, 0.1);
+    EXPECT_EQ(Find("LevelCanvas/TimerText")->GetComponent<platform::Text>()->text, "2:0");
+}
+
+TEST_F(GamePlayScene, AMissionLevelPlacesTheKindsItsObjectiveNames) {
+    ASSERT_TRUE(Open(20));
+    EXPECT_EQ(logs.ErrorCount(), 0u);
+    EXPECT_FLOAT_EQ(Timer::timemanager->time, 240.f);
+    EXPECT_TRUE(brenk_Level_Managerss::instance->levels[5]->activeSelf());
+    // "1 Deer, 2 Elephant, 2 Fox, 2 Zebra and 1 Lion"
+    std::multiset<std::string> kinds;
+    for (auto* a : Enemies()) kinds.insert(a->name());
+    EXPECT_EQ(kinds, (std::multiset<std::string>{"Deer(Clone)", "Elephant(Clone)", "Elephant(Clone)", "Fox(Clone)",
+                                                 "Fox(Clone)", "Zebra(Clone)", "Zebra(Clone)", "Lion(Clone)"}));
+}
+
+TEST_F(GamePlayScene, EveryLevelFitsItsAnimalsOnItsSpawnPoints) {
+    ASSERT_TRUE(Open(0));
+    auto* ctl = brenk_LevelsContoller::instance.get();
+    EXPECT_EQ(ctl->TimeCount.size(), 30u);
+    ASSERT_EQ(ctl->TargetCount.size(), 15u);
+    auto* templates = ctl->TargetsObject.get();
+    EXPECT_EQ(templates->transform()->childCount(), 13u);
+    for (int n : ctl->TargetCount) {
+        EXPECT_GE(n, 4);
+        EXPECT_LE(static_cast<size_t>(n), ctl->RandomPostions.size());
+    }
+    const auto& levels = brenk_Level_Managerss::instance->levels;
+    ASSERT_EQ(levels.size(), 15u);
+    for (size_t k = 0; k < levels.size(); ++k) {
+        SCOPED_TRACE(k);
+        auto* mc = levels[k]->GetComponent<MissionController>();
+        ASSERT_TRUE(mc);
+        int sum = 0;
+        for (int n : mc->TargetCount) sum += n;
+        EXPECT_EQ(mc->Total_TargetCount, sum);
+        EXPECT_EQ(mc->TargetsObject.size(), mc->TargetCount.size());
+        EXPECT_LE(static_cast<size_t>(sum), mc->Targets_Root->transform()->childCount());
+    }
+}
+
+}  // namespace
+}  // namespace leveltest
