@@ -1,0 +1,69 @@
+#pragma once
+// The first-person view and movement of the player rig: turns the view from the look input
+// (sensitivity, smoothing, limits), shakes the scope hand unless the breath is held, applies and
+// decays the rifle's recoil kick, bobs the camera while walking and drives the character motor.
+#include "platform/core/Component.h"
+#include "platform/core/Reflect.h"
+#include "platform/physics/CharacterMotorComponent.h"
+#include "platform/render/Camera.h"
+
+#include "weapon/PlayerView.h"
+
+namespace game {
+
+// The rifle reads and writes the members it shares with the view through PlayerView:
+// sensitivityXMult/YMult, Noise, stunY, localCameraRotationOffset, breathHolderValtarget (written),
+// rotationDif, direction and the motor's velocity (read).
+class FPSController : public platform::Behaviour, public PlayerView {
+public:
+    static inline platform::Ref<FPSController> instance;
+
+    FPSController() { breathHolderValtarget = 1.f; }  // breathing until told otherwise
+
+    // Scene fields.
+    platform::Ref<platform::Camera> FPSCamera;   // empty: the first camera under the rig
+    platform::Ref<platform::GameObject> FPSmain;  // what turns with the view; empty: this object
+    platform::Ref<platform::Camera> GunView;      // draws the rifle model
+    float sensitivityX = 15.f, sensitivityY = 15.f;
+    float minimumX = -360.f, maximumX = 360.f;
+    float minimumY = -60.f, maximumY = 60.f;
+    float delayMouse = 3.f;
+    float noiseX = 0.1f, noiseY = 0.1f;
+    platform::Vector3 positionDif{0.f};
+
+    // Run-time state.
+    platform::Ref<platform::CharacterMotorComponent> motor;
+    platform::Vector2 mouseDirection{0.f};
+    float rotationX = 0.f, rotationY = 0.f;          // applied yaw and pitch
+    float rotationXtemp = 0.f, rotationYtemp = 0.f;  // their targets
+    platform::Quaternion originalRotation{1, 0, 0, 0};
+    float noisedeltaX = 0.f, noisedeltaY = 0.f;
+    float breathHolderVal = 1.f;
+    platform::Vector3 lastRotation{0.f};
+    platform::Vector3 localCameraPositionTemp{0.f};
+    platform::Quaternion localCameraRotationTemp{1, 0, 0, 0};
+
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+
+    void Aim(platform::Vector2 dir) { mouseDirection = dir; }
+    void Move(platform::Vector3 directionVector);
+    void Jump(bool jump);
+    void Boost(float mult);
+    void Holdbreath(float val) { breathHolderValtarget = val; }
+    void Stun(float val) { stunY = val; }
+    void CameraForceRotation(platform::Vector3 axis) { localCameraRotationOffset = axis; }
+    void HideGun(bool visible) override;
+    void gunViewZoom();
+    platform::Vector3 MotorVelocity() const override;
+
+    static float ClampAngle(float angle, float min, float max);
+
+    static void Reflect(platform::TypeBuilder<FPSController>& t);
+
+private:
+    platform::Transform* Turning() const;
+};
+
+}  // namespace game

@@ -1,0 +1,56 @@
+#include "weapon/FPSInputController.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/input/Cursor.h"
+#include "platform/input/Input.h"
+
+namespace game {
+
+using namespace platform;
+
+namespace {
+// The letter keys are consecutive codes; reached by offset because the key table's own X
+// enumerator does not come out under that name.
+constexpr KeyCode Letter(char c) { return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (c - 'a')); }
+}  // namespace
+
+void FPSInputController::Reflect(TypeBuilder<FPSInputController>&) {}
+
+void FPSInputController::Awake() {
+    Commands();
+    FPSmotor = Ref<FPSController>(GetComponent<FPSController>());
+}
+
+void FPSInputController::Start() {
+    Cursor::visible = false;
+    Cursor::lockState = CursorLockMode::Locked;
+}
+
+void FPSInputController::Update() {
+    if (!FPSmotor) FPSmotor = Ref<FPSController>(GetComponent<FPSController>());
+    FPSController* view = FPSmotor.get();
+    FPSGunCommands* gun = Commands();
+    if (view) {
+        view->Aim({Input::GetAxis("Mouse X"), Input::GetAxis("Mouse Y")});
+        view->Move({Input::GetAxis("Horizontal"), 0.f, Input::GetAxis("Vertical")});
+        view->Jump(Input::GetButton("Jump"));
+        // Sprinting and holding the breath share the key.
+        const bool shift = Input::GetKey(KeyCode::LeftShift);
+        if (shift) view->Boost(1.4f);
+        view->Holdbreath(shift ? 0.f : 1.f);
+    }
+    if (!gun) return;
+    if (Input::GetButton("Fire1")) gun->Shoot();
+    if (Input::GetButtonDown("Fire2")) gun->Zoom();
+    const float wheel = Input::GetAxis("Mouse ScrollWheel");
+    if (wheel < 0.f) gun->ZoomAdjust(-1);
+    if (wheel > 0.f) gun->ZoomAdjust(1);
+    if (Input::GetKeyDown(Letter('r'))) gun->Reload();
+    if (Input::GetKeyDown(Letter('q'))) gun->SwitchGun();
+    if (Input::GetKeyDown(Letter('z'))) gun->OffsetAdjust({0.f, -1.f});
+    if (Input::GetKeyDown(Letter('x'))) gun->OffsetAdjust({0.f, 1.f});
+    if (Input::GetKeyDown(Letter('c'))) gun->OffsetAdjust({-1.f, 0.f});
+    if (Input::GetKeyDown(Letter('v'))) gun->OffsetAdjust({1.f, 0.f});
+}
+
+}  // namespace game
