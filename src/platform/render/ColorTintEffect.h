@@ -1,7 +1,9 @@
 #pragma once
 // A full-screen colour tint on a camera, applied right after that camera
 // draws: every pixel of its target becomes pixel * multiply + add (alpha of
-// the colours is ignored). Several on one camera apply in component order.
+// the colours is ignored). multiply can darken, not brighten: the renderer
+// blends with it as a constant, which GL clamps to [0, 1]; brighten with add.
+// Several on one camera apply in component order.
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
