@@ -34,6 +34,7 @@ class InstancedMeshRenderer : public Behaviour, public Drawable {
   bool castShadows = true;
 
   void SetInstances(std::vector<MeshInstance> list);
+  // Matrices from code; copies made by Instantiate start from `instances` instead.
   void SetMatrices(std::vector<glm::mat4> localMatrices);
   // Instance matrices relative to the object.
   const std::vector<glm::mat4>& matrices() const { return local_; }

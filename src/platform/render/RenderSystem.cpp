@@ -451,7 +451,8 @@ void RenderSystem::DrawDrawables(Camera& cam, const RenderView& view, bool trans
     float distance;
   };
   std::vector<Item> items;
-  for (Drawable* d : drawables_) {
+  const std::vector<Drawable*> all = drawables_;  // a height source may enable things
+  for (Drawable* d : all) {
     if (d->drawsTransparent() != transparent) continue;
     Behaviour& owner = d->drawableOwner();
     if (!owner.isActiveAndEnabled() || !view.SeesLayer(owner.gameObject()->layer())) continue;

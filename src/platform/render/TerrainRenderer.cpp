@@ -152,11 +152,13 @@ void TerrainRenderer::Draw(Renderer& renderer, RenderSystem& system, const Rende
     if (const MeshHandle h = ChunkMesh(renderer, chunk)) renderer.drawMesh(h, 0, mat, world);
 }
 
+// The chunks the cameras saw last frame; meshes are only made while drawing them.
 void TerrainRenderer::DrawShadowCasters(Renderer& renderer, RenderSystem& system) {
-  if (!castShadows) return;
+  if (!castShadows || meshGeneration_ != RenderSystem::gpuGeneration()) return;
   const glm::mat4 world = transform()->localToWorldMatrix();
   for (int chunk : visible_)
-    if (const MeshHandle h = ChunkMesh(renderer, chunk)) renderer.drawShadowCaster(h, 0, world);
+    if (static_cast<std::size_t>(chunk) < meshes_.size() && meshes_[static_cast<std::size_t>(chunk)])
+      renderer.drawShadowCaster(meshes_[static_cast<std::size_t>(chunk)], 0, world);
 }
 
 void TerrainRenderer::ReleaseGpu(Renderer* renderer) { ForgetMeshes(renderer); }

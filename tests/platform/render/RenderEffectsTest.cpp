@@ -461,6 +461,12 @@ TEST_F(EffectsGpu, LineDrawsWherePlacedInWorldAndLocalSpace) {
   b->positions = {{-1, 0, 5}, {1, 0, 5}};
   b->startWidth = b->endWidth = 0.2f;
   b->startColor = b->endColor = Color::green();
+  GameObject* masked = Spawn("Masked line");  // on a layer the camera leaves out
+  masked->SetLayer(9);
+  cam->cullingMask = ~(1 << 9);
+  auto* c = masked->AddComponent<LineRenderer>();
+  c->positions = {{-1, -1, 5}, {1, -1, 5}};
+  c->startWidth = c->endWidth = 0.2f;
   Step();
   const ImageRgba8 img = frame();
   keep(img, "effects_lines");
@@ -468,6 +474,7 @@ TEST_F(EffectsGpu, LineDrawsWherePlacedInWorldAndLocalSpace) {
   EXPECT_TRUE(near(at(img, *cam, {0.5f, 1, 5}), {0, 1, 0})) << "local points follow the object";
   EXPECT_TRUE(near(at(img, *cam, {0.5f, 0.5f, 5}), {0, 0, 0})) << "nothing between them";
   EXPECT_TRUE(near(at(img, *cam, {1.5f, 0, 5}), {0, 0, 0})) << "nothing past the end";
+  EXPECT_TRUE(near(at(img, *cam, {0.5f, -1, 5}), {0, 0, 0})) << "the culling mask applies";
 }
 
 TEST_F(EffectsGpu, ParticlesAndTrailDrawAsTheirColours) {
