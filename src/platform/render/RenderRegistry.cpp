@@ -4,18 +4,29 @@
 #include "platform/core/Reflect.h"
 #include "platform/render/BuiltinAssets.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ColorTintEffect.h"
+#include "platform/render/InstancedMeshRenderer.h"
 #include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/SceneRenderSettings.h"
+#include "platform/render/TerrainRenderer.h"
+#include "platform/render/TrailRenderer.h"
 
 namespace platform {
-
 
 void RegisterRenderTypes() {
   RegisterType<Camera, Behaviour>("Camera");
   RegisterType<MeshRenderer, Behaviour>("MeshRenderer");
   RegisterType<Light, Behaviour>("Light");
   RegisterType<SceneRenderSettings, Component>("SceneRenderSettings");
+  RegisterType<ColorTintEffect, Behaviour>("ColorTintEffect");
+  RegisterType<LineRenderer, Behaviour>("LineRenderer");
+  RegisterType<TrailRenderer, Behaviour>("TrailRenderer");
+  RegisterType<ParticleSystem, Behaviour>("ParticleSystem");
+  RegisterType<InstancedMeshRenderer, Behaviour>("InstancedMeshRenderer");
+  RegisterType<TerrainRenderer, Behaviour>("TerrainRenderer");
 
   // Built-in shapes and materials answer their own names; other paths go to whatever loader
   // the asset side registered, or to ours when there is none.

@@ -10,6 +10,8 @@
 #include "platform/core/Time.h"
 #include "platform/render/AssetConvert.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ColorTintEffect.h"
+#include "platform/render/Drawable.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Projection.h"
@@ -107,7 +109,10 @@ void RenderSystem::AttachGpu(Renderer* renderer) {
   Globals& g = globals();
   if (g.gpu == renderer) return;
   for (auto& w : g.all)
-    if (auto s = w.lock()) s->FreeGpuCopies();
+    if (auto s = w.lock()) {
+      s->FreeGpuCopies();
+      s->ReleaseDrawableGpu();
+    }
   RenderTexture::ReleaseAll();
   g.gpu = renderer;
   ++g.generation;
@@ -383,6 +388,7 @@ void RenderSystem::DrawShadows() {
     const glm::mat4 model = mr->transform()->localToWorldMatrix();
     for (int i = 0, n = r->submeshCount(h); i < n; ++i) r->drawShadowCaster(h, i, model);
   }
+  DrawDrawableShadows();
   r->endShadowPass();
 }
 
@@ -418,7 +424,13 @@ void RenderSystem::DrawCamera(Camera& cam, std::vector<Visible>& visible) {
     if (a.transparent != b.transparent) return !a.transparent;
     return a.transparent ? a.distance > b.distance : a.distance < b.distance;
   });
+  const RenderView view = RenderView::Of(cam);
+  bool opaqueDrawablesDone = false;
   for (const Visible& v : visible) {
+    if (v.transparent && !opaqueDrawablesDone) {
+      DrawDrawables(cam, view, false);
+      opaqueDrawablesDone = true;
+    }
     MeshRenderer* mr = v.renderer.get();
     if (!mr || !mr->isActiveAndEnabled() || !mr->mesh) continue;
     const MeshHandle h = MeshFor(mr->mesh.ptr);
@@ -432,7 +444,50 @@ void RenderSystem::DrawCamera(Camera& cam, std::vector<Visible>& visible) {
       r.drawMesh(h, i, MaterialFor(mat), model);
     }
   }
+  if (!opaqueDrawablesDone) DrawDrawables(cam, view, false);
+  DrawDrawables(cam, view, true);
   r.endCamera();
+  ApplyCameraEffects(cam, setup.target);
+}
+
+// ---- drawables and camera effects ------------------------------------------------------
+
+void RenderSystem::Add(Drawable* d) { addOnce(drawables_, d); }
+void RenderSystem::Remove(Drawable* d) { removeFrom(drawables_, d); }
+
+void RenderSystem::DrawDrawables(Camera& cam, const RenderView& view, bool transparent) {
+  struct Item {
+    Ref<Behaviour> owner;
+    Drawable* drawable;
+    float distance;
+  };
+  std::vector<Item> items;
+  const std::vector<Drawable*> all = drawables_;  // a height source may enable things
+  for (Drawable* d : all) {
+    if (d->drawsTransparent() != transparent) continue;
+    Behaviour& owner = d->drawableOwner();
+    if (!owner.isActiveAndEnabled() || !view.SeesLayer(owner.gameObject()->layer())) continue;
+    float distance = 0.0f;
+    if (d->Cull(view, distance)) items.push_back({Ref<Behaviour>(&owner), d, distance});
+  }
+  if (transparent)
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+  for (const Item& it : items)
+    if (it.owner) it.drawable->Draw(*gpu(), *this, view);
+}
+
+void RenderSystem::DrawDrawableShadows() {
+  for (Drawable* d : drawables_)
+    if (d->drawableOwner().isActiveAndEnabled()) d->DrawShadowCasters(*gpu(), *this);
+}
+
+void RenderSystem::ReleaseDrawableGpu() {
+  for (Drawable* d : drawables_) d->ReleaseGpu(gpu());
+}
+
+void RenderSystem::ApplyCameraEffects(Camera& cam, RenderTarget target) {
+  for (ColorTintEffect* tint : cam.GetComponents<ColorTintEffect>())
+    if (tint->isActiveAndEnabled()) tint->Apply(*gpu(), target);
 }
 
 }  // namespace platform

@@ -26,10 +26,12 @@
 #include "platform/core/Ref.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/render/RenderView.h"
 
 namespace platform {
 
 class Camera;
+class Drawable;
 class Engine;
 class Light;
 class MeshRenderer;
@@ -69,6 +71,11 @@ class RenderSystem {
   const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
   // The first enabled directional light.
   Light* sun() const;
+
+  // Lines, trails, particles, instanced meshes and terrain (see Drawable.h).
+  void Add(Drawable* drawable);
+  void Remove(Drawable* drawable);
+  const std::vector<Drawable*>& drawables() const { return drawables_; }
 
   // The hook body: culling, callbacks, drawing.
   void Render();
@@ -111,11 +118,17 @@ class RenderSystem {
   void SweepExpired();
   void DrawCamera(Camera& camera, std::vector<Visible>& visible);
   void DrawShadows();
+  // Drawables and camera effects (RenderSystem.cpp, last section).
+  void DrawDrawables(Camera& camera, const RenderView& view, bool transparent);
+  void DrawDrawableShadows();
+  void ReleaseDrawableGpu();
+  void ApplyCameraEffects(Camera& camera, RenderTarget target);
 
   Engine& engine_;
   std::vector<Camera*> cameras_;
   std::vector<MeshRenderer*> renderers_;
   std::vector<Light*> lights_;
+  std::vector<Drawable*> drawables_;
   std::vector<Ref<MeshRenderer>> visibleLastFrame_;
   FrameStats stats_;
   std::uint64_t generation_ = 0;  // of the renderer the caches below belong to
