@@ -19,6 +19,7 @@
 #include "weapon/camoff.h"
 #include "weapon/fireOn.h"
 #include "weapon/follow.h"
+#include "weapon/ViewTypes.h"
 
 namespace game {
 
@@ -26,6 +27,7 @@ void RegisterWeaponTypes() {
     using platform::Behaviour;
     using platform::RegisterType;
     platform::RegisterEngineTypes();
+    RegisterViewTypes();  // the rig's first-person view lives beside the rifle
     RegisterType<AimImage, Behaviour>("AimImage");
     RegisterType<AimText, Behaviour>("AimText");
     RegisterType<ZoomSlider, Behaviour>("ZoomSlider");

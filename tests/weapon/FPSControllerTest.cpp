@@ -451,10 +451,12 @@ TEST_F(FPSView, PlayerRigRifleAndViewWorkTogether) {
     auto roots = LoadText(R"({"objects": [{"prefab": "prefabs/player_rig.json"}]})", &error);
     ASSERT_EQ(roots.size(), 1u) << error;
     GameObject* rig = roots[0];
-    rig->AddComponent<CharacterMotorComponent>();
-    auto* fps = rig->AddComponent<FPSController>();
-    fps->GunView = Ref<Camera>(Find("GunCamera")->GetComponent<Camera>());
-    rig->AddComponent<game::FPSInputController>();
+    // The rig carries its view, motor and desktop input layer itself.
+    auto* fps = rig->GetComponent<FPSController>();
+    ASSERT_NE(fps, nullptr);
+    ASSERT_NE(rig->GetComponent<CharacterMotorComponent>(), nullptr);
+    ASSERT_NE(rig->GetComponent<game::FPSInputController>(), nullptr);
+    EXPECT_EQ(fps->GunView.get(), Find("GunCamera")->GetComponent<Camera>());
     Step(2);
 
     EXPECT_EQ(fps->FPSCamera.get(), Find("FPSCamera")->GetComponent<Camera>()) << "the first camera of the rig";

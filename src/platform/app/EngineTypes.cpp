@@ -4,10 +4,13 @@
 #include "platform/assets/SceneAssetLoaders.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/CoreTypes.h"
+#include "platform/core/GameObject.h"
 #include "platform/input/InputTypes.h"
 #include "platform/nav/NavTypes.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Terrain.h"
 #include "platform/render/RenderRegistry.h"
+#include "platform/render/TerrainRenderer.h"
 #include "platform/ui/UiTypes.h"
 
 namespace platform {

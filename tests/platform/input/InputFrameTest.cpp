@@ -186,6 +186,8 @@ TEST(KeyCodeNames, RoundTrip) {
         EXPECT_EQ(KeyCodeFromName(KeyCodeName(k)), k) << KeyCodeName(k);
     }
     EXPECT_EQ(KeyCodeFromName("leftshift"), KeyCode::LeftShift);
+    EXPECT_EQ(KeyCodeFromName("X"), KeyCode::X);  // a key named like the list's own macro parameter
+    EXPECT_EQ(KeyCodeName(KeyCode::X), "X");
     EXPECT_EQ(KeyCodeFromName("Hyper"), KeyCode::None);
 }
 
