@@ -22,6 +22,7 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
+#include "support/GpuScene.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -224,39 +225,7 @@ TEST(BuiltinMeshes, FacesWindClockwiseOutwardAfterConversion) {
 
 // ---- offscreen: drawing through the components ---------------------------------------------
 
-class RenderSceneGpu : public RenderScene {
- protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    context_ = GpuContext::createOffscreen(320, 240, error);
-    if (!context_) {
-      skip_ = error;
-      return;
-    }
-    renderer_ = Renderer::create(*context_, error);
-    failure_ = error;
-  }
-  static void TearDownTestSuite() {
-    RenderSystem::AttachGpu(nullptr);
-    renderer_.reset();
-    context_.reset();
-  }
-  void SetUp() override {
-    if (!context_) GTEST_SKIP() << "no EGL device: " << skip_;
-    ASSERT_TRUE(renderer_) << failure_;
-    RenderScene::SetUp();
-    RenderSystem::AttachGpu(renderer_.get());
-  }
-  void TearDown() override {
-    RenderScene::TearDown();  // the world (and its GPU copies) goes first
-    RenderSystem::AttachGpu(nullptr);
-  }
-  ImageRgba8 frame() { return renderer_->readPixels(RenderTarget::screen()); }
-
-  static inline std::unique_ptr<GpuContext> context_;
-  static inline std::unique_ptr<Renderer> renderer_;
-  static inline std::string skip_, failure_;
-};
+class RenderSceneGpu : public wildscope::testing::GpuScene<RenderScene, 320, 240> {};
 
 TEST_F(RenderSceneGpu, LitBoxInFogFromSceneFile) {
   ASSERT_TRUE(LoadScene("lit_box"));

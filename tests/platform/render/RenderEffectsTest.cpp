@@ -23,6 +23,7 @@
 #include "platform/render/TerrainRenderer.h"
 #include "platform/render/TrailRenderer.h"
 #include "RenderFixture.h"  // prints pixels in messages
+#include "support/GpuScene.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -392,43 +393,13 @@ TEST_F(Effects, TerrainAsksTheHeightSourceWhenItHasNoGrid) {
 
 // ---- offscreen pictures ----------------------------------------------------------------------------
 
-class EffectsGpu : public Effects {
+class EffectsGpu : public wildscope::testing::GpuScene<Effects, 320, 240> {
  protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    context_ = GpuContext::createOffscreen(320, 240, error);
-    if (!context_) {
-      skip_ = error;
-      return;
-    }
-    renderer_ = Renderer::create(*context_, error);
-    failure_ = error;
-  }
-  static void TearDownTestSuite() {
-    RenderSystem::AttachGpu(nullptr);
-    renderer_.reset();
-    context_.reset();
-  }
-  void SetUp() override {
-    if (!context_) GTEST_SKIP() << "no EGL device: " << skip_;
-    ASSERT_TRUE(renderer_) << failure_;
-    Effects::SetUp();
-    RenderSystem::AttachGpu(renderer_.get());
-  }
-  void TearDown() override {
-    Effects::TearDown();
-    RenderSystem::AttachGpu(nullptr);
-  }
-  ImageRgba8 frame() { return renderer_->readPixels(RenderTarget::screen()); }
   // The picture's pixel where a world point lands.
   static glm::u8vec4 at(const ImageRgba8& img, const Camera& cam, glm::vec3 world) {
     const glm::vec3 s = cam.WorldToScreenPoint(world);
     return img.at(static_cast<int>(s.x), img.height - 1 - static_cast<int>(s.y));
   }
-
-  static inline std::unique_ptr<GpuContext> context_;
-  static inline std::unique_ptr<Renderer> renderer_;
-  static inline std::string skip_, failure_;
 };
 
 TEST_F(EffectsGpu, TintMultipliesAndAddsAfterTheCamera) {

@@ -20,6 +20,7 @@
 #include "platform/ui/GUI.h"
 #include "platform/ui/UiFont.h"
 #include "UiTestSupport.h"
+#include "support/GpuScene.h"
 
 namespace {
 
@@ -54,33 +55,15 @@ protected:
     }
 };
 
-class UiRenderSceneGpu : public UiRenderScene {
+class UiRenderSceneGpu : public wildscope::testing::GpuScene<UiRenderScene, kW, kH> {
 protected:
-    static void SetUpTestSuite() {
-        std::string error;
-        context_ = GpuContext::createOffscreen(kW, kH, error);
-        if (!context_) {
-            skip_ = error;
-            return;
-        }
-        renderer_ = Renderer::create(*context_, error);
-        failure_ = error;
-    }
-    static void TearDownTestSuite() {
-        RenderSystem::AttachGpu(nullptr);
-        renderer_.reset();
-        context_.reset();
-    }
     void SetUp() override {
-        if (!context_) GTEST_SKIP() << "no EGL device: " << skip_;
-        ASSERT_TRUE(renderer_) << failure_;
-        UiRenderScene::SetUp();
-        RenderSystem::AttachGpu(renderer_.get());
+        GpuScene::SetUp();
+        if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return;
         WritePanelPicture();
     }
     void TearDown() override {
-        UiRenderScene::TearDown();  // the world (and its GPU copies) goes first
-        RenderSystem::AttachGpu(nullptr);
+        GpuScene::TearDown();
         std::error_code ec;
         if (!pictures_.empty()) std::filesystem::remove_all(pictures_, ec);
     }
@@ -111,9 +94,6 @@ protected:
     // Pixel at screen coordinates, origin bottom-left.
     static glm::u8vec4 At(const ImageRgba8& img, int x, int y) { return img.at(x, img.height - 1 - y); }
 
-    static inline std::unique_ptr<GpuContext> context_;
-    static inline std::unique_ptr<Renderer> renderer_;
-    static inline std::string skip_, failure_;
 };
 
 TEST_F(UiRenderSceneGpu, HudDrawsOverTheLitBoxInFog) {
