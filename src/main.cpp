@@ -7,6 +7,8 @@
 #include <string>
 
 #include "level/LevelTypes.h"
+#include "platform/core/Time.h"
+#include "state/GlobalScripts.h"
 #include "platform/app/EngineTypes.h"
 #include "platform/app/HeadlessDriver.h"
 #include "platform/app/OffscreenApp.h"
@@ -38,6 +40,8 @@ int main(int argc, char** argv) {
     int frames = -1, width = 1280, height = 720, maxFps = 120;
     double dt = 1.0 / 60.0;
     std::vector<std::string> content;
+    int level = -1;
+    bool start = false;
     app.add_flag("--headless", headless, "run without a window, GPU or sound");
     app.add_flag("--offscreen", offscreen, "render without a display and write the last frame (--screenshot)");
     app.add_option("--scene", scene, "scene to start in (NAME or scenes/NAME.json)");
@@ -52,6 +56,10 @@ int main(int argc, char** argv) {
     app.add_flag("--fullscreen", fullscreen, "start in full screen (F11 toggles)");
     app.add_option("--data", dataDir, "folder of the saved progress");
     app.add_option("--content", content, "content folders, searched in order");
+    app.add_option("--level", level, "level index to play (sets the current level before the scene loads)")
+        ->check(CLI::Range(0, 29));
+    app.add_flag("--start", start,
+                 "start the world and the clock at once instead of waiting for the level's opening (development)");
     app.get_option("--headless")->excludes("--offscreen");
     CLI11_PARSE(app, argc, argv);
 
@@ -62,12 +70,20 @@ int main(int argc, char** argv) {
     for (const auto& c : content) session.contentRoots.emplace_back(c);
     platform::ContentRoots::Set(session.contentRoots);
     RegisterGameTypes();
+    if (level >= 0) session.beforeLoad = [level] { game::GlobalScripts::CurrLevelIndex = level; };
+    if (start)
+        session.afterLoad = [] {
+            platform::Time::timeScale = 1.f;
+            game::GlobalScripts::GameStarted = true;
+        };
 
     if (headless) {
         platform::HeadlessOptions opt;
         opt.scene = session.scene;
         opt.dataDir = session.dataDir;
         opt.contentRoots = session.contentRoots;
+        opt.beforeLoad = session.beforeLoad;
+        opt.afterLoad = session.afterLoad;
         opt.dt = dt;
         if (frames >= 0) opt.frames = frames;
         auto summary = platform::HeadlessDriver::Run(opt);

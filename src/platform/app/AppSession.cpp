@@ -22,7 +22,9 @@ AppSession::AppSession(const SessionOptions& o) {
     scenes_ = std::make_unique<SceneManager>(*engine_);
     std::string err;
     if (!scenes_->LoadBuildList(err)) spdlog::warn("{}", err);
+    if (o.beforeLoad) o.beforeLoad();
     sceneLoaded_ = scenes_->LoadNow(o.scene);
+    if (sceneLoaded_ && o.afterLoad) o.afterLoad();
 }
 
 AppSession::~AppSession() {

@@ -3,6 +3,7 @@
 // content roots, the saved-progress store, a world with its scene manager,
 // and the first scene. Undone (store flushed) when it goes away.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@ struct SessionOptions {
     std::string scene;                 // scene name (scenes/<name>.json)
     std::filesystem::path dataDir;     // saved progress; empty = the user's data folder
     std::vector<std::filesystem::path> contentRoots;  // empty keeps the current ones
+    std::function<void()> beforeLoad;  // e.g. statics a scene reads at creation
+    std::function<void()> afterLoad;   // runs once the first scene is created
 };
 
 class AppSession {

@@ -15,7 +15,7 @@ HeadlessSummary HeadlessDriver::Run(const HeadlessOptions& o) {
     LogCapture log;
     UrlOpener::SetMode(UrlOpener::Mode::Record);  // nothing leaves the machine in a headless run
     {
-        AppSession session({o.scene, o.dataDir, o.contentRoots});
+        AppSession session({o.scene, o.dataDir, o.contentRoots, o.beforeLoad, o.afterLoad});
         s.sceneLoaded = session.sceneLoaded();
         if (s.sceneLoaded) {
             Engine& engine = session.engine();

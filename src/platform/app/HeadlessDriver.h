@@ -1,6 +1,7 @@
 #pragma once
 // Runs a scene without a window, GPU or sound device, on a clock of fixed frame steps.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ struct HeadlessOptions {
     double dt = 1.0 / 60.0;            // real seconds per frame
     std::filesystem::path dataDir;     // saved progress; empty = the user's data folder
     std::vector<std::filesystem::path> contentRoots;
+    std::function<void()> beforeLoad, afterLoad;  // as in SessionOptions
 };
 
 struct HeadlessSummary {
