@@ -234,7 +234,10 @@ int Run(Shots& shots, const fs::path& out) {
         [&] {
             GameObject* b = gun.bullet.get();
             if (!b || !smooth || !smooth->enabled() || !gun.followCam->enabled()) return !b;
-            return Distance(b->transform()->position(), muzzle) > 0.55f * target->distance;
+            // Well on its way, and ahead of the camera inside its picture.
+            if (Distance(b->transform()->position(), muzzle) < 0.5f * target->distance) return false;
+            const Vector3 v = gun.followCam->WorldToViewportPoint(b->transform()->position());
+            return v.z > 0.f && std::abs(v.x - 0.5f) < 0.4f && std::abs(v.y - 0.5f) < 0.4f;
         },
         6000);
     if (!riding || !gun.bullet) return Fail("the bullet was gone before the follow camera rode it");
