@@ -4,7 +4,7 @@ BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 PLAY_ARGS ?=
 
-.PHONY: deps configure build play test test-asan bench content-pictures clean
+.PHONY: deps configure build play test test-asan bench content-pictures gameplay-pictures clean
 
 deps:
 	@scripts/install-deps
@@ -30,6 +30,11 @@ bench: build
 # Offscreen pictures of every generated animal kind and rifle, into build/<preset>/content-pictures.
 content-pictures: build
 	@$(BUILD)/tools/contentshots/contentshots $(BUILD)/content-pictures
+
+# Offscreen pictures of the shot in the gameplay scene (scope, follow shot, thermal view), into
+# build/<preset>/gameplay-pictures.
+gameplay-pictures: build
+	@$(BUILD)/tools/gameshots/gameshots $(BUILD)/gameplay-pictures
 
 clean:
 	rm -rf build

@@ -77,7 +77,7 @@ void BM_GameplayFrameWithBulletInFlight(benchmark::State& state) {
     GameObject* camObj = Make("FPSCamera");
     camObj->transform()->SetPosition(Vector3(0, 1.2f, 0));
     auto* cam = camObj->AddComponent<Camera>();
-    auto* aim = Make("Aim")->AddComponent<game::AimImage>();
+    auto* aim = Make("Aim")->AddComponent<platform::Image>();
     camObj->AddComponent<game::camRAy>()->simpleAim = aim;
     GameObject* rifle = Make("Rifle", camObj->transform());
     auto* gun = rifle->AddComponent<game::Gun>();

@@ -171,7 +171,7 @@ void FPSController::HideGun(bool visible) {
 void FPSController::gunViewZoom() {
     if (GunView) GunView->SetEnabled(false);
     // The scope overlay belongs to the live rifle: shown while it zooms.
-    if (Gun* gun = Gun::instance.get(); gun && gun->crossHairOwnUse) gun->crossHairOwnUse->SetEnabled(gun->Zooming);
+    if (Gun* gun = Gun::instance.get()) ShowOverlay(gun->crossHairOwnUse.get(), gun->Zooming);
 }
 
 }  // namespace game

@@ -34,7 +34,12 @@ void FPSInputControllerMobile::Update() {
     FPSGunCommands* gun = Commands();
     const Vector2 d = touchAim.OnDragDirection(true);
     const Vector2 m = touchMove.OnTouchDirection(false);
-    if (view) {
+    // Beside the desktop layer: without fingers its zero look and move would wipe the mouse and
+    // keys out, so it feeds the view only while touched and once more after the last finger lifts.
+    const bool touched = Input::touchCount() > 0;
+    const bool feed = touched || fedLastFrame_;
+    fedLastFrame_ = touched;
+    if (view && feed) {
         view->Aim(Vector2{d.x, -d.y} * TouchSensMult);
         view->Move({m.x, 0.f, m.y});
         view->Jump(Input::GetButton("Jump"));

@@ -32,6 +32,7 @@ public:
 
 private:
     FPSGunLink link_;
+    bool fedLastFrame_ = false;  // the view got this layer's input last frame
 };
 
 }  // namespace game

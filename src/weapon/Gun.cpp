@@ -179,7 +179,7 @@ void Gun::sliderValue() {
     } else if (v == 0.f) {
         Zooming = false;
         if (simpleAim) simpleAim->SetEnabled(true);
-        if (crossHairOwnUse) crossHairOwnUse->SetEnabled(false);
+        ShowOverlay(crossHairOwnUse.get(), false);
     }
 }
 
@@ -450,7 +450,7 @@ void Gun::StartFollowShot() {
     SlowMotion(0.01f, 300.f);
     if (followCam && followCamEndPosition)
         Tween::MoveTo(*followCam->transform(), followCamEndPosition->transform()->position(), 0.045f);
-    if (crossHairOwnUse) crossHairOwnUse->SetEnabled(false);
+    ShowOverlay(crossHairOwnUse.get(), false);
     if (simpleAim) simpleAim->SetEnabled(false);
     StartCoroutine(FollowSequence());
 }
@@ -537,7 +537,7 @@ void Gun::CamReset() {
     }
     if (simpleAim) simpleAim->SetEnabled(true);
     if (Zooming) {
-        if (crossHairOwnUse) crossHairOwnUse->SetEnabled(true);
+        ShowOverlay(crossHairOwnUse.get(), true);
         if (simpleAim) simpleAim->SetEnabled(false);
     }
 }

@@ -56,9 +56,9 @@ public:
     int AmmoPack = 90;
     float fovTemp = 60.f;
     std::string IdlePose = "Idle", ShootPose = "Shoot", ReloadPose = "Reload", BoltPose = "Bolt";
-    platform::Ref<AimImage> crossHairOwnUse;
-    platform::Ref<AimImage> simpleAim;
-    platform::Ref<ZoomSlider> mainSlider;
+    platform::Ref<platform::Image> crossHairOwnUse;  // scope overlay
+    platform::Ref<platform::Image> simpleAim;        // aim indicator
+    platform::Ref<platform::Slider> mainSlider;      // zoom steps
     platform::Ref<platform::Camera> followCam;
     platform::Ref<platform::Camera> gunCam;
     platform::Ref<platform::GameObject> firstGun;

@@ -16,7 +16,7 @@ public:
     std::vector<platform::Ref<Gun>> Guns;
     int GunIndex = 0;
     platform::Ref<Gun> CurrentGun;
-    platform::Ref<ZoomSlider> mainSlider;
+    platform::Ref<platform::Slider> mainSlider;
 
     void Start() override;
     void SwitchGun(int index);

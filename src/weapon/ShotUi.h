@@ -1,61 +1,29 @@
 #pragma once
-// The few screen widgets the shot writes: the aim indicator and scope overlay (a colour and a
-// visible switch), the distance and zone labels (a text), and the zoom slider. They stand in
-// for the UI widgets until those land; the rifle and the aim ray only use what is declared here.
+// The screen widgets the shot writes are the UI's own: the aim indicator and the scope overlay
+// are platform::Image, the distance, zone and rating labels platform::Text, the zoom slider a
+// platform::Slider. The few steps they share live here.
 #include <string>
 
-#include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Math.h"
-#include "platform/core/Reflect.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 namespace game {
-
-// An image whose colour the aim ray sets; `enabled` shows or hides it.
-class AimImage : public platform::Behaviour {
-public:
-    platform::Color color = platform::Color::white();
-    void SetColor(platform::Color c) { color = c; }
-
-    static void Reflect(platform::TypeBuilder<AimImage>& t) { t.field("color", &AimImage::color); }
-};
-
-// A text label; `enabled` shows or hides it.
-class AimText : public platform::Behaviour {
-public:
-    std::string text;
-    void SetText(std::string s) { text = std::move(s); }
-
-    static void Reflect(platform::TypeBuilder<AimText>& t) { t.field("text", &AimText::text); }
-};
-
-// A slider from minValue to maxValue. Changing the value sends `onValueChanged` (a method name,
-// no argument) to `receiver`.
-class ZoomSlider : public platform::Behaviour {
-public:
-    float value = 0.f;
-    float minValue = 0.f;
-    float maxValue = 1.f;
-    platform::Ref<platform::GameObject> receiver;
-    std::string onValueChanged = "sliderValue";
-
-    void SetValue(float v);
-
-    static void Reflect(platform::TypeBuilder<ZoomSlider>& t) {
-        t.field("value", &ZoomSlider::value)
-            .field("minValue", &ZoomSlider::minValue)
-            .field("maxValue", &ZoomSlider::maxValue)
-            .field("receiver", &ZoomSlider::receiver)
-            .field("onValueChanged", &ZoomSlider::onValueChanged)
-            .method("SetValue", &ZoomSlider::SetValue);
-    }
-};
 
 // Shows a label object and sets its text.
 inline void ShowLabel(platform::GameObject* label, const std::string& text) {
     if (!label) return;
     label->SetActive(true);
-    if (auto* t = label->GetComponent<AimText>()) t->SetText(text);
+    if (auto* t = label->GetComponent<platform::Text>()) t->SetText(text);
+}
+
+// Shows or hides an overlay picture together with the objects under it (the scope's black side
+// bars hang under the lens so that they come and go with it).
+inline void ShowOverlay(platform::Image* overlay, bool on) {
+    if (!overlay) return;
+    overlay->SetEnabled(on);
+    for (platform::Transform* child : overlay->transform()->children()) child->gameObject()->SetActive(on);
 }
 
 }  // namespace game

@@ -7,7 +7,6 @@
 #include "weapon/AS_BulletHiter.h"
 #include "weapon/Gun.h"
 #include "weapon/GunHanddle.h"
-#include "weapon/ShotUi.h"
 #include "weapon/SmoothFollow.h"
 #include "weapon/TimeManager.h"
 #include "weapon/bulletDetector.h"
@@ -28,9 +27,6 @@ void RegisterWeaponTypes() {
     using platform::RegisterType;
     platform::RegisterEngineTypes();
     RegisterViewTypes();  // the rig's first-person view lives beside the rifle
-    RegisterType<AimImage, Behaviour>("AimImage");
-    RegisterType<AimText, Behaviour>("AimText");
-    RegisterType<ZoomSlider, Behaviour>("ZoomSlider");
     RegisterType<AS_BulletHiter, Behaviour>("AS_BulletHiter");
     RegisterType<AS_ActionPreset, Behaviour>("AS_ActionPreset");
     RegisterType<follow, AS_ActionPreset>("follow");

@@ -56,7 +56,7 @@ void camRAy::Update() {
                 BodyDetectiontext->SetText(word);
             }
         }
-        if (simpleAim) simpleAim->SetColor(Color::green());
+        if (simpleAim) simpleAim->color = Color::green();
         SetIndicatorAnimator(true);
         // A shot already in flight keeps the decision it was fired with.
         Gun* gun = Gun::instance.get();
@@ -69,7 +69,7 @@ void camRAy::Update() {
     } else {
         // Started once, not restarted every frame the ray stays off target.
         if (shoot && !shoot->isPlaying()) shoot->Play();
-        if (simpleAim) simpleAim->SetColor(Color::red());
+        if (simpleAim) simpleAim->color = Color::red();
         SetIndicatorAnimator(false);
         if (showDistance) showDistance->SetEnabled(false);
         if (BodyDetectiontext) BodyDetectiontext->SetEnabled(false);

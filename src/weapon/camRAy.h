@@ -9,9 +9,9 @@ namespace game {
 
 class camRAy : public AS_ActionPreset {
 public:
-    platform::Ref<AimImage> simpleAim;
-    platform::Ref<AimText> showDistance;
-    platform::Ref<AimText> BodyDetectiontext;
+    platform::Ref<platform::Image> simpleAim;
+    platform::Ref<platform::Text> showDistance;
+    platform::Ref<platform::Text> BodyDetectiontext;
     platform::Ref<platform::AudioSource> shoot;
 
     void Update() override;

@@ -15,18 +15,18 @@ protected:
     void SetUp() override {
         ShotFixture::SetUp();
         GameObject* ui = Spawn("UI");
-        aim = Spawn("Aim", ui->transform())->AddComponent<game::AimImage>();
-        distance = Spawn("Distance", ui->transform())->AddComponent<game::AimText>();
-        zone = Spawn("Zone", ui->transform())->AddComponent<game::AimText>();
+        aim = Spawn("Aim", ui->transform())->AddComponent<platform::Image>();
+        distance = Spawn("Distance", ui->transform())->AddComponent<platform::Text>();
+        zone = Spawn("Zone", ui->transform())->AddComponent<platform::Text>();
         GameObject* eye = Spawn("FPSCamera");
         ray = eye->AddComponent<game::camRAy>();
         ray->simpleAim = aim;
         ray->showDistance = distance;
         ray->BodyDetectiontext = zone;
     }
-    game::AimImage* aim = nullptr;
-    game::AimText* distance = nullptr;
-    game::AimText* zone = nullptr;
+    platform::Image* aim = nullptr;
+    platform::Text* distance = nullptr;
+    platform::Text* zone = nullptr;
     game::camRAy* ray = nullptr;
 };
 

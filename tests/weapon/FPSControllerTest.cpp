@@ -285,9 +285,9 @@ TEST_F(FPSView, HideGunPutsTheRifleCameraAwayAfterADelay) {
     auto* rifleObj = Spawn("Rifle");
     rifleObj->SetActive(false);
     auto* rifle = rifleObj->AddComponent<game::Gun>();
-    auto* overlay = Spawn("ScopeOverlay")->AddComponent<game::AimImage>();
+    auto* overlay = Spawn("ScopeOverlay")->AddComponent<platform::Image>();
     overlay->SetEnabled(false);
-    rifle->crossHairOwnUse = Ref<game::AimImage>(overlay);
+    rifle->crossHairOwnUse = Ref<platform::Image>(overlay);
     rifle->Zooming = true;
     game::Gun::instance = Ref<game::Gun>(rifle);
     Step();

@@ -50,7 +50,7 @@ protected:
         detector->time = time;
 
         GameObject* ui = Spawn("UI");
-        aim = Spawn("Aim", ui->transform())->AddComponent<game::AimImage>();
+        aim = Spawn("Aim", ui->transform())->AddComponent<platform::Image>();
         auto* ray = cam->AddComponent<game::camRAy>();
         ray->simpleAim = aim;
 
@@ -91,7 +91,7 @@ protected:
     Camera* animalCam = nullptr;
     game::SmoothFollow* smooth = nullptr;
     game::TimeManager* time = nullptr;
-    game::AimImage* aim = nullptr;
+    platform::Image* aim = nullptr;
 };
 
 TEST_F(FollowShotTest, RidesTheBulletInSlowMotionAndReturnsToTheScope) {
@@ -190,10 +190,10 @@ TEST_F(FollowShotTest, TreeBlockingThePathReleasesTheCameraThenTheScopeReturns) 
 }
 
 TEST_F(FollowShotTest, ShotWithoutAGreenIndicatorIsPlainAndNeverSlows) {
-    aim->SetColor(Color(0.f, 0.99f, 0.f, 1.f));
+    aim->color = Color(0.f, 0.99f, 0.f, 1.f);
     gun->simpleAim.reset();
-    gun->simpleAim = Spawn("OtherAim")->AddComponent<game::AimImage>();
-    gun->simpleAim->SetColor(Color(0.f, 0.99f, 0.f, 1.f));
+    gun->simpleAim = Spawn("OtherAim")->AddComponent<platform::Image>();
+    gun->simpleAim->color = Color(0.f, 0.99f, 0.f, 1.f);
     gun->Shoot();
     EXPECT_FALSE(game::follow::followChk);
     EXPECT_FLOAT_EQ(Time::timeScale, 1.f);

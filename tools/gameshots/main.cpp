@@ -1,0 +1,313 @@
+// Writes three offscreen pictures of a hunt as the player sees it, for anyone checking how the shot
+// looks: gameshots OUTDIR [CONTENT_ROOT...]
+//   scope.png    the gameplay scene at level 0, the scope raised on the nearest animal's head
+//   follow.png   the follow camera riding the bullet of that shot
+//   thermal.png  the thermal view, switched on through the level controller
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "level/LevelTypes.h"
+#include "level/brenk_LevelsContoller.h"
+#include "platform/app/AppSession.h"
+#include "platform/app/EngineTypes.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/device/UrlOpener.h"
+#include "platform/physics/CharacterMotorComponent.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GpuContext.h"
+#include "platform/render/PngWriter.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "state/GlobalScripts.h"
+#include "weapon/AS_BulletHiter.h"
+#include "weapon/FPSController.h"
+#include "weapon/FPSInputController.h"
+#include "weapon/FPSInputControllerMobile.h"
+#include "weapon/Gun.h"
+#include "weapon/GunHanddle.h"
+#include "weapon/SmoothFollow.h"
+#include "weapon/WeaponTypes.h"
+#include "weapon/follow.h"
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr double kDt = 1.0 / 60.0;
+
+// The running game with its GPU: frames, and the screen written as a picture.
+class Shots {
+public:
+    Shots(Engine& engine, GpuContext& context, Renderer& renderer) : engine_(engine), context_(context), renderer_(renderer) {}
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            engine_.Frame(kDt);
+            context_.present();
+        }
+    }
+    // Runs frames until `done` holds (checked before each frame); false after `maxFrames`.
+    bool FramesUntil(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Frames(1);
+        }
+        return done();
+    }
+    bool Write(const fs::path& file) {
+        std::string error;
+        const ImageRgba8 image = renderer_.readPixels(RenderTarget::screen());
+        if (!writePng(file.string(), image, error)) {
+            spdlog::error("gameshots: {}", error);
+            return false;
+        }
+        spdlog::info("gameshots: wrote {}", file.string());
+        return true;
+    }
+
+private:
+    Engine& engine_;
+    GpuContext& context_;
+    Renderer& renderer_;
+};
+
+struct Target {
+    GameObject* animal = nullptr;
+    GameObject* head = nullptr;
+    float distance = 0.f;
+};
+
+Vector3 ZoneCentre(GameObject& zone) {
+    if (auto* c = zone.GetComponent<Collider>()) return zone.transform()->TransformPoint(c->LocalCenter());
+    return zone.transform()->position();
+}
+
+GameObject* HeadOf(GameObject& animal) {
+    for (game::AS_BulletHiter* z : animal.GetComponentsInChildren<game::AS_BulletHiter>())
+        if (z->gameObject()->tag() == "Head") return z->gameObject();
+    return nullptr;
+}
+
+// The animals' zone colliders get their hit-zone classes later; until then each zone that has
+// none gets the hit-zone base, which is all the aim ray and the follow shot look for.
+int MarkZones() {
+    static const char* const kZoneTags[] = {"Head", "Brain", "Heart", "Lungs", "Body"};
+    auto* level = game::brenk_LevelsContoller::instance.get();
+    int added = 0;
+    if (!level) return added;
+    for (const auto& a : level->Animals) {
+        GameObject* animal = a.get();
+        if (!animal) continue;
+        for (Collider* c : animal->GetComponentsInChildren<Collider>()) {
+            GameObject* zone = c->gameObject();
+            const bool isZone = std::find(std::begin(kZoneTags), std::end(kZoneTags), zone->tag()) != std::end(kZoneTags);
+            if (!isZone || zone->GetComponent<game::AS_BulletHiter>()) continue;
+            zone->AddComponent<game::AS_BulletHiter>()->RootObject = animal;
+            ++added;
+        }
+    }
+    return added;
+}
+
+// The nearest placed animal whose head the aim ray reaches unblocked.
+std::optional<Target> NearestHead(Vector3 eye) {
+    auto* level = game::brenk_LevelsContoller::instance.get();
+    if (!level) return std::nullopt;
+    std::vector<Target> all;
+    for (const auto& a : level->Animals)
+        if (GameObject* animal = a.get())
+            if (GameObject* head = HeadOf(*animal))
+                all.push_back({animal, head, Distance(eye, ZoneCentre(*head))});
+    std::sort(all.begin(), all.end(), [](const Target& a, const Target& b) { return a.distance < b.distance; });
+    for (const Target& t : all) {
+        RayHit hit;
+        const Vector3 dir = Normalized(ZoneCentre(*t.head) - eye);
+        if (Physics::Raycast(eye, dir, hit, 2000.f, game::kShotLayerMask) && hit.gameObject &&
+            hit.gameObject->GetComponent<game::AS_BulletHiter>())
+            return t;
+        spdlog::info("gameshots: {} at {:.0f} m is hidden from the player", t.animal->name(), t.distance);
+    }
+    return std::nullopt;
+}
+
+float Wrap180(float deg) {
+    deg = std::fmod(deg + 180.f, 360.f);
+    if (deg < 0.f) deg += 360.f;
+    return deg - 180.f;
+}
+
+// Turns the view (yaw and pitch of the first-person controller, targets included so the
+// smoothing does not lag) until the camera looks at `point`.
+void AimAt(Shots& shots, game::FPSController& fps, Camera& eye, Vector3 point) {
+    for (int pass = 0; pass < 6; ++pass) {
+        const Vector3 want = Normalized(point - eye.transform()->position());
+        const Vector3 have = eye.transform()->forward();
+        const float dYaw = Wrap180(Mathf::Rad2Deg * (std::atan2(want.x, want.z) - std::atan2(have.x, have.z)));
+        const float dPitch = Mathf::Rad2Deg * (std::asin(std::clamp(want.y, -1.f, 1.f)) - std::asin(std::clamp(have.y, -1.f, 1.f)));
+        fps.rotationX += dYaw;
+        fps.rotationXtemp = fps.rotationX;
+        fps.rotationY += dPitch;
+        fps.rotationYtemp = fps.rotationY;
+        shots.Frames(3);
+    }
+}
+
+// The widest zoom step that still makes an animal at `distance` a good part of the picture.
+int ZoomStepFor(const game::Gun& gun, float distance) {
+    const int n = static_cast<int>(gun.ZoomFOVLists.size());
+    for (int i = 0; i < n; ++i) {
+        const float viewHeight = 2.f * distance * std::tan(0.5f * gun.ZoomFOVLists[static_cast<size_t>(i)] * Mathf::Deg2Rad);
+        if (viewHeight <= 9.f) return i;
+    }
+    return std::max(0, n - 1);
+}
+
+int Fail(const std::string& why) {
+    spdlog::error("gameshots: {}", why);
+    return 1;
+}
+
+// The three pictures, in one run of the gameplay scene.
+int Run(Shots& shots, const fs::path& out) {
+    // As at a level start: the world waits frozen; then it moves and the clock runs, as the
+    // objective panel will do.
+    shots.Frames(2);
+    Time::timeScale = 1.f;
+    game::GlobalScripts::GameStarted = true;
+    // The motor keeps the speed of its tiny frozen-time settling (a drift over a near-zero step),
+    // which would throw the player far off at normal speed; the player starts at rest instead.
+    if (auto* f = game::FPSController::instance.get())
+        if (auto* motor = f->GetComponent<CharacterMotorComponent>()) {
+            if (glm::length(motor->velocity) > 50.f)
+                spdlog::warn("gameshots: the player's motor left the frozen start at {:.0f} m/s; set to rest",
+                             glm::length(motor->velocity));
+            motor->SetVelocity(Vector3(0.f));
+        }
+    shots.Frames(30);
+
+    game::FPSController* fps = game::FPSController::instance.get();
+    auto* holder = FindObjectOfType<game::GunHanddle>();
+    if (!fps || !fps->FPSCamera || !holder || !holder->CurrentGun) return Fail("the scene has no player rig with a rifle");
+    game::Gun& gun = *holder->CurrentGun;
+    Camera& eye = *fps->FPSCamera;
+    // Nobody is at the keys: the input layers stay out, and the player holds the breath.
+    if (auto* c = fps->GetComponent<game::FPSInputController>()) c->SetEnabled(false);
+    if (auto* c = fps->GetComponent<game::FPSInputControllerMobile>()) c->SetEnabled(false);
+    fps->Holdbreath(0.f);
+
+    if (int n = MarkZones()) spdlog::info("gameshots: gave {} animal zones the hit-zone base", n);
+    std::optional<Target> target = NearestHead(eye.transform()->position());
+    if (!target) return Fail("no animal's head is in sight of the player");
+    spdlog::info("gameshots: aiming at the head of {} at {:.0f} m", target->animal->name(), target->distance);
+
+    // Scope.
+    AimAt(shots, *fps, eye, ZoneCentre(*target->head));
+    const int step = ZoomStepFor(gun, target->distance);
+    for (int i = 0; i <= step; ++i) holder->ZoomToggle();
+    shots.Frames(50);
+    AimAt(shots, *fps, eye, ZoneCentre(*target->head));
+    shots.Frames(10);
+    if (!gun.simpleAim || gun.simpleAim->color != Color::green()) return Fail("the aim indicator is not green on the head");
+    if (!shots.Write(out / "scope.png")) return 1;
+
+    // Follow shot: written once the camera has ridden a good part of the way.
+    const Vector3 muzzle = eye.transform()->position();
+    holder->Shoot();
+    if (!gun.bullet || !game::follow::followChk) return Fail("the shot did not become a follow shot");
+    auto* smooth = gun.followCam ? gun.followCam->GetComponent<game::SmoothFollow>() : nullptr;
+    const bool riding = shots.FramesUntil(
+        [&] {
+            GameObject* b = gun.bullet.get();
+            if (!b || !smooth || !smooth->enabled() || !gun.followCam->enabled()) return !b;
+            // Well on its way, and ahead of the camera inside its picture.
+            if (Distance(b->transform()->position(), muzzle) < 0.5f * target->distance) return false;
+            const Vector3 v = gun.followCam->WorldToViewportPoint(b->transform()->position());
+            return v.z > 0.f && std::abs(v.x - 0.5f) < 0.4f && std::abs(v.y - 0.5f) < 0.4f;
+        },
+        6000);
+    if (!riding || !gun.bullet) return Fail("the bullet was gone before the follow camera rode it");
+    if (!shots.Write(out / "follow.png")) return 1;
+
+    // Back at the scope, then the thermal view.
+    if (!shots.FramesUntil([&] { return !gun.bullet && eye.enabled(); }, 20000)) return Fail("the follow shot did not end");
+    shots.Frames(30);
+    auto* level = game::brenk_LevelsContoller::instance.get();
+    if (!level) return Fail("the scene has no level controller");
+    level->Infra_Active(nullptr);
+    shots.Frames(20);
+    if (!level->thermalOn()) return Fail("the thermal view did not switch on");
+    return shots.Write(out / "thermal.png") ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: gameshots OUTDIR [CONTENT_ROOT...]\n");
+        return 2;
+    }
+    const fs::path out = argv[1];
+    std::vector<fs::path> roots;
+    for (int i = 2; i < argc; ++i) roots.emplace_back(argv[i]);
+    if (roots.empty()) roots = {WILDSCOPE_SOURCE_CONTENT, WILDSCOPE_BUILD_CONTENT};
+    std::error_code ec;
+    // Saved progress of its own, so the shot's coins never reach the player's.
+    const fs::path data = out / "saved-progress";
+    fs::create_directories(data, ec);
+    if (ec) {
+        std::fprintf(stderr, "gameshots: cannot create %s: %s\n", data.c_str(), ec.message().c_str());
+        return 1;
+    }
+
+    RegisterEngineTypes();
+    game::RegisterLevelTypes();
+    game::RegisterWeaponTypes();
+    game::GlobalScripts::CurrLevelIndex = 0;
+
+    std::string error;
+    auto context = GpuContext::createOffscreen(kWidth, kHeight, error);
+    if (!context) return Fail(error);
+    auto renderer = Renderer::create(*context, error);
+    if (!renderer) return Fail(error);
+    UrlOpener::SetMode(UrlOpener::Mode::Record);
+    Screen::width = kWidth;
+    Screen::height = kHeight;
+    Screen::fullScreen = false;
+
+    int code = 1;
+    RenderSystem::AttachGpu(renderer.get());
+    {
+        SessionOptions o;
+        o.scene = "brenk_GamePlay";
+        o.contentRoots = roots;
+        o.dataDir = data;
+        AppSession session(o);
+        if (!session.sceneLoaded()) {
+            spdlog::error("gameshots: the scene brenk_GamePlay did not load");
+        } else {
+            Shots shots(session.engine(), *context, *renderer);
+            code = Run(shots, out);
+        }
+    }
+    RenderSystem::AttachGpu(nullptr);
+    renderer.reset();
+    context.reset();
+    fs::remove_all(data, ec);
+    std::printf("gameshots: %s in %s\n", code == 0 ? "scope.png, follow.png and thermal.png" : "failed", out.c_str());
+    return code;
+}
