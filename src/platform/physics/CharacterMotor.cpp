@@ -63,8 +63,14 @@ void CharacterMotor::Update(float dt) {
     grounded_ = (flags & kCollidedBelow) != 0;
     // Keep what actually happened sideways (walls eat speed), and what we asked for vertically
     // unless a ceiling or the ground stopped it.
-    velocity_.x = actual.x;
-    velocity_.z = actual.z;
+    // Walls may take speed away but nothing adds any: a push out of something that moved into the
+    // capsule, divided by a tiny step (slow motion, a frozen world), is no speed to keep.
+    glm::vec3 sideways(actual.x, 0.0f, actual.z);
+    const float asked = glm::length(horizontal);
+    const float got = glm::length(sideways);
+    if (got > asked) sideways = got > 0.0f ? sideways * (asked / got) : sideways;
+    velocity_.x = sideways.x;
+    velocity_.z = sideways.z;
     velocity_.y = vy;
     if ((flags & kCollidedAbove) && velocity_.y > 0.0f) velocity_.y = 0.0f;
     if (grounded_) {

@@ -239,6 +239,35 @@ TEST_F(MoverFixture, IsBlockedByLayersItCollidesWithOnly) {
     EXPECT_GT(m->Position().z, 5.0f);
 }
 
+// A frozen world (time scale near zero) gives steps of nanoseconds: the small settling moves the
+// mover makes then must not turn into speed that the motor keeps once time runs again.
+TEST_F(MoverFixture, MotorDoesNotGainSpeedFromSettlingInTinySteps) {
+    const int n = 65;
+    std::vector<float> h(n * n);
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) h[r * n + c] = 0.35f * static_cast<float>(c);  // a 19 degree slope
+    BodyDesc d;
+    d.shape = CollisionShape::Terrain(std::make_shared<TerrainData>(n, n, 64.0f, 64.0f, h));
+    world.CreateBody(d);
+    CharacterMoverDesc md;
+    md.position = {32.0f, 12.0f, 32.0f};
+    md.center = {0, 1, 0};
+    CharacterMover mover(world, md);
+    CharacterMotor motor(mover);
+    for (int i = 0; i < 200; ++i) motor.Update(kDt);  // stands on the slope
+    ASSERT_TRUE(motor.IsGrounded());
+
+    // Something moved into the capsule (a spawn, a teleport): the mover pushes itself out.
+    Box(mover.Position() + glm::vec3(0.3f, 1.0f, 0.0f), {0.4f, 0.4f, 0.4f}, 7);
+    const float frozen = (1.0f / 60.0f) * 1e-7f;
+    for (int i = 0; i < 300; ++i) motor.Update(frozen);
+    const glm::vec3 before = mover.Position();
+    for (int i = 0; i < 30; ++i) motor.Update(1.0f / 60.0f);
+    const glm::vec3 v = motor.Velocity();
+    EXPECT_LT(glm::length(glm::vec3(v.x, 0, v.z)), 6.0f) << "no more than walking speed";
+    EXPECT_LT(glm::distance(before, mover.Position()), 4.0f);
+}
+
 TEST_F(MoverFixture, MotorWalksAtItsSpeedsAndJumps) {
     Ground();
     auto mover = Mover({0, 0, 0});
