@@ -1,7 +1,6 @@
 #include "level/LevelTypes.h"
 
 #include "level/MissionController.h"
-#include "level/ScreenTint.h"
 #include "level/ThermalButton.h"
 #include "level/Timer.h"
 #include "level/brenk_LevelsContoller.h"
@@ -22,7 +21,6 @@ void RegisterLevelTypes() {
     platform::RegisterType<brenk_Level_Managerss, Behaviour>("brenk_Level_Managerss");
     platform::RegisterType<MissionController, Behaviour>("MissionController");
     platform::RegisterType<brenk_LevelsContoller, Behaviour>("brenk_LevelsContoller");
-    platform::RegisterType<ScreenTint, Behaviour>("ScreenTint");
     platform::RegisterType<ThermalButton, Behaviour>("ThermalButton");
 }
 

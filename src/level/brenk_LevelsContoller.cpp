@@ -5,7 +5,6 @@
 #include <spdlog/spdlog.h>
 
 #include "level/MissionController.h"
-#include "level/ScreenTint.h"
 #include "level/SpawnPoints.h"
 #include "level/Timer.h"
 #include "level/brenk_Level_Managerss.h"
@@ -15,6 +14,7 @@
 #include "platform/core/Time.h"
 #include "platform/device/KeyValueStore.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ColorTintEffect.h"
 #include "platform/render/RenderSettings.h"
 #include "state/GlobalScripts.h"
 #include "state/Keys.h"
@@ -183,9 +183,12 @@ int brenk_LevelsContoller::ThermalMaterialEntry(int level) {
 
 void brenk_LevelsContoller::SetScreenEffects(bool thermal) {
     if (platform::GameObject* fps = platform::GameObject::Find("FPSCamera")) {
-        ScreenTint* tint = fps->GetComponent<ScreenTint>();
+        // The tint follows the first-person camera, before the animal camera draws on top of it.
+        auto* tint = fps->GetComponent<platform::ColorTintEffect>();
         if (!tint && thermal) {
-            tint = fps->AddComponent<ScreenTint>();
+            tint = fps->AddComponent<platform::ColorTintEffect>();
+            tint->multiply = {0.35f, 0.55f, 1.0f, 1.0f};
+            tint->add = {0.0f, 0.04f, 0.12f, 0.0f};
         }
         if (tint) tint->SetEnabled(thermal);
     }

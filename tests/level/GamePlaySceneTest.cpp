@@ -3,7 +3,7 @@
 
 #include "LevelFixture.h"
 #include "level/MissionController.h"
-#include "level/ScreenTint.h"
+#include "platform/render/ColorTintEffect.h"
 #include "level/Timer.h"
 #include "level/brenk_LevelsContoller.h"
 #include "level/brenk_Level_Managerss.h"
@@ -66,7 +66,7 @@ TEST_F(GamePlayScene, AHuntingLevelStartsFrozenWithItsAnimalsOnDistinctPoints) {
     button->Press();
     EXPECT_TRUE(ctl->thermalOn());
     EXPECT_FALSE(button->interactable);
-    auto* tint = Find("FPSCamera")->GetComponent<game::ScreenTint>();
+    auto* tint = Find("FPSCamera")->GetComponent<platform::ColorTintEffect>();
     auto* animalCamera = Find("AnimalCamera")->GetComponent<platform::Camera>();
     ASSERT_TRUE(tint);
     EXPECT_TRUE(tint->enabled());

@@ -1,5 +1,5 @@
 #include "LevelScene.h"
-#include "level/ScreenTint.h"
+#include "platform/render/ColorTintEffect.h"
 #include "level/brenk_LevelsContoller.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
@@ -32,7 +32,7 @@ protected:
     platform::GameObject* button() { return Find("InfraredBtn"); }
     bool clickable() { return button()->GetComponent<platform::Button>()->interactable; }
     bool tintOn() {
-        auto* t = Find("FPSCamera")->GetComponent<game::ScreenTint>();
+        auto* t = Find("FPSCamera")->GetComponent<platform::ColorTintEffect>();
         return t && t->enabled();
     }
     bool animalCameraOn() { return Find("AnimalCamera")->GetComponent<platform::Camera>()->enabled(); }

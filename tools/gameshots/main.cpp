@@ -189,15 +189,6 @@ int Run(Shots& shots, const fs::path& out) {
     shots.Frames(2);
     Time::timeScale = 1.f;
     game::GlobalScripts::GameStarted = true;
-    // The motor keeps the speed of its tiny frozen-time settling (a drift over a near-zero step),
-    // which would throw the player far off at normal speed; the player starts at rest instead.
-    if (auto* f = game::FPSController::instance.get())
-        if (auto* motor = f->GetComponent<CharacterMotorComponent>()) {
-            if (glm::length(motor->velocity) > 50.f)
-                spdlog::warn("gameshots: the player's motor left the frozen start at {:.0f} m/s; set to rest",
-                             glm::length(motor->velocity));
-            motor->SetVelocity(Vector3(0.f));
-        }
     shots.Frames(30);
 
     game::FPSController* fps = game::FPSController::instance.get();

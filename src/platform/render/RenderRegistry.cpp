@@ -7,6 +7,7 @@
 #include "platform/render/ColorTintEffect.h"
 #include "platform/render/InstancedMeshRenderer.h"
 #include "platform/render/Light.h"
+#include "platform/render/MatchLens.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -20,6 +21,7 @@ void RegisterRenderTypes() {
   RegisterType<Camera, Behaviour>("Camera");
   RegisterType<MeshRenderer, Behaviour>("MeshRenderer");
   RegisterType<Light, Behaviour>("Light");
+  RegisterType<MatchLens, Behaviour>("MatchLens");
   RegisterType<SceneRenderSettings, Component>("SceneRenderSettings");
   RegisterType<ColorTintEffect, Behaviour>("ColorTintEffect");
   RegisterType<LineRenderer, Behaviour>("LineRenderer");
