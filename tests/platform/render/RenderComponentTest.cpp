@@ -1,6 +1,9 @@
 // The render components through the scene path: a fixture scene drawn
 // offscreen, culling callbacks in headless runs, built-in shapes and the
 // conversion of file meshes.
+#include <fstream>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -22,6 +25,7 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
+#include "platform/scene/ContentRoots.h"
 #include "support/GpuScene.h"
 #include "support/SceneFixture.h"
 
@@ -30,6 +34,29 @@ namespace {
 using namespace platform;
 
 const std::filesystem::path kFixtures = std::filesystem::path(WILDSCOPE_TEST_DIR) / "fixtures";
+
+// A quad written the way the content generator writes glTF (X mirrored, counter-clockwise,
+// v = 0 at the top), put in a content folder of its own for the tests that load it.
+const std::filesystem::path& QuadModelRoot() {
+  static const std::filesystem::path root = [] {
+    const auto dir = std::filesystem::temp_directory_path() / ("wildscope_quad_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "models");
+    std::ofstream(dir / "models/quad.gltf") <<
+    "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[0]}],\"nodes\":[{\"name\":\"Quad\",\"mesh\":0}]"
+    ",\"meshes\":[{\"name\":\"Quad\",\"primitives\":[{\"attributes\":{\"POSITION\":0,\"NORMAL\":1,\"TEXCOORD_0\":2},\""
+    "indices\":3,\"mode\":4}]}],\"buffers\":[{\"byteLength\":140,\"uri\":\"data:application/octet-stream;base64"
+    ",AAAAvwAAAD8AAIBAAADAvwAAAD8AAIBAAADAvwAAAL8AAIBAAAAAvwAAAL8AAIBAAAAAAAAAAAAAAIC/AAAAAAAAAAAAAIC"
+    "/AAAAAAAAAAAAAIC/AAAAAAAAAAAAAIC/AAAAAAAAAAAAAIA/AAAAAAAAgD8AAIA/AAAAAAAAgD8AAAIAAQAAAAMAAgA=\"}]"
+    ",\"bufferViews\":[{\"buffer\":0,\"byteOffset\":0,\"byteLength\":48},{\"buffer\":0,\"byteOffset\":48,\"byteLen"
+    "gth\":48},{\"buffer\":0,\"byteOffset\":96,\"byteLength\":32},{\"buffer\":0,\"byteOffset\":128,\"byteLength\":"
+    "12}],\"accessors\":[{\"bufferView\":0,\"componentType\":5126,\"count\":4,\"type\":\"VEC3\",\"min\":[-1.5,-0.5,"
+    "4],\"max\":[-0.5,0.5,4]},{\"bufferView\":1,\"componentType\":5126,\"count\":4,\"type\":\"VEC3\"},{\"bufferVie"
+    "w\":2,\"componentType\":5126,\"count\":4,\"type\":\"VEC2\"},{\"bufferView\":3,\"componentType\":5123,\"count\":"
+    "6,\"type\":\"SCALAR\"}]}";
+    return dir;
+  }();
+  return root;
+}
 
 void keep(const ImageRgba8& img, const std::string& name) {
   const char* dir = std::getenv("WILDSCOPE_RENDER_TEST_PNG");
@@ -59,6 +86,9 @@ class RenderScene : public wildscope::testing::SceneFixture {
   RenderScene() : SceneFixture(kFixtures) {}
   void SetUp() override {
     SceneFixture::SetUp();
+    auto roots = ContentRoots::Get();
+    roots.push_back(QuadModelRoot());
+    ContentRoots::Set(roots);
     RegisterRenderTypes();
     RenderSettings::Reset();
     Screen::width = 320;
@@ -254,7 +284,7 @@ TEST_F(RenderSceneGpu, LitBoxInFogFromSceneFile) {
 // A quad written as the content generator writes glTF (X mirrored, counter-
 // clockwise, v = 0 at the top) shows where it stands, front side up, upright.
 TEST_F(RenderSceneGpu, FileQuadDrawsWhereAndHowItWasAuthored) {
-  AssetCache cache({kFixtures});
+  AssetCache cache({QuadModelRoot()});
   auto mesh = cache.LoadMesh("models/quad.gltf#Quad");
   ASSERT_TRUE(mesh.asset) << mesh.error;
 
