@@ -38,7 +38,15 @@ const std::filesystem::path kFixtures = std::filesystem::path(WILDSCOPE_TEST_DIR
 // A quad written the way the content generator writes glTF (X mirrored, counter-clockwise,
 // v = 0 at the top), put in a content folder of its own for the tests that load it.
 const std::filesystem::path& QuadModelRoot() {
-  static const std::filesystem::path root = [] {
+  // Removed again when the test program ends.
+  struct Folder {
+    std::filesystem::path path;
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  };
+  static const Folder folder{[] {
     const auto dir = std::filesystem::temp_directory_path() / ("wildscope_quad_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "models");
     std::ofstream(dir / "models/quad.gltf") <<
@@ -54,8 +62,8 @@ const std::filesystem::path& QuadModelRoot() {
     "w\":2,\"componentType\":5126,\"count\":4,\"type\":\"VEC2\"},{\"bufferView\":3,\"componentType\":5123,\"count\":"
     "6,\"type\":\"SCALAR\"}]}";
     return dir;
-  }();
-  return root;
+  }()};
+  return folder.path;
 }
 
 void keep(const ImageRgba8& img, const std::string& name) {
