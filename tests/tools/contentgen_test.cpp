@@ -381,6 +381,7 @@ TEST(ContentAnimals, HitZonesOrgansClipsAndCorpses) {
     EXPECT_TRUE(hasComponent(*brain, "SphereCollider"));
     EXPECT_EQ((*brain)["layer"], C::kHitZoneLayer);
     EXPECT_FALSE((*brain)["children"][0]["active"].get<bool>()) << "organ marker starts hidden";
+    EXPECT_EQ((*brain)["children"][0]["layer"], C::kMarkerLayer) << "only the thermal camera draws markers";
     EXPECT_TRUE(contentExists(C::animalMaterial(kind)));
     EXPECT_EQ(loadJson(kContent / C::animalThermalMaterial(kind))["shader"], "thermal");
   }

@@ -28,6 +28,8 @@ inline constexpr bool isAggressive(std::string_view kind) {
 // Hit-zone tags, in the order the shot rating tests them.
 inline constexpr std::array<std::string_view, 5> kZoneTags = {"Head", "Brain", "Heart", "Lungs", "Body"};
 inline constexpr int kAnimalLayer = 9;
+// Organ markers: only the thermal view's camera draws this layer, through the body.
+inline constexpr int kMarkerLayer = 12;
 inline constexpr int kHitZoneLayer = 10;
 inline constexpr int kTerrainLayer = 11;
 inline constexpr std::string_view kAnimalTag = "Enemy";

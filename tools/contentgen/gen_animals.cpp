@@ -301,7 +301,7 @@ Rig build(Model& m, const Spec& s, int mat, int organMat) {
   auto marker = [&](int organ, const std::string& name, MeshData md) {
     int n = m.addNode(organ, name);
     m.nodes[size_t(n)].active = false;
-    m.nodes[size_t(n)].layer = C::kAnimalLayer;
+    m.nodes[size_t(n)].layer = C::kMarkerLayer;
     m.setMesh(n, md.paint({0.5f, 0.5f}).flat(), organMat);
   };
   marker(brain, "BrainMarker", makeEllipsoid(glm::vec3(brainR * 0.9f, brainR * 0.7f, brainR), 4, 7));
@@ -429,7 +429,8 @@ Model corpse(const Model& live, const Spec& s, const Rig& r, int variant) {
 }  // namespace
 
 void generateAnimals(Output& out) {
-  out.material("materials/organ_marker.json", "unlit", {1.0f, 0.15f, 0.1f, 1});
+  // Drawn without the depth test, so the thermal camera shows the organs through the body.
+  out.material("materials/organ_marker.json", "unlit", {1.0f, 0.15f, 0.1f, 1}, {}, {{"_ZTest", 0.0}});
   for (const Spec& s : specs()) {
     if (out.options().subset && s.kind != "deer") continue;
     std::string tex = "textures/animals/" + s.kind + ".png";

@@ -57,6 +57,11 @@ bool intersects(const Planes& planes, const WorldBounds& b) {
   return true;
 }
 
+bool drawsOverDepth(const MaterialData& m) {
+  auto it = m.floats.find("_ZTest");
+  return it != m.floats.end() && it->second < 0.5f;
+}
+
 bool isTransparentShader(const std::string& shader) {
   return shader == "transparent" || shader == "scopelens" || shader == "particles" || shader == "water";
 }
@@ -289,7 +294,9 @@ void RenderSystem::Render() {
       ++stats_.visible;
       bool transparent = false;
       for (const auto& m : r->materials)
-        if (m && isTransparentShader(m->shader)) transparent = true;
+        // Materials drawn without the depth test go after the opaque ones, or a body drawn
+        // later would cover them again.
+        if (m && (isTransparentShader(m->shader) || drawsOverDepth(*m))) transparent = true;
       perCamera[ci].push_back({r, glm::distance(eye, b.center()), transparent});
       r->visible_ = true;
       if (r->seenSerial_ != serial_) {

@@ -839,7 +839,8 @@ void Renderer::beginCamera(const CameraSetup& cam) {
 
 namespace {
 
-// Blend, depth and culling for a material. "_Cull": 0 off, 1 front, 2 back (default).
+// Blend, depth and culling for a material. "_Cull": 0 off, 1 front, 2 back (default);
+// "_ZTest": 0 draws whatever lies in front (markers seen through a body), 1 (default) tests depth.
 void applyRenderState(Kind k, const Material& mat) {
   const bool blended = k == Kind::Transparent || k == Kind::ScopeLens || k == Kind::Particles;
   if (blended) {
@@ -851,7 +852,10 @@ void applyRenderState(Kind k, const Material& mat) {
   } else {
     glDisable(GL_BLEND);
   }
-  glEnable(GL_DEPTH_TEST);
+  if (mat.getFloat("_ZTest", 1.0f) < 0.5f)
+    glDisable(GL_DEPTH_TEST);
+  else
+    glEnable(GL_DEPTH_TEST);
   glDepthMask(blended ? GL_FALSE : GL_TRUE);
   const int cull = static_cast<int>(mat.getFloat("_Cull", k == Kind::Particles ? 0.0f : 2.0f));
   if (cull == 0) {

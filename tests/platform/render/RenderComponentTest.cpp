@@ -364,6 +364,37 @@ TEST_F(RenderSceneGpu, TransparentDrawsOverOpaqueBehindIt) {
   EXPECT_GT(centre.b, 0.3f) << "the box shows through it";
 }
 
+// A material without the depth test ("_ZTest" 0) shows through what stands in front of it,
+// whichever was made first: the thermal view's organ markers inside a body.
+TEST_F(RenderSceneGpu, NoDepthTestMaterialShowsThroughTheBodyInFront) {
+  Cam("Camera", {0, 0, 0})->clearFlags = CameraClearFlags::SolidColor;
+  auto marker = std::make_shared<MaterialData>();
+  marker->shader = "unlit";
+  marker->colors["_Color"] = {1, 0, 0, 1};
+  marker->floats["_ZTest"] = 0.f;
+  auto body = std::make_shared<MaterialData>();
+  body->shader = "unlit";
+  body->colors["_Color"] = {0, 0, 1, 1};
+  std::string error;
+  GameObject* inside = Spawn("Marker");  // made first, behind the body
+  inside->transform()->SetPosition({0, 0, 6});
+  auto* mr = inside->AddComponent<MeshRenderer>();
+  mr->mesh = {BuiltinMesh("builtin/sphere", error), "builtin/sphere"};
+  mr->materials = {{marker, "marker"}};
+  GameObject* front = Spawn("Body");
+  front->transform()->SetPosition({0, 0, 4});
+  front->transform()->SetLocalScale({3, 3, 0.5f});
+  auto* br = front->AddComponent<MeshRenderer>();
+  br->mesh = {BuiltinMesh("builtin/cube", error), "builtin/cube"};
+  br->materials = {{body, "body"}};
+
+  Step();
+  const ImageRgba8 img = frame();
+  keep(img, "component_no_depth_test");
+  EXPECT_TRUE(near(img.at(160, 120), {1, 0, 0})) << "the marker is drawn over the body";
+  EXPECT_TRUE(near(img.at(160, 40), {0, 0, 1})) << "the body around it is still there";
+}
+
 // The camera's clear: the skybox's +Z face straight ahead, the background
 // colour without a skybox, and a render texture target kept apart from the screen.
 TEST_F(RenderSceneGpu, SkyboxBackgroundAndRenderTextureTargets) {
