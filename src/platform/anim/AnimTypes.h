@@ -5,11 +5,11 @@ namespace platform {
 class AssetCache;
 
 // Registers Animation and Animator (after the core types). Safe to call more than once.
+// Also lets scene fields name animator controller JSON (through the default asset cache).
 void RegisterAnimTypes();
 
-// Lets scene fields load models, clips ("x.gltf#Walk") and controller JSON through `cache`, which
-// must outlive every later scene load. The model loader is the cache's own LoadModel, so another
-// subsystem registering one too changes nothing.
+// Binds the scene-file asset loaders (models, clips "x.gltf#Walk") and the controller loader to
+// `cache`, which must outlive every later scene load (tests use their own cache this way).
 void RegisterAnimAssetLoaders(AssetCache& cache);
 
 }  // namespace platform

@@ -5,7 +5,10 @@
 
 #include "AnimFixture.h"
 #include "platform/anim/Animation.h"
+#include "platform/anim/AnimTypes.h"
+#include "platform/anim/Animator.h"
 #include "platform/assets/AssetCache.h"
+#include "platform/assets/SceneAssetLoaders.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -231,6 +234,27 @@ TEST_F(AnimationAssetTest, SceneFieldsLoadModelClipsAndRefuseMissingOnes) {
                     &error);
     EXPECT_TRUE(made.empty());
     EXPECT_NE(error.find("models/none.gltf"), std::string::npos) << error;
+}
+
+// The program registers no cache of its own: controllers named by scene files load through the
+// default asset cache over the content roots, beside the scene-file loaders.
+TEST_F(AnimationAssetTest, ControllersLoadThroughTheDefaultCacheAsTheProgramRegistersThem) {
+    AssetLoaders::Clear();
+    RegisterAssetLoaders();
+    RegisterAnimTypes();
+    DefaultAssetCache::Set(std::vector<std::filesystem::path>{root});
+    std::ofstream(root / "deer_controller.json") << R"({"parameters": [{"name": "speed", "type": "float"}],
+        "states": [{"name": "Walk"}]})";
+    std::string error;
+    auto made = LoadText(R"({"objects": [{"name": "Deer", "components": [
+        {"type": "Animator", "fields": {"model": {"asset": "models/deer.gltf"},
+                                         "controller": {"asset": "deer_controller.json"}}}],
+        "children": [{"name": "Head"}]}]})",
+                         &error);
+    DefaultAssetCache::Set(std::shared_ptr<AssetCache>());
+    ASSERT_EQ(made.size(), 1u) << error;
+    Seconds(0.1);
+    EXPECT_EQ(made[0]->GetComponent<Animator>()->currentState(), "Walk");
 }
 
 TEST_F(AnimationTest, CulledPlayerKeepsTimeButWritesNoPose) {
