@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "damage/DamageTypes.h"
 #include "level/LevelTypes.h"
 #include "platform/core/Time.h"
 #include "state/GlobalScripts.h"
@@ -24,6 +25,7 @@ void RegisterGameTypes() {
     platform::RegisterEngineTypes();
     game::RegisterLevelTypes();
     game::RegisterWeaponTypes();
+    game::RegisterDamageTypes();
 }
 
 // "scenes/demo.json" and "demo" name the same scene.

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "damage/DamageTypes.h"
 #include "level/LevelTypes.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/assets/SceneAssetLoaders.h"
@@ -32,6 +33,7 @@ protected:
         platform::RegisterAnimTypes();
         platform::RegisterAudioTypes();
         game::RegisterWeaponTypes();
+        game::RegisterDamageTypes();
         platform::RegisterAssetLoaders();
         game::GlobalScripts::ResetForTests();
         platform::RenderSettings::Reset();
