@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "effects/EffectsTypes.h"
 #include "level/LevelTypes.h"
 #include "platform/core/Time.h"
 #include "state/GlobalScripts.h"
@@ -23,6 +24,7 @@ void RegisterGameTypes() {
     platform::RegisterEngineTypes();
     game::RegisterLevelTypes();
     game::RegisterWeaponTypes();
+    game::RegisterEffectsTypes();
 }
 
 // "scenes/demo.json" and "demo" name the same scene.
