@@ -16,6 +16,7 @@
 #include "platform/app/WindowApp.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/scene/ContentRoots.h"
+#include "platform/scene/SceneManager.h"
 #include "weapon/WeaponTypes.h"
 
 namespace {
@@ -38,7 +39,7 @@ std::string sceneName(std::string s) {
 int main(int argc, char** argv) {
     CLI::App app{"Wildscope, a first-person sniper hunting game"};
     bool headless = false, offscreen = false, fullscreen = false, noVsync = false;
-    std::string scene = "demo", screenshot, dataDir;
+    std::string scene, screenshot, dataDir;
     int frames = -1, width = 1280, height = 720, maxFps = 120;
     double dt = 1.0 / 60.0;
     std::vector<std::string> content;
@@ -46,7 +47,7 @@ int main(int argc, char** argv) {
     bool start = false;
     app.add_flag("--headless", headless, "run without a window, GPU or sound");
     app.add_flag("--offscreen", offscreen, "render without a display and write the last frame (--screenshot)");
-    app.add_option("--scene", scene, "scene to start in (NAME or scenes/NAME.json)");
+    app.add_option("--scene", scene, "scene to start in (NAME or scenes/NAME.json; default: the game's first scene)");
     app.add_option("--frames", frames,
                    "frames to run (headless: 600, offscreen: 1, window: until closed)")->check(CLI::NonNegativeNumber);
     app.add_option("--dt", dt, "real seconds per frame in headless and offscreen runs")->check(CLI::PositiveNumber);
@@ -66,6 +67,15 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     if (content.empty()) content = {WILDSCOPE_SOURCE_CONTENT, WILDSCOPE_BUILD_CONTENT};
+    platform::ContentRoots::Set({content.begin(), content.end()});
+    if (scene.empty()) {
+        std::string error;
+        scene = platform::SceneManager::FirstAvailableScene(error);
+        if (scene.empty()) {
+            std::fprintf(stderr, "wildscope: %s\n", error.c_str());
+            return 1;
+        }
+    }
     platform::SessionOptions session;
     session.scene = sceneName(scene);
     session.dataDir = dataDir;

@@ -108,17 +108,24 @@ TEST_F(Program, RefusedRunsSayWhyAndWriteNothing) {
 }
 
 TEST_F(Program, HeadlessDemoRunsClean) {
-  const Result r = wildscope({"--headless", "--frames", "30"});
+  const Result r = wildscope({"--headless", "--scene", "demo", "--frames", "30"});
   ASSERT_EQ(r.code, 0) << r.output;
   EXPECT_NE(r.output.find("scene \"demo\", 30 frames"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find(" 0 errors"), std::string::npos) << r.output;
 }
 
+TEST_F(Program, WithoutASceneItOpensTheGameNotTheDemo) {
+  const Result r = wildscope({"--headless", "--frames", "2"});
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_EQ(r.output.find("scene \"demo\""), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("scene \"brenk_"), std::string::npos) << r.output;
+}
+
 // The window needs a display; a virtual one serves when the machine has it.
 TEST_F(Program, WindowRunsAndQuitsCleanlyOnAVirtualDisplay) {
   if (!fs::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "no virtual display (xvfb-run) on this machine";
-  const Result r = run({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x720x24", WILDSCOPE_PROGRAM, "--frames",
-                        "20", "--data", (dir_ / "data").string()},
+  const Result r = run({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x720x24", WILDSCOPE_PROGRAM, "--scene",
+                        "demo", "--frames", "20", "--data", (dir_ / "data").string()},
                        dir_ / "window.txt");
   EXPECT_EQ(r.code, 0) << r.output;
   EXPECT_NE(r.output.find("scene \"demo\" loaded"), std::string::npos) << r.output;
