@@ -8,6 +8,7 @@
 #include <string>
 
 #include "damage/DamageTypes.h"
+#include "effects/EffectsTypes.h"
 #include "level/LevelTypes.h"
 #include "platform/core/Time.h"
 #include "state/GlobalScripts.h"
@@ -27,6 +28,7 @@ void RegisterGameTypes() {
     game::RegisterLevelTypes();
     game::RegisterWeaponTypes();
     game::RegisterDamageTypes();
+    game::RegisterEffectsTypes();
 }
 
 // "scenes/demo.json" and "demo" name the same scene.
