@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "animals/AnimalTypes.h"
 #include "damage/DamageTypes.h"
 #include "effects/EffectsTypes.h"
 #include "level/LevelTypes.h"
@@ -28,6 +29,7 @@ void RegisterGameTypes() {
     game::RegisterLevelTypes();
     game::RegisterWeaponTypes();
     game::RegisterDamageTypes();
+    game::RegisterAnimalTypes();
     game::RegisterEffectsTypes();
 }
 

@@ -5,6 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "platform/ai/AnimalNoise.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Tween.h"
@@ -194,6 +195,8 @@ void Gun::Shoot() {
     if (AmmoIn >= 1) {
         if (PlayerView* v = FPSmotor()) v->stunY = KickPower;
         PlayOnce(SoundGunFire);
+        // Every animal within earshot hears the shot, and knows where it came from.
+        platform::AnimalNoise::Announce(transform()->position(), platform::NoiseKind::Gunshot);
         for (int i = 0; i < BulletNum; ++i) {
             if (!Bullets) continue;
             follow::followChk = simpleAim && simpleAim->color == Color::green();

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "animals/AnimalTypes.h"
 #include "damage/DamageTypes.h"
 #include "effects/EffectsTypes.h"
 #include "level/LevelTypes.h"
@@ -35,6 +36,7 @@ protected:
         platform::RegisterAudioTypes();
         game::RegisterWeaponTypes();
         game::RegisterDamageTypes();
+        game::RegisterAnimalTypes();
         game::RegisterEffectsTypes();
         platform::RegisterAssetLoaders();
         game::GlobalScripts::ResetForTests();

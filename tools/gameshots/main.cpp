@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "animals/AnimalTypes.h"
 #include "damage/DamageTypes.h"
 #include "ExtrasShots.h"
 #include "effects/EffectsTypes.h"
@@ -250,6 +251,7 @@ int main(int argc, char** argv) {
     game::RegisterLevelTypes();
     game::RegisterWeaponTypes();
     game::RegisterDamageTypes();
+    game::RegisterAnimalTypes();
     game::RegisterEffectsTypes();
     game::GlobalScripts::CurrLevelIndex = 0;
 
