@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <string>
 
+#include "hud/HudTypes.h"
 #include "level/LevelTypes.h"
+#include "level/brenk_Game_Controller.h"
 #include "platform/core/Time.h"
 #include "state/GlobalScripts.h"
 #include "platform/app/EngineTypes.h"
@@ -23,6 +25,7 @@ void RegisterGameTypes() {
     platform::RegisterEngineTypes();
     game::RegisterLevelTypes();
     game::RegisterWeaponTypes();
+    game::RegisterHudTypes();
 }
 
 // "scenes/demo.json" and "demo" name the same scene.
@@ -42,6 +45,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> content;
     int level = -1;
     bool start = false;
+    std::string environment;
     app.add_flag("--headless", headless, "run without a window, GPU or sound");
     app.add_flag("--offscreen", offscreen, "render without a display and write the last frame (--screenshot)");
     app.add_option("--scene", scene, "scene to start in (NAME or scenes/NAME.json)");
@@ -60,6 +64,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 29));
     app.add_flag("--start", start,
                  "start the world and the clock at once instead of waiting for the level's opening (development)");
+    app.add_option("--environment", environment, "environment to dress the level as, until the choosers exist (development)")
+        ->check(CLI::IsMember({"forest", "snow"}));
     app.get_option("--headless")->excludes("--offscreen");
     CLI11_PARSE(app, argc, argv);
 
@@ -70,6 +76,7 @@ int main(int argc, char** argv) {
     for (const auto& c : content) session.contentRoots.emplace_back(c);
     platform::ContentRoots::Set(session.contentRoots);
     RegisterGameTypes();
+    if (!environment.empty()) game::brenk_Game_Controller::Forest = environment == "forest";
     if (level >= 0) session.beforeLoad = [level] { game::GlobalScripts::CurrLevelIndex = level; };
     if (start)
         session.afterLoad = [] {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "hud/HudTypes.h"
 #include "level/LevelTypes.h"
 #include "level/brenk_LevelsContoller.h"
 #include "platform/app/AppSession.h"
@@ -268,6 +269,7 @@ int main(int argc, char** argv) {
     RegisterEngineTypes();
     game::RegisterLevelTypes();
     game::RegisterWeaponTypes();
+    game::RegisterHudTypes();
     game::GlobalScripts::CurrLevelIndex = 0;
 
     std::string error;
