@@ -2,6 +2,7 @@
 
 #include "hud/AutoType.h"
 #include "hud/LiveScene.h"
+#include "hud/ScoreManager.h"
 #include "hud/ThermalCamView.h"
 #include "hud/Typing.h"
 #include "hud/TypingText.h"
@@ -28,6 +29,7 @@ void RegisterHudTypes() {
     platform::RegisterType<Typing, Behaviour>("Typing");
     platform::RegisterType<LiveScene, Behaviour>("LiveScene");
     platform::RegisterType<ThermalCamView, Behaviour>("ThermalCamView");
+    platform::RegisterType<ScoreManager, Behaviour>("ScoreManager");
 }
 
 }  // namespace game

@@ -2,7 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "hud/KillCount.h"
+#include "damage/DamageManager.h"
 #include "platform/assets/SceneAssetLoaders.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Time.h"
@@ -76,7 +76,7 @@ void brenk_GamePlay_UI_Handler::Start() {
 void brenk_GamePlay_UI_Handler::Update() {
     if (HuntedAnimal) {
         const int* target = At(kills, GlobalScripts::CurrLevelIndex);
-        HuntedAnimal->text = std::to_string(kill_count::Get()) + "/" + (target ? std::to_string(*target) : "?");
+        HuntedAnimal->text = std::to_string(DamageManager::KilledAnimal) + "/" + (target ? std::to_string(*target) : "?");
     }
     if (loading) {
         platform::AudioListener::pause = true;
@@ -129,7 +129,7 @@ void brenk_GamePlay_UI_Handler::Complete_level() {
         spdlog::error("brenk_GamePlay_UI_Handler: kills has no entry for level {}", level);
         return;
     }
-    if (kill_count::Get() < target) return;
+    if (DamageManager::KilledAnimal < target) return;
     GlobalScripts::GameStarted = false;
     GlobalScripts::timeOver = true;
 
@@ -230,7 +230,7 @@ void brenk_GamePlay_UI_Handler::OnTapResume() {
 void brenk_GamePlay_UI_Handler::LeaveTo(const std::string& scene) {
     ReleaseUnreferencedAssets();
     Time::timeScale = 1.f;
-    kill_count::Clear();
+    DamageManager::KilledAnimal = 0;
     platform::SceneManager::LoadScene(scene);
 }
 
@@ -253,7 +253,7 @@ void brenk_GamePlay_UI_Handler::OnTapRestart() {
         Show(loadingPanel, true);
     }
     loading = true;
-    kill_count::Clear();
+    DamageManager::KilledAnimal = 0;
 }
 
 platform::Coroutine brenk_GamePlay_UI_Handler::Loading_off() {
@@ -269,7 +269,12 @@ void brenk_GamePlay_UI_Handler::OnTapRestart_Success() { LeaveTo(platform::Scene
 
 void brenk_GamePlay_UI_Handler::OnTapHome() { LeaveTo(std::string(Scenes::MainMenu)); }
 
-void brenk_GamePlay_UI_Handler::hitText_Off() { spdlog::info("brenk_GamePlay_UI_Handler.hitText_Off: no HUD yet"); }
+void brenk_GamePlay_UI_Handler::hitText_Off() { Invoke("text_off", kRatingSeconds); }
+
+void brenk_GamePlay_UI_Handler::text_off() {
+    Show(hitText, false);
+    Show(ScoreText, false);
+}
 
 void brenk_GamePlay_UI_Handler::Reflect(platform::TypeBuilder<brenk_GamePlay_UI_Handler>& t) {
     using C = brenk_GamePlay_UI_Handler;
@@ -313,7 +318,8 @@ void brenk_GamePlay_UI_Handler::Reflect(platform::TypeBuilder<brenk_GamePlay_UI_
         .method("OnTapRestart", &C::OnTapRestart)
         .method("OnTapRestart_Success", &C::OnTapRestart_Success)
         .method("OnTapHome", &C::OnTapHome)
-        .method("hitText_Off", &C::hitText_Off);
+        .method("hitText_Off", &C::hitText_Off)
+        .method("text_off", &C::text_off);
 }
 
 }  // namespace game

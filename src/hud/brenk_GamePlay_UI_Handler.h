@@ -22,6 +22,8 @@ public:
 
     static inline platform::Ref<brenk_GamePlay_UI_Handler> instance;
     static inline bool AnimalDected = false;  // not used
+    // How long a shot's rating stays on screen.
+    static constexpr float kRatingSeconds = 2.5f;
 
     static constexpr float kPausedTimeScale = 0.001f;
     static constexpr float kWonTimeScale = 0.001f;
@@ -77,7 +79,9 @@ public:
     void OnTapRestart_Success();
     void OnTapHome();
     platform::Coroutine Loading_off();
+    // Hides the rating labels kRatingSeconds later.
     void hitText_Off();
+    void text_off();
 
     // The kill target of the running level (the entry the win check reads), or -1.
     int KillTarget() const;

@@ -3,8 +3,10 @@
 // are pressed by touches through the UI pointer path, keys through the input layer.
 #include <string>
 
+#include "damage/DamageManager.h"
+#include "damage/DamageTypes.h"
+#include "effects/EffectsTypes.h"
 #include "hud/HudTypes.h"
-#include "hud/KillCount.h"
 #include "hud/brenk_GamePlay_UI_Handler.h"
 #include "level/LevelTypes.h"
 #include "level/brenk_Game_Controller.h"
@@ -37,6 +39,8 @@ protected:
         platform::RegisterAnimTypes();
         platform::RegisterAudioTypes();
         game::RegisterWeaponTypes();
+        game::RegisterDamageTypes();
+        game::RegisterEffectsTypes();
         game::RegisterHudTypes();
         platform::RegisterAssetLoaders();
         platform::AudioSystem::Get().Reset();
@@ -58,7 +62,7 @@ protected:
     }
     static void Clean() {
         game::GlobalScripts::ResetForTests();
-        game::kill_count::Clear();
+        game::DamageManager::KilledAnimal = 0;
         game::brenk_Game_Controller::Forest = false;
         game::bulletRayHit::lung_s = game::bulletRayHit::Heart_s = game::bulletRayHit::brain_s = false;
         platform::RenderSettings::Reset();
@@ -70,17 +74,16 @@ protected:
     bool Open(int level, bool forest) {
         game::GlobalScripts::CurrLevelIndex = level;
         game::brenk_Game_Controller::Forest = forest;
-        return LoadScene("brenk_GamePlay");
+        return LoadScene("brenk_GamePlay") && game::brenk_GamePlay_UI_Handler::instance;
     }
     static game::brenk_GamePlay_UI_Handler& hud() { return *game::brenk_GamePlay_UI_Handler::instance; }
 
     platform::GameObject* Ui(const std::string& path) {
-        const std::string full = "GameplayHUD/HUDCanvas/" + path;
         // Find skips inactive objects; walk the path from the HUD root instead.
-        platform::GameObject* root = Find("GameplayHUD");
+        platform::GameObject* root = Find("GamePlayUI");
         if (!root) return nullptr;
-        platform::Transform* t = root->transform()->Find("HUDCanvas/" + path);
-        EXPECT_TRUE(t) << full;
+        platform::Transform* t = root->transform()->Find(path);
+        EXPECT_TRUE(t) << path;
         return t ? t->gameObject() : nullptr;
     }
     bool Shown(const std::string& path) {
@@ -119,10 +122,15 @@ protected:
         Step(200);
         Tap("ObjectivePanel/Window/OkButton");
     }
-    // One animal death as the animal's health reports it.
+    // One animal of the level dies of a body shot through its health holder.
     void Kill() {
-        game::kill_count::Add();
-        hud().Complete_level();
+        for (auto* animal : platform::GameObject::FindGameObjectsWithTag("Enemy")) {
+            auto* health = animal->GetComponent<game::DamageManager>();
+            if (!health || health->isDead) continue;
+            health->ApplyDamage(health->hp, platform::Vector3(0.f), 50.f, 0);
+            return;
+        }
+        ADD_FAILURE() << "no live animal left to kill";
     }
     void KillTarget() {
         const int n = hud().KillTarget();

@@ -47,7 +47,7 @@ TEST_F(LevelEnd, AWonMissionLevelShowsItsEndScreenAndNextGoesHome) {
     EXPECT_TRUE(Shown("MissionCompletePanel"));
     Tap("MissionCompletePanel/Window/NextButton");
     EXPECT_EQ(GlobalScripts::CurrLevelIndex, 20);
-    EXPECT_EQ(game::kill_count::Get(), 0);
+    EXPECT_EQ(game::DamageManager::KilledAnimal, 0);
     EXPECT_TRUE(Asked("brenk_Main_menu"));
 }
 

@@ -77,7 +77,7 @@ TEST_F(LevelFlow, ForestLevelZeroFromObjectiveToUnlock) {
 
     Tap("SuccessPanel/Window/NextButton");
     EXPECT_EQ(GlobalScripts::CurrLevelIndex, 1);
-    EXPECT_EQ(game::kill_count::Get(), 0);
+    EXPECT_EQ(game::DamageManager::KilledAnimal, 0);
     EXPECT_FLOAT_EQ(Time::timeScale, 1.f);
     EXPECT_TRUE(Asked("brenk_LevelSelections"));
     if (platform::SceneManager::GetActiveScene().name == "brenk_GamePlay") {
@@ -108,7 +108,7 @@ TEST_F(LevelFlow, RunningOutOfTimeFailsAndRestartReloadsTheLevelDressedTheSame) 
     ASSERT_TRUE(StepUntil([&] { return game::brenk_GamePlay_UI_Handler::instance.get() != before; }, 6.0));
     EXPECT_EQ(logs.ErrorCount(), 0u);
     EXPECT_FLOAT_EQ(platform::RenderSettings::fogDensity, 0.005f);
-    EXPECT_TRUE(Find("EnvironmentController/Water"));
+    EXPECT_TRUE(Find("Environment/LakeWater"));
     EXPECT_TRUE(Find("EnvironmentController/Rain"));
     Step(1);
     EXPECT_TRUE(Shown("ObjectivePanel"));
@@ -177,7 +177,7 @@ TEST_F(LevelFlow, EachEnvironmentIsDressedFullyAndWinningRaisesOnlyItsProgress) 
         EXPECT_EQ(platform::RenderSettings::skybox.path, c.sky);
         EXPECT_EQ(!!Find("EnvironmentController/Snowfall"), !c.forest);
         EXPECT_EQ(!!Find("EnvironmentController/SnowSound"), !c.forest);
-        EXPECT_EQ(!!Find("EnvironmentController/Water"), c.forest);
+        EXPECT_EQ(!!Find("Environment/LakeWater"), c.forest);
         EXPECT_EQ(!!Find("EnvironmentController/Rain"), c.forest);
         EXPECT_EQ(!!Find("EnvironmentController/ForestSound"), c.forest);
         EXPECT_EQ(!!Find("EnvironmentController/ForestTrees"), c.forest);

@@ -5,7 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "hud/HudTypes.h"
+#include "damage/DamageTypes.h"
+#include "effects/EffectsTypes.h"
 #include "level/LevelTypes.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/assets/SceneAssetLoaders.h"
@@ -33,7 +34,8 @@ protected:
         platform::RegisterAnimTypes();
         platform::RegisterAudioTypes();
         game::RegisterWeaponTypes();
-        game::RegisterHudTypes();
+        game::RegisterDamageTypes();
+        game::RegisterEffectsTypes();
         platform::RegisterAssetLoaders();
         game::GlobalScripts::ResetForTests();
         platform::RenderSettings::Reset();
