@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "damage/DamageTypes.h"
+#include "ExtrasShots.h"
+#include "effects/EffectsTypes.h"
 #include "level/LevelTypes.h"
 #include "level/brenk_LevelsContoller.h"
 #include "platform/app/AppSession.h"
@@ -248,6 +250,7 @@ int main(int argc, char** argv) {
     game::RegisterLevelTypes();
     game::RegisterWeaponTypes();
     game::RegisterDamageTypes();
+    game::RegisterEffectsTypes();
     game::GlobalScripts::CurrLevelIndex = 0;
 
     std::string error;
@@ -275,10 +278,11 @@ int main(int argc, char** argv) {
             code = Run(shots, out);
         }
     }
+    if (code == 0) code = WriteLakePictures(*context, *renderer, out, data);
     RenderSystem::AttachGpu(nullptr);
     renderer.reset();
     context.reset();
     fs::remove_all(data, ec);
-    std::printf("gameshots: %s in %s\n", code == 0 ? "scope.png, follow.png and thermal.png" : "failed", out.c_str());
+    std::printf("gameshots: %s in %s\n", code == 0 ? "scope.png, follow.png, thermal.png and the lake pictures" : "failed", out.c_str());
     return code;
 }
