@@ -4,13 +4,12 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
-#include <nlohmann/json.hpp>
-
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "damage/DamageTypes.h"
+#include "effects/EffectsTypes.h"
 #include "level/LevelTypes.h"
 #include "platform/core/Time.h"
 #include "state/GlobalScripts.h"
@@ -20,6 +19,7 @@
 #include "platform/app/WindowApp.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/scene/ContentRoots.h"
+#include "platform/scene/SceneManager.h"
 #include "weapon/WeaponTypes.h"
 
 namespace {
@@ -28,6 +28,8 @@ void RegisterGameTypes() {
     platform::RegisterEngineTypes();
     game::RegisterLevelTypes();
     game::RegisterWeaponTypes();
+    game::RegisterDamageTypes();
+    game::RegisterEffectsTypes();
 }
 
 // "scenes/demo.json" and "demo" name the same scene.
@@ -47,19 +49,6 @@ std::vector<std::string> defaultContent() {
         if (std::filesystem::is_directory(installed / "scenes", ec)) return {installed.string()};
     }
     return {WILDSCOPE_SOURCE_CONTENT, WILDSCOPE_BUILD_CONTENT};
-}
-
-// The game starts in the first scene of the build list that is present.
-std::string firstBuildScene() {
-    auto file = platform::ContentRoots::Resolve("build.json");
-    if (!file) return {};
-    std::ifstream in(*file);
-    auto doc = nlohmann::json::parse(in, nullptr, false);
-    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) return {};
-    for (const auto& s : doc["scenes"])
-        if (s.is_string() && platform::ContentRoots::Resolve("scenes/" + s.get<std::string>() + ".json"))
-            return s.get<std::string>();
-    return {};
 }
 
 int usageError(const std::string& message) {
@@ -127,8 +116,9 @@ int main(int argc, char** argv) {
     platform::ContentRoots::Set(session.contentRoots);
     spdlog::info("content from {}", fmt::join(content, ", "));
     if (scene.empty()) {
-        session.scene = firstBuildScene();
-        if (session.scene.empty()) return usageError("no scene of content/build.json is in the content folders");
+        std::string error;
+        session.scene = platform::SceneManager::FirstAvailableScene(error);
+        if (session.scene.empty()) return usageError(error);
     }
     RegisterGameTypes();
     if (level >= 0) session.beforeLoad = [level] { game::GlobalScripts::CurrLevelIndex = level; };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <thread>
+#include <unistd.h>
 
 #include "../core/TestComponents.h"
 #include "support/SceneFixture.h"
@@ -177,4 +179,24 @@ TEST_F(SceneTest, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     EXPECT_TRUE(overflow->failed());
     EXPECT_TRUE(logs.Contains("number overflow"));
     EXPECT_NE(Find("first"), nullptr);
+}
+
+TEST_F(SceneTest, TheFirstSceneOfTheBuildListThatExistsIsWhereTheProgramStarts) {
+    const auto fixtures = std::filesystem::path(WILDSCOPE_TEST_DIR) / "fixtures";
+    const auto dir = std::filesystem::temp_directory_path() / ("wildscope_build_list_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string error;
+    ContentRoots::Set({dir, fixtures});
+    EXPECT_EQ(SceneManager::FirstAvailableScene(error), "");
+    EXPECT_NE(error.find("build.json"), std::string::npos) << error;
+
+    std::ofstream(dir / "build.json") << R"({"scenes": ["not_made_yet", "order", "other"]})";
+    EXPECT_EQ(SceneManager::FirstAvailableScene(error), "order") << "scenes still missing are passed over";
+
+    std::ofstream(dir / "build.json") << R"({"scenes": ["not_made_yet"]})";
+    EXPECT_EQ(SceneManager::FirstAvailableScene(error), "");
+    EXPECT_NE(error.find("none of its scenes"), std::string::npos) << error;
+
+    ContentRoots::Set({fixtures});
+    std::filesystem::remove_all(dir);
 }
