@@ -1,6 +1,7 @@
 // Wildscope: registers the game's components and runs the program in one of
 // its three ways: a window (default), offscreen frames to a PNG, or headless.
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include <cstdio>
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
     session.dataDir = dataDir;
     for (const auto& c : content) session.contentRoots.emplace_back(c);
     platform::ContentRoots::Set(session.contentRoots);
+    spdlog::info("content from {}", fmt::join(content, ", "));
     if (scene.empty()) {
         std::string error;
         session.scene = platform::SceneManager::FirstAvailableScene(error);
