@@ -7,6 +7,7 @@
 #include <string>
 
 #include "effects/EffectsTypes.h"
+#include "hud/HudWidgetTypes.h"
 #include "level/LevelTypes.h"
 #include "platform/core/Time.h"
 #include "state/GlobalScripts.h"
@@ -26,6 +27,7 @@ void RegisterGameTypes() {
     game::RegisterLevelTypes();
     game::RegisterWeaponTypes();
     game::RegisterEffectsTypes();
+    game::RegisterHudWidgetTypes();
 }
 
 // "scenes/demo.json" and "demo" name the same scene.

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "effects/EffectsTypes.h"
+#include "hud/HudWidgetTypes.h"
 #include "level/LevelTypes.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/assets/SceneAssetLoaders.h"
@@ -34,6 +35,7 @@ protected:
         platform::RegisterAudioTypes();
         game::RegisterWeaponTypes();
         game::RegisterEffectsTypes();
+        game::RegisterHudWidgetTypes();
         platform::RegisterAssetLoaders();
         game::GlobalScripts::ResetForTests();
         platform::RenderSettings::Reset();

@@ -154,7 +154,7 @@ bool contentExists(const std::string& path) { return fs::exists(kContent / path)
 // "#mesh" fragments name a mesh, clip names exist in the referenced file.
 void checkPrefabObject(const json& o, const std::string& file, std::map<std::string, tinygltf::Model>& cache) {
   static const std::set<std::string> kTypes = {"MeshRenderer", "BoxCollider", "SphereCollider", "CapsuleCollider",
-                                               "Animation", "Reflection"};
+                                               "Animation", "Reflection", "MapMarker"};
   auto gltf = [&](const std::string& path) -> tinygltf::Model& {
     auto it = cache.find(path);
     if (it == cache.end()) it = cache.emplace(path, loadGltf(kContent / path)).first;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "contracts.h"
+#include "gen_radar.h"
 #include "output.h"
 #include "random.h"
 
@@ -446,6 +447,7 @@ void generateAnimals(Output& out) {
     m.nodes[0].clip = std::string(C::kClipIdle);
     std::string model = C::animalModel(s.kind);
     out.modelWithPrefab(m, model, C::animalPrefab(s.kind));
+    addRadarMarker(out, C::animalPrefab(s.kind));
     for (int v : C::kCorpseVariants) {
       Model cm = corpse(m, s, r, v);
       out.modelWithPrefab(cm, C::corpseModel(s.kind, v), C::corpsePrefab(s.kind, v));

@@ -16,6 +16,7 @@
 
 #include "ExtrasShots.h"
 #include "effects/EffectsTypes.h"
+#include "hud/HudWidgetTypes.h"
 #include "level/LevelTypes.h"
 #include "level/brenk_LevelsContoller.h"
 #include "platform/app/AppSession.h"
@@ -271,6 +272,7 @@ int main(int argc, char** argv) {
     game::RegisterLevelTypes();
     game::RegisterWeaponTypes();
     game::RegisterEffectsTypes();
+    game::RegisterHudWidgetTypes();
     game::GlobalScripts::CurrLevelIndex = 0;
 
     std::string error;
