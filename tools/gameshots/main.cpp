@@ -300,11 +300,11 @@ int main(int argc, char** argv) {
             code = Run(shots, out);
         }
     }
-    if (code == 0) code = WriteLakePictures(*context, *renderer, out, data);
+    if (code == 0) code = WriteExtrasPictures(*context, *renderer, out, data);
     RenderSystem::AttachGpu(nullptr);
     renderer.reset();
     context.reset();
     fs::remove_all(data, ec);
-    std::printf("gameshots: %s in %s\n", code == 0 ? "scope.png, follow.png, thermal.png and the lake pictures" : "failed", out.c_str());
+    std::printf("gameshots: %s in %s\n", code == 0 ? "scope.png, follow.png, thermal.png, hud_radar.png and the lake pictures" : "failed", out.c_str());
     return code;
 }
