@@ -10,6 +10,7 @@
 
 #include "damage/DamageTypes.h"
 #include "effects/EffectsTypes.h"
+#include "hud/HudWidgetTypes.h"
 #include "level/LevelTypes.h"
 #include "platform/core/Time.h"
 #include "state/GlobalScripts.h"
@@ -30,6 +31,7 @@ void RegisterGameTypes() {
     game::RegisterWeaponTypes();
     game::RegisterDamageTypes();
     game::RegisterEffectsTypes();
+    game::RegisterHudWidgetTypes();
 }
 
 // "scenes/demo.json" and "demo" name the same scene.
