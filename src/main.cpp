@@ -15,6 +15,7 @@
 #include "platform/app/WindowApp.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/scene/ContentRoots.h"
+#include "services/ServiceTypes.h"
 #include "weapon/WeaponTypes.h"
 
 namespace {
@@ -23,6 +24,7 @@ void RegisterGameTypes() {
     platform::RegisterEngineTypes();
     game::RegisterLevelTypes();
     game::RegisterWeaponTypes();
+    game::RegisterServiceTypes();
 }
 
 // "scenes/demo.json" and "demo" name the same scene.
