@@ -4,7 +4,7 @@ BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 PLAY_ARGS ?=
 
-.PHONY: deps configure build play test test-asan bench content-pictures gameplay-pictures clean
+.PHONY: deps configure build play test test-asan bench content-pictures gameplay-pictures startup-pictures clean
 
 deps:
 	@scripts/install-deps
@@ -35,6 +35,11 @@ content-pictures: build
 # build/<preset>/gameplay-pictures.
 gameplay-pictures: build
 	@$(BUILD)/tools/gameshots/gameshots $(BUILD)/gameplay-pictures
+
+# Offscreen pictures of the start-up chain (consent panel, splash, loader, rewarded-video panel),
+# into build/<preset>/startup-pictures.
+startup-pictures: build
+	@$(BUILD)/tools/startupshots/startupshots $(BUILD)/startup-pictures
 
 clean:
 	rm -rf build

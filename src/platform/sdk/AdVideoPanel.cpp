@@ -56,6 +56,10 @@ std::shared_ptr<const TextureData> MakeFrame(int index) {
             bool deer = (dx * dx) / 196.f + (dy * dy) / 36.f < 1.f;
             deer = deer || (dx > 9.f && dx < 14.f && dy > -16.f && dy < -2.f);
             deer = deer || std::hypot(dx - 15.f, dy + 18.f) < 4.5f;
+            for (float side : {-1.f, 1.f}) {  // antlers: two tines rising from the head
+                const float up = -(dy + 21.f);
+                if (up > 0.f && up < 10.f && std::abs(dx - 15.f - side * up * 0.5f) < 0.9f) deer = true;
+            }
             for (float legX : {-9.f, -5.f, 6.f, 10.f}) {
                 const float swing = (legX < 0 ? stride : -stride) * 3.f;
                 const float along = dy - 3.f;
@@ -97,7 +101,7 @@ AdVideoPanel* AdVideoPanel::Open(float seconds, std::function<void(ShowResult)> 
     DontDestroyOnLoad(root);
     root->AddComponent<Canvas>()->sortOrder = kSortOrder;
     // A full-screen backdrop that also takes every press meant for the game underneath.
-    root->AddComponent<Image>()->color = Color{0.f, 0.f, 0.f, 0.92f};
+    root->AddComponent<Image>()->color = Color{0.f, 0.f, 0.f, 1.f};
 
     auto* video = AddUi<Image>(root, "Clip", {0.1f, 0.12f}, {0.9f, 0.9f});
     auto* title = AddUi<Text>(root, "Title", {0.1f, 0.9f}, {0.6f, 0.98f});
