@@ -21,6 +21,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/scene/ContentRoots.h"
 #include "platform/scene/SceneManager.h"
+#include "services/ServiceTypes.h"
 #include "weapon/WeaponTypes.h"
 
 namespace {
@@ -32,6 +33,7 @@ void RegisterGameTypes() {
     game::RegisterDamageTypes();
     game::RegisterEffectsTypes();
     game::RegisterHudWidgetTypes();
+    game::RegisterServiceTypes();
 }
 
 // "scenes/demo.json" and "demo" name the same scene.
