@@ -1,6 +1,7 @@
 // Wildscope: registers the game's components and runs the program in one of
 // its three ways: a window (default), offscreen frames to a PNG, or headless.
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "damage/DamageTypes.h"
 #include "effects/EffectsTypes.h"
 #include "hud/HudTypes.h"
+#include "hud/HudWidgetTypes.h"
 #include "level/LevelTypes.h"
 #include "level/brenk_Game_Controller.h"
 #include "platform/core/Time.h"
@@ -21,6 +23,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/scene/ContentRoots.h"
 #include "platform/scene/SceneManager.h"
+#include "services/ServiceTypes.h"
 #include "weapon/WeaponTypes.h"
 
 namespace {
@@ -31,6 +34,8 @@ void RegisterGameTypes() {
     game::RegisterWeaponTypes();
     game::RegisterDamageTypes();
     game::RegisterEffectsTypes();
+    game::RegisterHudWidgetTypes();
+    game::RegisterServiceTypes();
     game::RegisterHudTypes();
 }
 
@@ -119,6 +124,7 @@ int main(int argc, char** argv) {
     session.dataDir = dataDir;
     for (const auto& c : content) session.contentRoots.emplace_back(c);
     platform::ContentRoots::Set(session.contentRoots);
+    spdlog::info("content from {}", fmt::join(content, ", "));
     if (scene.empty()) {
         std::string error;
         session.scene = platform::SceneManager::FirstAvailableScene(error);

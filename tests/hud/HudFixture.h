@@ -4,45 +4,26 @@
 #include <string>
 
 #include "damage/DamageManager.h"
-#include "damage/DamageTypes.h"
-#include "effects/EffectsTypes.h"
 #include "hud/HudTypes.h"
 #include "hud/brenk_GamePlay_UI_Handler.h"
-#include "level/LevelTypes.h"
+#include "level/LevelFixture.h"
 #include "level/brenk_Game_Controller.h"
-#include "platform/anim/AnimTypes.h"
-#include "platform/assets/SceneAssetLoaders.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/AudioTypes.h"
 #include "platform/input/InputSystem.h"
-#include "platform/physics/Physics.h"
-#include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
-#include "state/GlobalScripts.h"
-#include "support/SceneFixture.h"
-#include "weapon/WeaponTypes.h"
 #include "weapon/bulletRayHit.h"
 
 namespace hudtest {
 
-class HudFixture : public wildscope::testing::SceneFixture {
+// The level fixture registers every type the shipped scene names.
+class HudFixture : public leveltest::LevelFixture {
 protected:
     void SetUp() override {
-        SceneFixture::SetUp();
-        game::RegisterLevelTypes();
-        platform::RegisterPhysicsTypes();
-        platform::RegisterAnimTypes();
-        platform::RegisterAudioTypes();
-        game::RegisterWeaponTypes();
-        game::RegisterDamageTypes();
-        game::RegisterEffectsTypes();
+        LevelFixture::SetUp();
         game::RegisterHudTypes();
-        platform::RegisterAssetLoaders();
         platform::AudioSystem::Get().Reset();
         Clean();
         platform::InputSystem::Reset();
@@ -54,7 +35,7 @@ protected:
         platform::Screen::height = 720;
     }
     void TearDown() override {
-        SceneFixture::TearDown();
+        LevelFixture::TearDown();
         Clean();
         platform::InputSystem::Reset();
         platform::Screen::width = savedW_;
