@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "damage/DamageTypes.h"
 #include "effects/EffectsTypes.h"
 #include "hud/HudWidgetTypes.h"
 #include "level/LevelTypes.h"
@@ -34,6 +35,7 @@ protected:
         platform::RegisterAnimTypes();
         platform::RegisterAudioTypes();
         game::RegisterWeaponTypes();
+        game::RegisterDamageTypes();
         game::RegisterEffectsTypes();
         game::RegisterHudWidgetTypes();
         platform::RegisterAssetLoaders();

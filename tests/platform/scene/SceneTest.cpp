@@ -90,6 +90,13 @@ TEST_F(SceneTest, BadFilesAreRefusedWholeWithOneClearError) {
          {"fields.speed", "expected a number"}},
         {R"({"objects": [ {"name": "a", "layer": 40} ]})", {"objects[0].layer"}},
         {R"({"objects": [ {"prefab": "prefabs/missing.json"} ]})", {"prefabs/missing.json", "not found"}},
+        // Hostile numbers: each is refused, not cast, rounded to infinity or thrown past the reader.
+        {R"({"objects": [1e400]})", {"test.json", "at byte 13", "number overflow"}},
+        {R"({"objects": [ {"name": "a", "layer": 4294967301} ]})", {"objects[0].layer", "from 0 to 31"}},
+        {R"({"objects": [ {"name": "a", "components": [ {"type": "Recorder", "fields": {"speed": 1e39}} ]} ]})",
+         {"objects[0].components[0].fields.speed", "too large for a 32-bit float"}},
+        {R"({"objects": [ {"name": "a", "transform": {"position": [0, 1e39, 0]}} ]})",
+         {"objects[0].transform.position", "too large"}},
     };
     for (const Case& c : cases) {
         size_t before = engine->objects().size();
@@ -100,6 +107,29 @@ TEST_F(SceneTest, BadFilesAreRefusedWholeWithOneClearError) {
         for (const auto& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << error;
     }
     EXPECT_TRUE(Journal().empty());
+}
+
+// Deep nesting once overflowed the stack (and the JSON path made memory grow with the
+// square of the depth); it is refused before any object is read.
+TEST_F(SceneTest, DeeplyNestedChildrenAreRefusedWithTheByteOffset) {
+    std::string text = R"({"objects": [)";
+    const int depth = 14000;
+    for (int i = 0; i < depth; ++i) text += R"({"children": [)";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    text += "]}";
+    std::string error;
+    EXPECT_TRUE(LoadText(text, &error).empty());
+    EXPECT_NE(error.find("test.json: does not parse at byte "), std::string::npos) << error;
+    EXPECT_NE(error.find("nested deeper than"), std::string::npos) << error;
+
+    // Within the bracket limit but past the object limit through the hierarchy itself.
+    text = R"({"objects": [)";
+    for (int i = 0; i < SceneData::kMaxObjectDepth + 1; ++i) text += R"({"children": [)";
+    for (int i = 0; i < SceneData::kMaxObjectDepth + 1; ++i) text += "]}";
+    text += "]}";
+    ASSERT_LT(2 * (SceneData::kMaxObjectDepth + 1) + 2, static_cast<int>(SceneData::kMaxNestingDepth));
+    EXPECT_TRUE(LoadText(text, &error).empty());
+    EXPECT_NE(error.find("objects nested deeper than"), std::string::npos) << error;
 }
 
 TEST_F(SceneTest, LoadSceneReplacesTheSceneAtEndOfFrameAndKeepsSurvivors) {
@@ -141,6 +171,13 @@ TEST_F(SceneTest, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     auto bad = SceneManager::LoadSceneAsync("other");
     ASSERT_TRUE(StepUntil([&] { return bad->isDone(); }, 5.0, 1.0 / 60.0, true));
     EXPECT_TRUE(bad->failed());
+    EXPECT_NE(Find("first"), nullptr);
+
+    // A number too large for a double once escaped the reader and ended the program.
+    auto overflow = SceneManager::LoadSceneAsync("overflow");
+    ASSERT_TRUE(StepUntil([&] { return overflow->isDone(); }, 5.0, 1.0 / 60.0, true));
+    EXPECT_TRUE(overflow->failed());
+    EXPECT_TRUE(logs.Contains("number overflow"));
     EXPECT_NE(Find("first"), nullptr);
 }
 
