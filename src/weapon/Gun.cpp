@@ -13,6 +13,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Screen.h"
+#include "weapon/AS_ActionCamera.h"
 #include "weapon/AS_Bullet.h"
 #include "weapon/PlayerView.h"
 #include "weapon/ShotSpawn.h"
@@ -507,6 +508,8 @@ void Gun::LateUpdate() {
     }
     // A released camera keeps watching the blocked bullet until it is gone.
     if (!bullet || (!follow::followChk && !riderReleased_)) {
+        // While the action camera films (the kill cam) the view is its own until it hands back.
+        if (const AS_ActionCamera* ac = AS_ActionCamera::instance.get(); ac && ac->filming()) return;
         if (NormalCamera && !NormalCamera->enabled()) {
             NormalCamera->SetEnabled(true);
             if (gunCam) gunCam->SetEnabled(true);
