@@ -4,7 +4,7 @@ BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 PLAY_ARGS ?=
 
-.PHONY: deps configure build play test test-asan bench content-pictures gameplay-pictures package fuzz fuzz-smoke drill clean
+.PHONY: deps configure build play test test-asan bench content-pictures gameplay-pictures startup-pictures package fuzz fuzz-smoke drill clean
 
 deps:
 	@scripts/install-deps
@@ -55,6 +55,11 @@ fuzz-smoke: build
 DRILL_KILLS ?= 200
 drill: build
 	@$(BUILD)/tests/drill/kill_drill --kills $(DRILL_KILLS) --program $(BUILD)/wildscope
+
+# Offscreen pictures of the start-up chain (consent panel, splash, loader, rewarded-video panel),
+# into build/<preset>/startup-pictures.
+startup-pictures: build
+	@$(BUILD)/tools/startupshots/startupshots $(BUILD)/startup-pictures
 
 clean:
 	rm -rf build

@@ -10,6 +10,7 @@
 
 #include "damage/DamageTypes.h"
 #include "effects/EffectsTypes.h"
+#include "hud/HudWidgetTypes.h"
 #include "level/LevelTypes.h"
 #include "platform/core/Time.h"
 #include "state/GlobalScripts.h"
@@ -22,6 +23,7 @@
 #include "platform/device/KeyValueStore.h"
 #include "platform/scene/ContentRoots.h"
 #include "platform/scene/SceneManager.h"
+#include "services/ServiceTypes.h"
 #include "weapon/WeaponTypes.h"
 
 namespace {
@@ -32,6 +34,8 @@ void RegisterGameTypes() {
     game::RegisterWeaponTypes();
     game::RegisterDamageTypes();
     game::RegisterEffectsTypes();
+    game::RegisterHudWidgetTypes();
+    game::RegisterServiceTypes();
 }
 
 // "scenes/demo.json" and "demo" name the same scene.

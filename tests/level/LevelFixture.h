@@ -7,6 +7,7 @@
 
 #include "damage/DamageTypes.h"
 #include "effects/EffectsTypes.h"
+#include "hud/HudWidgetTypes.h"
 #include "level/LevelTypes.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/assets/SceneAssetLoaders.h"
@@ -36,6 +37,7 @@ protected:
         game::RegisterWeaponTypes();
         game::RegisterDamageTypes();
         game::RegisterEffectsTypes();
+        game::RegisterHudWidgetTypes();
         platform::RegisterAssetLoaders();
         game::GlobalScripts::ResetForTests();
         platform::RenderSettings::Reset();

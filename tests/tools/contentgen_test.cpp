@@ -156,7 +156,7 @@ void checkPrefabObject(const json& o, const std::string& file, std::map<std::str
   static const std::set<std::string> kTypes = {"MeshRenderer", "BoxCollider", "SphereCollider", "CapsuleCollider",
                                                "Animation",    "DamageManager", "Hit_Head",     "Hit_Brain",
                                                "Hit_Heart",    "Hit_Lungs",     "Hit_Body",     "Hit_Normal",
-                                               "Reflection"};
+                                               "Reflection",   "MapMarker"};
   auto gltf = [&](const std::string& path) -> tinygltf::Model& {
     auto it = cache.find(path);
     if (it == cache.end()) it = cache.emplace(path, loadGltf(kContent / path)).first;

@@ -17,6 +17,7 @@
 #include "damage/DamageTypes.h"
 #include "ExtrasShots.h"
 #include "effects/EffectsTypes.h"
+#include "hud/HudWidgetTypes.h"
 #include "level/LevelTypes.h"
 #include "level/brenk_LevelsContoller.h"
 #include "platform/app/AppSession.h"
@@ -251,6 +252,7 @@ int main(int argc, char** argv) {
     game::RegisterWeaponTypes();
     game::RegisterDamageTypes();
     game::RegisterEffectsTypes();
+    game::RegisterHudWidgetTypes();
     game::GlobalScripts::CurrLevelIndex = 0;
 
     std::string error;
@@ -278,11 +280,11 @@ int main(int argc, char** argv) {
             code = Run(shots, out);
         }
     }
-    if (code == 0) code = WriteLakePictures(*context, *renderer, out, data);
+    if (code == 0) code = WriteExtrasPictures(*context, *renderer, out, data);
     RenderSystem::AttachGpu(nullptr);
     renderer.reset();
     context.reset();
     fs::remove_all(data, ec);
-    std::printf("gameshots: %s in %s\n", code == 0 ? "scope.png, follow.png, thermal.png and the lake pictures" : "failed", out.c_str());
+    std::printf("gameshots: %s in %s\n", code == 0 ? "scope.png, follow.png, thermal.png, hud_radar.png and the lake pictures" : "failed", out.c_str());
     return code;
 }
