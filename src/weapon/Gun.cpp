@@ -1,5 +1,7 @@
 #include "weapon/Gun.h"
 
+#include "platform/input/Input.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -195,6 +197,7 @@ void Gun::Shoot() {
     if (AmmoIn >= 1) {
         if (PlayerView* v = FPSmotor()) v->stunY = KickPower;
         PlayOnce(SoundGunFire);
+        Input::Rumble(0.6f, 1.f, 0.15f);  // the kick, felt in the hands where the controller can
         for (int i = 0; i < BulletNum; ++i) {
             if (!Bullets) continue;
             follow::followChk = simpleAim && simpleAim->color == Color::green();
