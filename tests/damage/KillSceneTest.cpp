@@ -23,6 +23,7 @@
 #include "weapon/AS_BulletHiter.h"
 #include "weapon/FPSController.h"
 #include "weapon/GunHanddle.h"
+#include "weapon/SmoothFollow.h"
 #include "weapon/WeaponTypes.h"
 #include "weapon/follow.h"
 
@@ -193,6 +194,22 @@ TEST_F(KillScene, AHeadShotAtLevelZeroKillsPaysAndScores) {
     EXPECT_TRUE(game::follow::followChk) << "a follow shot";
     EXPECT_TRUE(gun.followCam && gun.followCam->enabled());
     EXPECT_FALSE(view->FPSCamera->enabled());
+
+    // Half way, the camera rides behind the bullet with the animal ahead of it in the picture.
+    const Vector3 muzzle = view->FPSCamera->transform()->position();
+    auto* smooth = gun.followCam->GetComponent<game::SmoothFollow>();
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return gun.bullet && smooth->enabled() &&
+                   Distance(gun.bullet->transform()->position(), muzzle) > 0.5f * distance;
+        },
+        60.0));
+    auto inFrame = [](Vector3 v) { return v.z > 0.f && std::abs(v.x - 0.5f) < 0.3f && std::abs(v.y - 0.5f) < 0.3f; };
+    const Vector3 bulletSeen = gun.followCam->WorldToViewportPoint(gun.bullet->transform()->position());
+    const Vector3 animalSeen = gun.followCam->WorldToViewportPoint(aim);
+    EXPECT_TRUE(inFrame(bulletSeen)) << bulletSeen.x << ", " << bulletSeen.y;
+    EXPECT_TRUE(inFrame(animalSeen)) << animalSeen.x << ", " << animalSeen.y;
+    EXPECT_GT(animalSeen.z, bulletSeen.z) << "the animal is ahead of the bullet";
 
     ASSERT_TRUE(StepUntil([&] { return hud->hitText->activeSelf(); }, 60.0)) << "the shot was never rated";
     EXPECT_EQ(Shown(hud->hitText.get()), "HEAD SHOT");
