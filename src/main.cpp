@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "animals/AnimalTypes.h"
 #include "damage/DamageTypes.h"
 #include "effects/EffectsTypes.h"
 #include "hud/HudTypes.h"
@@ -35,6 +36,7 @@ void RegisterGameTypes() {
     game::RegisterLevelTypes();
     game::RegisterWeaponTypes();
     game::RegisterDamageTypes();
+    game::RegisterAnimalTypes();
     game::RegisterEffectsTypes();
     game::RegisterHudWidgetTypes();
     game::RegisterServiceTypes();

@@ -7,6 +7,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "platform/ai/AnimalNoise.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Tween.h"
@@ -198,6 +199,8 @@ void Gun::Shoot() {
         if (PlayerView* v = FPSmotor()) v->stunY = KickPower;
         PlayOnce(SoundGunFire);
         Input::Rumble(0.6f, 1.f, 0.15f);  // the kick, felt in the hands where the controller can
+        // Every animal within earshot hears the shot, and knows where it came from.
+        platform::AnimalNoise::Announce(transform()->position(), platform::NoiseKind::Gunshot);
         for (int i = 0; i < BulletNum; ++i) {
             if (!Bullets) continue;
             // One camera rides one bullet. While it does, further bullets (the other pellets of the

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "animals/AnimalTypes.h"
 #include "damage/DamageTypes.h"
 #include "ExtrasShots.h"
 #include "effects/EffectsTypes.h"
@@ -297,6 +298,7 @@ int main(int argc, char** argv) {
     game::RegisterLevelTypes();
     game::RegisterWeaponTypes();
     game::RegisterDamageTypes();
+    game::RegisterAnimalTypes();
     game::RegisterEffectsTypes();
     game::RegisterHudWidgetTypes();
     game::GlobalScripts::CurrLevelIndex = 0;
