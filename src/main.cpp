@@ -7,6 +7,7 @@
 #include <string>
 
 #include "level/LevelTypes.h"
+#include "menus/MenuTypes.h"
 #include "platform/core/Time.h"
 #include "state/GlobalScripts.h"
 #include "platform/app/EngineTypes.h"
@@ -23,6 +24,7 @@ void RegisterGameTypes() {
     platform::RegisterEngineTypes();
     game::RegisterLevelTypes();
     game::RegisterWeaponTypes();
+    game::RegisterMenuTypes();
 }
 
 // "scenes/demo.json" and "demo" name the same scene.
