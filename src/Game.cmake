@@ -11,6 +11,7 @@ target_link_libraries(wildscope PRIVATE
   platform_app
   CLI11::CLI11
 )
+target_link_libraries(wildscope PRIVATE game_level game_weapon game_hud game_menus platform_app CLI11::CLI11)
 target_compile_definitions(wildscope PRIVATE
   WILDSCOPE_SOURCE_CONTENT="${WILDSCOPE_SOURCE_CONTENT}"
   WILDSCOPE_BUILD_CONTENT="${WILDSCOPE_BUILD_CONTENT}")

@@ -15,6 +15,7 @@
 #include "hud/HudWidgetTypes.h"
 #include "level/LevelTypes.h"
 #include "level/brenk_Game_Controller.h"
+#include "menus/MenuTypes.h"
 #include "platform/core/Time.h"
 #include "state/GlobalScripts.h"
 #include "platform/app/EngineTypes.h"
@@ -41,6 +42,7 @@ void RegisterGameTypes() {
     game::RegisterHudWidgetTypes();
     game::RegisterServiceTypes();
     game::RegisterHudTypes();
+    game::RegisterMenuTypes();
 }
 
 // "scenes/demo.json" and "demo" name the same scene.
