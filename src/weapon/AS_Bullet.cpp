@@ -255,6 +255,8 @@ void AS_Bullet::EndLife() { RemoveSelf(0.f); }
 void AS_Bullet::OnDestroy() {
     Gun* gun = Gun::instance.get();
     if (!gun || gun->gameObject()->isMarkedForRemoval()) return;
+    // Only the rifle's own bullet (the one a follow shot rides) ends the shot; other pellets just go.
+    if (gun->bullet && gun->bullet.get() != gameObject()) return;
     gun->BulletRemoved();
 }
 

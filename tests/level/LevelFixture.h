@@ -8,6 +8,7 @@
 #include "animals/AnimalTypes.h"
 #include "damage/DamageTypes.h"
 #include "effects/EffectsTypes.h"
+#include "hud/HudWidgetTypes.h"
 #include "level/LevelTypes.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/assets/SceneAssetLoaders.h"
@@ -38,6 +39,7 @@ protected:
         game::RegisterDamageTypes();
         game::RegisterAnimalTypes();
         game::RegisterEffectsTypes();
+        game::RegisterHudWidgetTypes();
         platform::RegisterAssetLoaders();
         game::GlobalScripts::ResetForTests();
         platform::RenderSettings::Reset();

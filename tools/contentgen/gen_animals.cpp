@@ -7,6 +7,7 @@
 
 #include "animal_ai.h"
 #include "contracts.h"
+#include "gen_radar.h"
 #include "output.h"
 #include "random.h"
 
@@ -519,6 +520,7 @@ void generateAnimals(Output& out) {
     addClips(m, s, r);
     m.nodes[0].clip = std::string(C::kClipIdle);
     writeAnimal(out, m, s.kind);
+    addRadarMarker(out, C::animalPrefab(s.kind));
     for (int v : C::kCorpseVariants) writeCorpse(out, corpse(m, s, r, v), m, r, s.kind, v);
   }
 }
