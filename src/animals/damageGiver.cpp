@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "damage/DamageCharacter.h"
+#include "hud/brenk_GamePlay_UI_Handler.h"
 #include "platform/physics/Collider.h"
 
 namespace game {
@@ -16,13 +17,17 @@ void damageGiver::Reflect(platform::TypeBuilder<damageGiver>& t) {
 }
 
 void damageGiver::Start() {
-    // The HUD's blood overlay: the object "BloodImage" under the HUD on the "GameController".
-    if (platform::GameObject* controller = platform::GameObject::FindWithTag("GameController"))
-        if (platform::Transform* blood = controller->transform()->Find("BloodImage"))
-            DamageImage = platform::Ref<platform::GameObject>(blood->gameObject());
+    // The HUD's blood overlay; a HUD that does not name one has it on its own canvas.
+    if (platform::GameObject* controller = platform::GameObject::FindWithTag("GameController")) {
+        if (auto* hud = controller->GetComponent<brenk_GamePlay_UI_Handler>()) DamageImage = hud->BloodImage;
+        if (!DamageImage)
+            if (platform::Transform* blood = controller->transform()->Find("BloodImage"))
+                DamageImage = platform::Ref<platform::GameObject>(blood->gameObject());
+    }
     if (!DamageImage)
-        if (platform::GameObject* blood = platform::GameObject::Find("BloodImage"))
-            DamageImage = platform::Ref<platform::GameObject>(blood);
+        if (platform::GameObject* canvas = platform::GameObject::Find("HealthHud"))
+            if (platform::Transform* blood = canvas->transform()->Find("BloodImage"))
+                DamageImage = platform::Ref<platform::GameObject>(blood->gameObject());
 }
 
 void damageGiver::OnTriggerEnter(platform::Collider& other) {

@@ -1,6 +1,7 @@
 #include "level/LevelTypes.h"
 
 #include "level/MissionController.h"
+#include "level/ObjectiveHandler.h"
 #include "level/ThermalButton.h"
 #include "level/WeatherAnchor.h"
 #include "level/brenk_Game_Controller.h"
@@ -24,6 +25,7 @@ void RegisterLevelTypes() {
     platform::RegisterType<MissionController, Behaviour>("MissionController");
     platform::RegisterType<brenk_LevelsContoller, Behaviour>("brenk_LevelsContoller");
     platform::RegisterType<ThermalButton, Behaviour>("ThermalButton");
+    platform::RegisterType<ObjectiveHandler, Behaviour>("ObjectiveHandler");
     platform::RegisterType<brenk_Game_Controller, Behaviour>("brenk_Game_Controller");
     platform::RegisterType<WeatherAnchor, Behaviour>("WeatherAnchor");
 }

@@ -255,8 +255,9 @@ TEST_F(AnimalsTest, DogWithoutARateBitesEverySecondFrame) {
 }
 
 TEST_F(AnimalsTest, BiteVolumeFlashesTheBloodAndTenBitesFailTheLevel) {
-    Load(R"({"name": "HUD", "tag": "GameController", "components": [{"type": "brenk_GamePlay_UI_Handler"}],
-             "children": [{"name": "BloodImage", "active": false}]},)" +
+    Load(R"({"name": "HUD", "tag": "GameController", "components": [{"type": "brenk_GamePlay_UI_Handler",
+               "fields": {"failedPanel": {"ref": "HUD/Failed"}, "BloodImage": {"ref": "HUD/BloodImage"}}}],
+             "children": [{"name": "BloodImage", "active": false}, {"name": "Failed", "active": false}]},)" +
          Player({0, 0, 0}, R"({"type": "DamageCharacter"}, {"type": "CapsuleCollider"})") + "," + Dog(2.f, {0, 0, 3}));
     Step();
     auto* giver = Find("dog/bite")->GetComponent<damageGiver>();
@@ -277,7 +278,8 @@ TEST_F(AnimalsTest, BiteVolumeFlashesTheBloodAndTenBitesFailTheLevel) {
     for (int i = 0; i < 9; ++i) giver->OnTriggerEnter(*player->GetComponent<platform::Collider>());
     Step();
     EXPECT_TRUE(health->PlayerDied);
-    EXPECT_TRUE(logs.Contains("Level_Failed"));
+    EXPECT_TRUE(Find("HUD/Failed"));  // the level-failed panel
+    EXPECT_LT(platform::Time::timeScale, 0.001f);
 }
 
 // ---- triggerscript ----

@@ -15,9 +15,11 @@
 #include "hud/brenk_GamePlay_UI_Handler.h"
 #include "level/LevelFixture.h"
 #include "level/brenk_LevelsContoller.h"
+#include "platform/ai/AnimalAI.h"
 #include "platform/anim/Animation.h"
 #include "platform/input/AxisBinding.h"
 #include "platform/input/InputSystem.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Text.h"
 #include "weapon/AS_BulletHiter.h"
@@ -162,6 +164,9 @@ TEST_F(KillScene, AHeadShotAtLevelZeroKillsPaysAndScores) {
     platform::Ref<GameObject> live(animal);
     platform::Ref<game::DamageManager> health(animal->GetComponent<game::DamageManager>());
     ASSERT_TRUE(health);
+    // The animals roam; this one stands still while the hunter takes aim.
+    if (auto* ai = animal->GetComponent<platform::AnimalAI>()) ai->SetEnabled(false);
+    if (auto* agent = animal->GetComponent<platform::NavMeshAgent>()) agent->SetEnabled(false);
     const float distance = Distance(view->FPSCamera->transform()->position(), aim);
 
     // Scope up, zoomed in until the animal fills a good part of it, breath held.

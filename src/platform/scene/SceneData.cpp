@@ -240,6 +240,11 @@ private:
                 if (!target) Fail(op + ".path", "no object \"" + path + "\" in prefab " + prefabPath);
                 for (const char* k : {"active", "tag", "layer", "name", "transform"})
                     if (o.contains(k)) (*target)[k] = o[k];
+                // A scene may give one use of a prefab components the prefab itself does without.
+                if (o.contains("addComponents")) {
+                    if (!o["addComponents"].is_array()) Fail(op + ".addComponents", "expected an array");
+                    for (const auto& c : o["addComponents"]) (*target)["components"].push_back(c);
+                }
                 if (o.contains("component")) {
                     std::string type = o["component"].is_string() ? o["component"].get<std::string>() : "";
                     json* comp = nullptr;

@@ -1,0 +1,309 @@
+#include "level/ObjectiveHandler.h"
+
+#include <spdlog/spdlog.h>
+
+#include "level/Timer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/device/KeyValueStore.h"
+#include "platform/render/MeshRenderer.h"
+#include "state/GlobalScripts.h"
+#include "state/Keys.h"
+
+namespace game {
+
+using platform::GameObject;
+
+void AssociatedObject::Reflect(platform::StructFields<AssociatedObject>& f) {
+    f.field("DisableOnNext", &AssociatedObject::DisableOnNext)
+        .field("Prefab", &AssociatedObject::Prefab)
+        .field("AObject", &AssociatedObject::AObject)
+        .field("Instanced", &AssociatedObject::Instanced);
+}
+
+void Objective::Reflect(platform::StructFields<Objective>& f) {
+    f.field("type", &Objective::type)
+        .field("SwitchPlayer", &Objective::SwitchPlayer)
+        .field("PositionRef", &Objective::PositionRef)
+        .field("Use", &Objective::Use)
+        .field("AsociatedObjectsToEnable", &Objective::AsociatedObjectsToEnable)
+        .field("AsociatedObjectsToDisable", &Objective::AsociatedObjectsToDisable)
+        .field("AsociatedObjects", &Objective::AsociatedObjects);
+}
+
+void Level::Reflect(platform::StructFields<Level>& f) {
+    f.field("SwitchPlayer", &Level::SwitchPlayer)
+        .field("PositionRef", &Level::PositionRef)
+        .field("Name", &Level::Name)
+        .field("All", &Level::All);
+}
+
+void ObjectiveHandler::Reflect(platform::TypeBuilder<ObjectiveHandler>& t) {
+    t.field("AllObjectives", &ObjectiveHandler::AllObjectives)
+        .field("toFade", &ObjectiveHandler::toFade)
+        .field("currentLevel", &ObjectiveHandler::currentLevel)
+        .field("Progress", &ObjectiveHandler::Progress)
+        .field("Enemies", &ObjectiveHandler::Enemies)
+        .field("lastcheckpointtext", &ObjectiveHandler::lastcheckpointtext)
+        .field("LevelsOrder", &ObjectiveHandler::LevelsOrder)
+        .field("missionobj", &ObjectiveHandler::missionobj)
+        .field("players", &ObjectiveHandler::players)
+        .field("players1", &ObjectiveHandler::players1)
+        .field("killedEnemies", &ObjectiveHandler::killedEnemies)
+        .field("TotalEnemies", &ObjectiveHandler::TotalEnemies)
+        .field("KilledEnem", &ObjectiveHandler::KilledEnem)
+        .method("EnemyKilled", &ObjectiveHandler::EnemyKilled)
+        .method("InitObjeiveMech", &ObjectiveHandler::InitObjeiveMech)
+        .method("PreObjective", &ObjectiveHandler::PreObjective)
+        .method("Progressed", &ObjectiveHandler::Progressed)
+        .method("CalculateLevelTime", &ObjectiveHandler::CalculateLevelTime)
+        .method("Pauseenemies", &ObjectiveHandler::Pauseenemies)
+        .method("Resumeenemies", &ObjectiveHandler::Resumeenemies)
+        .method("checklastobjective", &ObjectiveHandler::checklastobjective)
+        .method("settextontext", &ObjectiveHandler::settextontext)
+        .method("on_highlightedtext", &ObjectiveHandler::on_highlightedtext)
+        .method("off_highlightedtext", &ObjectiveHandler::off_highlightedtext);
+}
+
+namespace {
+void SetActive(const platform::Ref<GameObject>& r, bool on) {
+    if (GameObject* g = r.get()) g->SetActive(on);
+}
+}  // namespace
+
+void ObjectiveHandler::Awake() {
+    const int selection = platform::KeyValueStore::Current().GetInt(PrefKeys::Selection);
+    GameObject* rig = selection == 0 ? players.get() : selection == 1 ? players1.get() : nullptr;
+    if (rig) {
+        rig->SetActive(true);
+        platform::Transform* t = rig->transform();
+        // The player's own body is not drawn, and its third child stays off.
+        if (t->childCount() > 0)
+            if (auto* body = t->GetChild(0)->gameObject()->GetComponent<platform::MeshRenderer>()) body->SetEnabled(false);
+        if (t->childCount() > 2) t->GetChild(2)->gameObject()->SetActive(false);
+    }
+    instance = platform::Ref<ObjectiveHandler>(this);
+    AllObjectivesTemp = AllObjectives;
+    currentLevel = GlobalScripts::CurrLevelIndex;
+}
+
+void ObjectiveHandler::Start() { Started = false; }
+
+Objective* ObjectiveHandler::At(int index) {
+    if (currentLevel < 0 || currentLevel >= static_cast<int>(AllObjectives.size())) return nullptr;
+    auto& all = AllObjectives[static_cast<size_t>(currentLevel)].All;
+    if (index < 0 || index >= static_cast<int>(all.size())) return nullptr;
+    return &all[static_cast<size_t>(index)];
+}
+
+void ObjectiveHandler::ShowKills() {
+    if (platform::Text* t = killedEnemies.get()) t->SetText(std::to_string(KilledEnem) + "/" + std::to_string(TotalEnemies));
+}
+
+void ObjectiveHandler::Apply(Objective& o) {
+    if (o.SwitchPlayer) SwitchPlayerPosition(o.PositionRef.get());
+    if (!o.Use) return;
+    for (auto& r : o.AsociatedObjectsToEnable) SetActive(r, true);
+    for (auto& r : o.AsociatedObjectsToDisable) SetActive(r, false);
+}
+
+void ObjectiveHandler::CalculateLevelTime() {
+    const int level = GlobalScripts::CurrLevelIndex;
+    const float per = level <= 5 ? 80.f : level <= 10 ? 60.f : 40.f;
+    if (Timer* timer = Timer::timemanager.get()) timer->time = static_cast<float>(Enemies) * per;
+}
+
+void ObjectiveHandler::InitObjeiveMech() {
+    Progress = 0;
+    Started = true;
+    currentLevel = GlobalScripts::CurrLevelIndex;
+    Objective* o = At(0);
+    if (!o) {
+        spdlog::error("ObjectiveHandler: level {} has no objectives", currentLevel);
+        return;
+    }
+    if (o->type == ObjectiveTypes::Kill) Enemies = static_cast<int>(o->AsociatedObjects.size());
+    CalculateLevelTime();
+    for (auto& a : o->AsociatedObjects) {
+        if (GameObject* templ = a.Prefab.get()) {
+            if (GameObject* at = a.AObject.get())
+                a.Instanced = platform::Ref<GameObject>(
+                    platform::Instantiate(templ, at->transform()->position(), at->transform()->rotation()));
+        } else {
+            SetActive(a.AObject, true);
+        }
+    }
+    Apply(*o);
+    TotalEnemies = Enemies;
+    ShowKills();
+}
+
+void ObjectiveHandler::PreObjective() {
+    Progress = 0;
+    Objective* o = At(0);
+    if (!o || !o->Use) return;
+    for (auto& r : o->AsociatedObjectsToEnable) SetActive(r, true);
+    for (auto& r : o->AsociatedObjectsToDisable) SetActive(r, false);
+}
+
+void ObjectiveHandler::Progressed() {
+    ++Progress;
+    // The level's scripted step.
+    auto offObject = [&](int level, int index) {
+        if (currentLevel != level) return;
+        Objective* first = At(0);
+        if (first && index < static_cast<int>(first->AsociatedObjects.size()))
+            SetActive(first->AsociatedObjects[static_cast<size_t>(index)].AObject, false);
+    };
+    switch (currentLevel) {
+        case 1:
+            if (Progress == 1) spdlog::info("Current Progress 1");
+            if (Progress == 3) checklastobjective(" Now Shoot Barral to Destroy Tank ");
+            if (Progress == 4) checklastobjective(" Go to the Final Check Point. ");
+            break;
+        case 2:
+            if (Progress == 3) {
+                checklastobjective("Congratulations All prisoners are free Now");
+                Invoke("Progressed", 3.f);
+            }
+            break;
+        case 11:
+        case 12:
+            if (Progress == 2) {
+                offObject(currentLevel, 1);
+                Invoke("Progressed", 3.f);
+            }
+            break;
+        case 13:
+            if (Progress == 2) {
+                offObject(13, 2);
+                offObject(13, 3);
+            }
+            break;
+        case 14:
+            if (Progress == 2) offObject(14, 1);
+            break;
+        default:
+            break;
+    }
+    const int count = currentLevel >= 0 && currentLevel < static_cast<int>(AllObjectives.size())
+                          ? static_cast<int>(AllObjectives[static_cast<size_t>(currentLevel)].All.size())
+                          : 0;
+    if (Progress < count) {
+        if (platform::Image* cover = toFade.get()) cover->gameObject()->SetActive(true);
+        fading_ = true;
+        fadeIn = true;
+        fadeOut = false;
+        return;
+    }
+    if (Objective* last = At(count - 1))
+        for (auto& a : last->AsociatedObjects) {
+            if (!a.DisableOnNext) continue;
+            if (GameObject* copy = a.Instanced.get()) platform::Destroy(copy);
+            else SetActive(a.AObject, false);
+        }
+}
+
+void ObjectiveHandler::ChangeObjective() {
+    if (Objective* prev = At(Progress - 1))
+        for (auto& a : prev->AsociatedObjects) {
+            if (!a.DisableOnNext) continue;
+            if (a.Prefab) {
+                if (GameObject* copy = a.Instanced.get()) platform::Destroy(copy);
+            } else {
+                SetActive(a.AObject, false);
+            }
+        }
+    Objective* o = At(Progress);
+    if (!o) return;
+    for (auto& a : o->AsociatedObjects) {
+        if (GameObject* templ = a.Prefab.get()) {
+            if (GameObject* at = a.AObject.get())
+                a.Instanced = platform::Ref<GameObject>(
+                    platform::Instantiate(templ, at->transform()->position(), at->transform()->rotation()));
+        } else {
+            SetActive(a.AObject, true);
+        }
+    }
+    if (o->type == ObjectiveTypes::Kill) Enemies = static_cast<int>(o->AsociatedObjects.size());
+    Apply(*o);
+}
+
+void ObjectiveHandler::Update() {
+    if (!Started || !fading_) return;
+    platform::Image* cover = toFade.get();
+    if (!cover) {
+        // Nothing to cover the change with: make it at once.
+        if (fadeIn) ChangeObjective();
+        fading_ = fadeIn = fadeOut = false;
+        return;
+    }
+    platform::Color c = cover->color;
+    if (fadeIn) {
+        spdlog::info("in: {}", c.a);
+        if (c.a < 1.f) {
+            c.a = std::min(1.f, c.a + platform::Time::deltaTime);
+            cover->color = c;
+        } else {
+            fadeIn = false;
+            fadeOut = true;
+            ChangeObjective();
+        }
+    } else if (fadeOut) {
+        spdlog::info("out: {}", c.a);
+        if (c.a > 0.f) {
+            c.a = std::max(0.f, c.a - platform::Time::deltaTime);
+            cover->color = c;
+        } else {
+            fadeOut = fading_ = fadeIn = false;
+            cover->gameObject()->SetActive(false);
+        }
+    }
+}
+
+void ObjectiveHandler::EnemyKilled() {
+    Objective* o = At(Progress);
+    if ((!o || o->type != ObjectiveTypes::Kill) && Enemies == 0) return;
+    --Enemies;
+    ++KilledEnem;
+    ShowKills();
+}
+
+void ObjectiveHandler::SwitchPlayerPosition(platform::Transform* place) {
+    platform::Transform* p = Player.get();
+    if (p && place) p->SetPosition(place->position());
+}
+
+void ObjectiveHandler::SwitchKillObjects(bool on) {
+    Objective* o = At(Progress);
+    if (!o || o->type != ObjectiveTypes::Kill) return;
+    for (auto& a : o->AsociatedObjects)
+        if (a.DisableOnNext) SetActive(a.AObject, on);
+}
+
+void ObjectiveHandler::Pauseenemies() { SwitchKillObjects(false); }
+void ObjectiveHandler::Resumeenemies() { SwitchKillObjects(true); }
+
+void ObjectiveHandler::checklastobjective(const std::string& text) {
+    if (platform::Text* t = lastcheckpointtext.get()) t->SetText(text);
+    Invoke("on_highlightedtext", 3.f);
+    Invoke("off_highlightedtext", 8.f);
+}
+
+void ObjectiveHandler::settextontext(const std::string& text) {
+    if (platform::Text* t = lastcheckpointtext.get()) t->SetText(text);
+    Invoke("on_highlightedtext", 0.1f);
+    Invoke("off_highlightedtext", 3.f);
+}
+
+void ObjectiveHandler::on_highlightedtext() {
+    if (platform::Text* t = lastcheckpointtext.get())
+        if (platform::Transform* banner = t->transform()->parent()) banner->gameObject()->SetActive(true);
+}
+
+void ObjectiveHandler::off_highlightedtext() {
+    if (platform::Text* t = lastcheckpointtext.get())
+        if (platform::Transform* banner = t->transform()->parent()) banner->gameObject()->SetActive(false);
+}
+
+}  // namespace game
