@@ -16,8 +16,11 @@
 #include <vector>
 
 #include "animals/AnimalTypes.h"
+#include "platform/ai/AnimalAI.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "damage/DamageTypes.h"
 #include "ExtrasShots.h"
+#include "WildlifeShots.h"
 #include "effects/EffectsTypes.h"
 #include "hud/HudWidgetTypes.h"
 #include "damage/DamageManager.h"
@@ -130,6 +133,9 @@ std::optional<Target> NearestHead(Vector3 eye) {
             if (Physics::Raycast(eye, Normalized(c + offset - eye), hit, 2000.f, game::kShotLayerMask) &&
                 hit.gameObject == t.head) {
                 t.aim = c + offset;
+                // The animals roam; this one stands still for the pictures of the shot.
+                if (auto* ai = t.animal->GetComponent<platform::AnimalAI>()) ai->SetEnabled(false);
+                if (auto* agent = t.animal->GetComponent<platform::NavMeshAgent>()) agent->SetEnabled(false);
                 return t;
             }
         }
@@ -329,6 +335,8 @@ int main(int argc, char** argv) {
         }
     }
     if (code == 0) code = WriteExtrasPictures(*context, *renderer, out, data);
+    // The animals' pictures stand on their own: a fault in another picture does not hide them.
+    if (const int wildlife = WriteWildlifePictures(*context, *renderer, out, data); code == 0) code = wildlife;
     RenderSystem::AttachGpu(nullptr);
     renderer.reset();
     context.reset();
