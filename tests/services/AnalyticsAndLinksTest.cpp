@@ -11,7 +11,7 @@
 namespace {
 
 using game::PrefKeys;
-using wildscope::testing::StartupFixture;
+using namespace wildscope::testing;
 
 class AnalyticsTest : public StartupFixture {};
 
@@ -62,7 +62,7 @@ TEST_F(AnalyticsTest, RecordsStartScenesAndPlayTimeLocallyUntilConsentIsWithdraw
         << events[2];
     EXPECT_NE(events[3].find("\"scene\":\"brenk_Main_menu\""), std::string::npos) << events[3];
 
-    ClickObject("MenuCanvas/OutboundLinks/WithdrawConsent");
+    ClickObject(std::string(kOutboundLinks) + "/WithdrawConsent");
     EXPECT_FALSE(analytics->IsCollectionEnabled());
     const size_t after = AnalyticsEvents().size();
     platform::SceneManager::LoadScene("second_ads");
@@ -72,14 +72,14 @@ TEST_F(AnalyticsTest, RecordsStartScenesAndPlayTimeLocallyUntilConsentIsWithdraw
 
 class CrossPromotionTest : public StartupFixture {
 protected:
-    int IconShown(const char* path = "MenuCanvas/CrossPromotion") {
+    int IconShown(const char* path = kCrossPromotion) {
         static const std::regex icon("ui/promo_icon([0-9])\\.png");
         std::smatch m;
         std::string p = PictureOf(path);
         return std::regex_match(p, m, icon) ? std::stoi(m[1]) : -1;
     }
     // The icons shown at start and after each of `changes` rotations.
-    std::vector<int> Rotation(int changes, const char* path = "MenuCanvas/CrossPromotion") {
+    std::vector<int> Rotation(int changes, const char* path = kCrossPromotion) {
         Step();
         std::vector<int> shown{IconShown(path)};
         for (int i = 0; i < changes; ++i) {
@@ -133,9 +133,9 @@ TEST_F(LinksTest, ButtonsOpenTheirConfiguredAddressesThroughThePlatformHandler) 
 
     ASSERT_TRUE(LoadScene("brenk_Main_menu"));
     Step();
-    ClickObject("MenuCanvas/OutboundLinks/MoreGames");
-    ClickObject("MenuCanvas/OutboundLinks/PrivacyPolicy");
-    ClickObject("MenuCanvas/CrossPromotion");
+    ClickObject(std::string(kOutboundLinks) + "/MoreGames");
+    ClickObject(std::string(kOutboundLinks) + "/PrivacyPolicy");
+    ClickObject(kCrossPromotion);
     EXPECT_EQ(platform::UrlOpener::Recorded(),
               (std::vector<std::string>{"https://wildscope.example/privacy", "https://wildscope.example/games",
                                         "https://wildscope.example/privacy", "https://wildscope.example/games/ridgeline"}));
@@ -145,7 +145,7 @@ TEST_F(LinksTest, OfflineTheCrossPromotionIsHiddenAndOpensNothing) {
     SetOnline(false);
     ASSERT_TRUE(LoadScene("brenk_Main_menu"));
     Step();
-    auto* promo = Obj("MenuCanvas/CrossPromotion");
+    auto* promo = Obj(kCrossPromotion);
     ASSERT_TRUE(promo);
     EXPECT_FALSE(promo->activeSelf());
     promo->GetComponent<game::Cross_promotion>()->OpenCrossPromoLink();

@@ -12,7 +12,7 @@ namespace {
 
 using game::AdsManager;
 using game::PrefKeys;
-using wildscope::testing::StartupFixture;
+using namespace wildscope::testing;
 
 class LoaderTest : public StartupFixture {
 protected:
@@ -103,7 +103,7 @@ TEST_P(RewardedNotReady, ButtonDoesNothing) {
     if (GetParam().initialised) ads().Initialize("wildscope-local", true);
     SetOnline(GetParam().online);
     OpenMenu();
-    ClickObject("MenuCanvas/RewardedVideoButton");
+    ClickObject(kRewardedButton);
     Step(2);
     EXPECT_FALSE(Panel());
     EXPECT_FALSE(logs.Contains("Rewarded video")) << "no message either";
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Ads, RewardedNotReady,
 TEST_F(RewardedVideoTest, WatchedToTheEndReportsFinishedAndChangesNoCoins) {
     ads().Initialize("wildscope-local", true);
     OpenMenu();
-    ClickObject("MenuCanvas/RewardedVideoButton");
+    ClickObject(kRewardedButton);
     Step();
     ASSERT_TRUE(Panel()) << "the full-screen video panel";
     EXPECT_FALSE(ads().IsReady("rewardedVideo")) << "one advert at a time";
@@ -132,7 +132,7 @@ TEST_F(RewardedVideoTest, WatchedToTheEndReportsFinishedAndChangesNoCoins) {
 TEST_F(RewardedVideoTest, SkipButtonEndsTheVideoAsSkipped) {
     ads().Initialize("wildscope-local", true);
     OpenMenu();
-    ClickObject("MenuCanvas/RewardedVideoButton");
+    ClickObject(kRewardedButton);
     Step();
     ASSERT_TRUE(Panel());
     ClickObject("AdVideoPanel/Skip");

@@ -97,7 +97,7 @@ TEST_F(StartupChain, FirstStartConsentsLaterStartsShowTheSplashAndWithdrawingAsk
         MouseClick(second.session.engine());
         ASSERT_TRUE(second.UntilScene("brenk_Loader", 0.05)) << "a click moves on at once";
         ASSERT_TRUE(second.UntilScene("brenk_Main_menu", 4.0));
-        second.Click("MenuCanvas/OutboundLinks/WithdrawConsent");
+        second.Click(std::string(kOutboundLinks) + "/WithdrawConsent");
     }
     {
         Run third(data);

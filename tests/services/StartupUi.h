@@ -12,6 +12,11 @@
 
 namespace wildscope::testing {
 
+// The start-up pieces in the main menu.
+inline constexpr const char* kRewardedButton = "MenuCanvas/ServiceSlot/RewardedVideoButton";
+inline constexpr const char* kCrossPromotion = "MenuCanvas/ServiceSlot/CrossPromotion";
+inline constexpr const char* kOutboundLinks = "MenuCanvas/PrivacyBox/OutboundLinks";
+
 // An object by path from an active root, inactive ones included (searches skip those).
 inline platform::GameObject* ObjectAt(const std::string& path) {
     auto slash = path.find('/');
