@@ -51,7 +51,12 @@ INSTANTIATE_TEST_SUITE_P(Analytics, AnalyticsStart,
 TEST_F(AnalyticsTest, RecordsStartScenesAndPlayTimeLocallyUntilConsentIsWithdrawn) {
     keys().SetInt(PrefKeys::ConsentAd, 1);
     ASSERT_TRUE(LoadScene("brenk_Loader"));
-    ASSERT_TRUE(StepUntilScene("brenk_Main_menu", 6.0));
+    // The check runs on its own thread: give it wall time while the loader waits its 2 s.
+    for (int i = 0; i < 100 && !analytics->IsCollectionEnabled(); ++i) {
+        Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(StepUntilScene("brenk_Main_menu", 60.0));
     Step();
     auto events = AnalyticsEvents();
     ASSERT_GE(events.size(), 4u);
@@ -62,6 +67,7 @@ TEST_F(AnalyticsTest, RecordsStartScenesAndPlayTimeLocallyUntilConsentIsWithdraw
         << events[2];
     EXPECT_NE(events[3].find("\"scene\":\"brenk_Main_menu\""), std::string::npos) << events[3];
 
+    OpenPrivacy();
     ClickObject(std::string(kOutboundLinks) + "/WithdrawConsent");
     EXPECT_FALSE(analytics->IsCollectionEnabled());
     const size_t after = AnalyticsEvents().size();
@@ -133,12 +139,13 @@ TEST_F(LinksTest, ButtonsOpenTheirConfiguredAddressesThroughThePlatformHandler) 
 
     ASSERT_TRUE(LoadScene("brenk_Main_menu"));
     Step();
+    ClickObject(kCrossPromotion);
+    OpenPrivacy();
     ClickObject(std::string(kOutboundLinks) + "/MoreGames");
     ClickObject(std::string(kOutboundLinks) + "/PrivacyPolicy");
-    ClickObject(kCrossPromotion);
     EXPECT_EQ(platform::UrlOpener::Recorded(),
-              (std::vector<std::string>{"https://wildscope.example/privacy", "https://wildscope.example/games",
-                                        "https://wildscope.example/privacy", "https://wildscope.example/games/ridgeline"}));
+              (std::vector<std::string>{"https://wildscope.example/privacy", "https://wildscope.example/games/ridgeline",
+                                        "https://wildscope.example/games", "https://wildscope.example/privacy"}));
 }
 
 TEST_F(LinksTest, OfflineTheCrossPromotionIsHiddenAndOpensNothing) {

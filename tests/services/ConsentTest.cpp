@@ -76,6 +76,7 @@ TEST_F(ConsentTest, WithdrawingConsentInTheMenuMakesTheNextStartAskAgain) {
     keys().SetInt(PrefKeys::ConsentAd, 1);
     ASSERT_TRUE(LoadScene("brenk_Main_menu"));
     Step();
+    OpenPrivacy();
     ClickObject(std::string(kOutboundLinks) + "/WithdrawConsent");
     EXPECT_EQ(keys().GetInt(PrefKeys::ConsentAd), 0);
     Step(3);

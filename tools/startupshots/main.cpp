@@ -34,7 +34,15 @@
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
+#include "animals/AnimalTypes.h"
+#include "damage/DamageTypes.h"
+#include "effects/EffectsTypes.h"
+#include "hud/HudTypes.h"
+#include "hud/HudWidgetTypes.h"
+#include "level/LevelTypes.h"
+#include "menus/MenuTypes.h"
 #include "services/ServiceTypes.h"
+#include "weapon/WeaponTypes.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -169,8 +177,17 @@ int main(int argc, char** argv) {
     fs::create_directories(data, ec);
     if (ec) return Fail("cannot create " + data.string() + ": " + ec.message());
 
+    // The main menu's backdrop holds scenery of the levels, so every game folder registers.
     RegisterEngineTypes();
+    game::RegisterLevelTypes();
+    game::RegisterWeaponTypes();
+    game::RegisterDamageTypes();
+    game::RegisterAnimalTypes();
+    game::RegisterEffectsTypes();
+    game::RegisterHudWidgetTypes();
     game::RegisterServiceTypes();
+    game::RegisterHudTypes();
+    game::RegisterMenuTypes();
     std::string error;
     auto context = GpuContext::createOffscreen(kWidth, kHeight, error);
     if (!context) return Fail(error);
