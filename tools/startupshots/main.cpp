@@ -4,7 +4,9 @@
 //   consent_ticked.png  the same after the tick box was pressed
 //   splash.png          a later start's splash
 //   loader.png          the start-up loader with its percentage
+//   main_menu.png       the main menu with the rewarded-video button and the cross-promotion icon
 //   rewarded_video.png  the rewarded-video panel over the main menu, pressed through its button
+//   privacy.png         the menu's privacy panel with the outbound links and the consent switch
 #include <spdlog/spdlog.h>
 
 #include <chrono>
@@ -140,7 +142,8 @@ bool Run(Shots& shots) {
     shots.Frames(60);
     if (!shots.Write("loader.png")) return false;
     if (!shots.FramesUntil([] { return Scene() == "brenk_Main_menu"; }, 600)) return false;
-    shots.Frames(10);
+    shots.Frames(30);
+    if (!shots.Write("main_menu.png")) return false;
 
     if (!shots.Click(GameObject::Find("RewardedVideoButton"))) {
         spdlog::error("startupshots: the main menu has no rewarded-video button");
@@ -151,7 +154,15 @@ bool Run(Shots& shots) {
         spdlog::error("startupshots: the rewarded video did not start");
         return false;
     }
-    return shots.Write("rewarded_video.png");
+    if (!shots.Write("rewarded_video.png")) return false;
+    shots.Frames(300);  // the clip plays to its end
+
+    if (!shots.Click(GameObject::Find("PrivacyButton"))) {
+        spdlog::error("startupshots: the main menu has no privacy button");
+        return false;
+    }
+    shots.Frames(30);
+    return shots.Write("privacy.png");
 }
 
 int Fail(const std::string& why) {
