@@ -9,10 +9,14 @@
 #include <random>
 #include <string>
 
+#include "animals/AnimalTypes.h"
 #include "damage/DamageTypes.h"
 #include "effects/EffectsTypes.h"
+#include "hud/HudTypes.h"
 #include "hud/HudWidgetTypes.h"
 #include "level/LevelTypes.h"
+#include "level/brenk_Game_Controller.h"
+#include "menus/MenuTypes.h"
 #include "platform/core/Time.h"
 #include "state/GlobalScripts.h"
 #include "platform/app/EngineTypes.h"
@@ -22,6 +26,8 @@
 #include "platform/app/OffscreenApp.h"
 #include "platform/app/WindowApp.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/device/KeyValueStore.h"
 #include "platform/scene/ContentRoots.h"
 #include "platform/scene/SceneManager.h"
 #include "services/ServiceTypes.h"
@@ -34,9 +40,12 @@ void RegisterGameTypes() {
     game::RegisterLevelTypes();
     game::RegisterWeaponTypes();
     game::RegisterDamageTypes();
+    game::RegisterAnimalTypes();
     game::RegisterEffectsTypes();
     game::RegisterHudWidgetTypes();
     game::RegisterServiceTypes();
+    game::RegisterHudTypes();
+    game::RegisterMenuTypes();
 }
 
 // "scenes/demo.json" and "demo" name the same scene.
@@ -92,6 +101,7 @@ int main(int argc, char** argv) {
     bool start = false;
     std::string recordFile, replayFile, framesDir;
     int64_t seed = -1;
+    std::string environment;
     app.add_flag("--headless", headless, "run without a window, GPU or sound");
     app.add_flag("--offscreen", offscreen, "render without a display and write the last frame (needs --screenshot)");
     app.add_option("--scene", scene, "scene to start in (NAME or scenes/NAME.json; default: the game's first)");
@@ -115,6 +125,11 @@ int main(int argc, char** argv) {
     app.add_option("--record", recordFile, "record the run (seed, start keys, per-frame time and input) to FILE");
     app.add_option("--replay", replayFile, "play a recorded run again, headless or offscreen, and check it departs nowhere");
     app.add_option("--frames-dir", framesDir, "offscreen: write every frame as a numbered PNG into DIR");
+    app.add_option("--environment", environment, "environment to dress the level as, until the choosers exist (development)")
+        ->check(CLI::IsMember({"forest", "snow"}));
+    bool drillSaves = false;
+    // Hidden: the kill drill plays the game with a save every frame and kills it at random.
+    app.add_flag("--drill-saves", drillSaves, "save a progress counter every frame (kill drill)")->group("");
     app.get_option("--headless")->excludes("--offscreen");
     app.get_option("--record")->excludes("--replay");
     try {
@@ -153,6 +168,7 @@ int main(int argc, char** argv) {
         session.scene = h.scene;
         level = h.game.value("level", -1);
         start = h.game.value("start", false);
+        environment = h.game.value("environment", "");
         width = h.width;
         height = h.height;
         session.memoryStore = true;
@@ -164,7 +180,7 @@ int main(int argc, char** argv) {
         h.width = width;
         h.height = height;
         // Every start option that changes what the game does belongs here.
-        h.game = {{"level", level}, {"start", start}};
+        h.game = {{"level", level}, {"start", start}, {"environment", environment}};
         std::string error;
         session.journal = platform::FrameJournal::Record(recordFile, std::move(h), error);
         if (!session.journal) return usageError(error);
@@ -172,6 +188,7 @@ int main(int argc, char** argv) {
         const uint32_t s = seed >= 0 ? static_cast<uint32_t>(seed) : std::random_device{}();
         session.beforeLoad = [s] { platform::Random::InitState(s); };
     }
+    if (!environment.empty()) game::brenk_Game_Controller::Forest = environment == "forest";
     if (level >= 0)
         session.beforeLoad = [level, seeded = session.beforeLoad] {
             if (seeded) seeded();
@@ -182,6 +199,22 @@ int main(int argc, char** argv) {
             platform::Time::timeScale = 1.f;
             game::GlobalScripts::GameStarted = true;
         };
+
+    if (drillSaves) session.afterLoad = [then = session.afterLoad] {
+        if (then) then();
+        auto& store = platform::KeyValueStore::Current();
+        if (store.SetInt("DrillStarts", store.GetInt("DrillStarts") + 1))
+            std::printf("drill: start %d\n", store.GetInt("DrillStarts"));
+        // The counter goes on from what the last run saved, so a lost write shows as a step back.
+        platform::Engine::Current()->hooks.endOfFrame.push_back([frame = store.GetInt("DrillFrame")]() mutable {
+            auto& s = platform::KeyValueStore::Current();
+            ++frame;
+            // A line goes out only once the value is committed, so the drill knows what must survive.
+            if (s.SetInt("DrillFrame", frame) && s.SetString("DrillNote", "frame " + std::to_string(frame)))
+                std::printf("drill: saved %d\n", frame);
+            std::fflush(stdout);
+        });
+    };
 
     if (headless) {
         platform::HeadlessOptions opt;
