@@ -34,6 +34,10 @@ struct Environment {
   // 0: per-vertex light; 1: per-pixel; 2+: specular; 4: shadow map; 5: soft shadows.
   int quality = 3;
   float time = 0.0f;  // seconds, for water motion
+  // Lit and terrain shaders treat textures as display colours, light them in linear light and
+  // bring them back through a filmic curve scaled by `exposure`; fog also brightens toward the sun.
+  bool toneMapping = false;
+  float exposure = 1.0f;
 };
 
 struct CameraSetup {
