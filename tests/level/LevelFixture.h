@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "damage/DamageTypes.h"
+#include "effects/EffectsTypes.h"
 #include "level/LevelTypes.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/assets/SceneAssetLoaders.h"
@@ -32,6 +34,8 @@ protected:
         platform::RegisterAnimTypes();
         platform::RegisterAudioTypes();
         game::RegisterWeaponTypes();
+        game::RegisterDamageTypes();
+        game::RegisterEffectsTypes();
         platform::RegisterAssetLoaders();
         game::GlobalScripts::ResetForTests();
         platform::RenderSettings::Reset();

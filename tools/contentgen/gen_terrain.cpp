@@ -4,6 +4,7 @@
 #include <map>
 
 #include "contracts.h"
+#include "gen_water.h"
 #include "output.h"
 #include "shapes.h"
 
@@ -82,7 +83,7 @@ Land makeLand() {
       float& h = L.h[size_t(j) * size_t(n) + size_t(i)];
       if (d < 1.3f) {
         float bowl = L.water - 6.0f * (1.0f - d * d);
-        float t = smooth01(0.7f, 1.3f, d);
+        float t = smooth01(0.95f, 1.3f, d);
         h = glm::mix(std::min(h, bowl), h, t);
         if (d > 1.02f) h = std::max(h, L.water + 0.8f * smooth01(1.0f, 1.1f, d));
       }
@@ -397,7 +398,8 @@ void generateTerrain(Output& out) {
         float wx = kSize * (float(x) + 0.5f) / m, wz = kSize * (1.0f - (float(y) + 0.5f) / m);
         float path = 1.0f - smooth01(0.6f, 2.4f, pathDistance(paths, {wx, wz}));
         float d = glm::length(glm::vec2(wx, wz) - L.lake) / L.lakeR;
-        float shore = 1.0f - smooth01(1.0f, 1.22f, d);
+        // Bare ground where the land comes down to the water: banks and the lake bed.
+        float shore = d < 1.4f ? 1.0f - smooth01(L.water + 0.4f, L.water + 1.6f, L.at(wx, wz)) : 0.0f;
         mask.set(x, y, {moisture(L, wx, wz), path, shore, 1});
       }
     out.png(mask, "textures/terrain/ground_mask.png");
@@ -444,8 +446,9 @@ void generateTerrain(Output& out) {
              C::terrainGroupMaterial(forest, "terrain"));
   }
   out.material("materials/water.json", "water", {0.15f, 0.3f, 0.35f, 0.8f}, {}, {{"_Glossiness", 0.95}});
+  writeLakeWater(out, {L.lake.x, L.water, L.lake.y}, L.lakeR);
 
-  // Terrain: 8x8 chunks of 150 m, 32x32 quads near and 16x16 far, each with a skirt.
+  // Terrain: 8x8 chunks of 150 m at three levels of detail, each with a skirt.
   {
     Group g = makeGroup("terrain");
     const int chunks = 8;
@@ -453,19 +456,23 @@ void generateTerrain(Output& out) {
     for (int cz = 0; cz < chunks; ++cz)
       for (int cx = 0; cx < chunks; ++cx) {
         float ox = cs * float(cx), oz = cs * float(cz);
-        for (int lod = 0; lod < 2; ++lod) {
-          const int q = lod == 0 ? 32 : 16;
+        // Levels: 32 quads a side to 90 m, 16 to 300 m, 8 beyond (names _mid and _far).
+        const int quads[3] = {32, 16, 8};
+        const float upTo[3] = {90.0f, 300.0f, 0.0f};
+        for (int lod = 0; lod < 3; ++lod) {
+          const int q = quads[lod];
           MeshData m = makeGrid(q, q, cs, cs, [&](int i, int j) { return L.at(ox + cs * float(i) / q, oz + cs * float(j) / q); },
                                 {cs / 12.0f, cs / 12.0f});
           computeGridNormals(m);
-          addSkirt(m, q, lod == 0 ? 1.5f : 4.0f);
+          addSkirt(m, q, 1.5f + 3.0f * float(lod));
           m.transform(trs({ox, 0, oz}));
-          std::string name = "Terrain_" + std::to_string(cz) + "_" + std::to_string(cx) + (lod ? "_far" : "");
+          const char* suffix[3] = {"", "_mid", "_far"};
+          std::string name = "Terrain_" + std::to_string(cz) + "_" + std::to_string(cx) + suffix[lod];
           int node = g.model.addNode(g.root, name);
           Node& nd = g.model.nodes[size_t(node)];
           nd.layer = C::kTerrainLayer;
-          if (lod == 0) nd.maxDrawDistance = 220.0f;
-          else nd.minDrawDistance = 220.0f;
+          nd.minDrawDistance = lod == 0 ? 0.0f : upTo[lod - 1];
+          nd.maxDrawDistance = upTo[lod];
           g.model.setMesh(node, std::move(m), g.mat);
         }
       }
@@ -594,7 +601,7 @@ void generateTerrain(Output& out) {
     Group g = makeGroup("trees");
     std::vector<Piece> parts;
     const glm::vec2 startView(std::sin(glm::radians(kStartYaw)), std::cos(glm::radians(kStartYaw)));
-    for (int tries = 0; tries < 12000 && parts.size() < 900; ++tries) {
+    for (int tries = 0; tries < 24000 && parts.size() < 1600; ++tries) {
       float x = rng.range(60, kSize - 60), z = rng.range(60, kSize - 60);
       if (inClearing(x, z, 8) || L.slope(x, z) > 0.6f) continue;
       if (rng.uniform() > forestDensity(x, z)) continue;

@@ -16,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "damage/DamageTypes.h"
+#include "effects/EffectsTypes.h"
 #include "level/LevelTypes.h"
 #include "level/brenk_LevelsContoller.h"
 #include "platform/app/AppSession.h"
@@ -244,6 +246,8 @@ int main(int argc, char** argv) {
     RegisterEngineTypes();
     game::RegisterLevelTypes();
     game::RegisterWeaponTypes();
+    game::RegisterDamageTypes();
+    game::RegisterEffectsTypes();
     game::GlobalScripts::CurrLevelIndex = 0;
 
     std::string error;

@@ -91,12 +91,14 @@ struct GpuMesh {
 struct GpuTexture {
   GLuint id = 0;
   glm::ivec2 size{0};
+  std::int64_t bytes = 0;  // with its mip chain
   bool ownedByRenderTexture = false;
 };
 
 struct GpuCubemap {
   GLuint id = 0;
   int size = 0;
+  std::int64_t bytes = 0;
 };
 
 struct GpuRenderTexture {
@@ -195,6 +197,8 @@ struct Renderer::Impl {
 
   // Current camera.
   bool inCamera = false;
+  const Material* pendingSky = nullptr;  // drawn by drawSky() or endCamera()
+  glm::mat4 skyRot{1.0f}, skyProj{1.0f};
   glm::mat4 view{1}, viewProj{1};
   glm::vec3 cameraPos{0};
   std::uint64_t serial = 1;
@@ -489,6 +493,8 @@ TextureHandle Renderer::createTexture(const RenderImage& img, TextureOptions opt
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
       break;
   }
+  t.bytes = static_cast<std::int64_t>(img.width) * img.height * 4;
+  if (opt.filter == TextureFilter::Trilinear) t.bytes = t.bytes * 4 / 3;
   const std::uint32_t id = impl_->nextId++;
   impl_->textures.emplace(id, t);
   return TextureHandle{id};
@@ -529,6 +535,7 @@ CubemapHandle Renderer::createCubemap(const RenderCubemapData& c, std::string_vi
   glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
   glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
+  g.bytes = static_cast<std::int64_t>(size) * size * 4 * 6 * 4 / 3;
   const std::uint32_t id = impl_->nextId++;
   impl_->cubemaps.emplace(id, g);
   return CubemapHandle{id};
@@ -614,6 +621,15 @@ void Renderer::destroy(MeshHandle h) {
   glDeleteBuffers(4, it->second.vbo);
   glDeleteBuffers(1, &it->second.ibo);
   impl_->meshes.erase(it);
+}
+
+std::int64_t Renderer::textureBytes() const {
+  const Impl& m = *impl_;
+  std::int64_t sum = static_cast<std::int64_t>(m.shadowRes) * m.shadowRes * 4;
+  for (const auto& [id, t] : m.textures) sum += t.bytes;
+  for (const auto& [id, c] : m.cubemaps) sum += c.bytes;
+  for (const auto& [id, rt] : m.renderTextures) sum += static_cast<std::int64_t>(rt.size.x) * rt.size.y * 8;
+  return sum;
 }
 
 void Renderer::destroy(TextureHandle h) {
@@ -832,6 +848,38 @@ void Renderer::clearShadows() {
   ++impl_->serial;
 }
 
+namespace {
+
+// The skybox as a full-screen triangle at the far plane; `depthTested` draws it only where the
+// depth buffer is still clear (after the opaque pass), which spares the covered pixels.
+void drawSkyNow(Renderer::Impl& m, const Material& sky, bool depthTested, RenderStats& stats) {
+  CubemapHandle cube = sky.getCubemap("_Tex");
+  if (!cube) cube = sky.getCubemap("_Cube");
+  if (depthTested) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(m.skybox.id);
+  setMat4(m.skybox.invViewProjRot, glm::inverse(m.skyProj * m.skyRot));
+  setVec4(m.skybox.tint, sky.getColor("_Tint", glm::vec4(1.0f)));
+  setFloat(m.skybox.exposure, sky.getFloat("_Exposure", 1.0f));
+  glActiveTexture(GL_TEXTURE0 + kUnitCube);
+  glBindTexture(GL_TEXTURE_CUBE_MAP, m.cubemap(cube));
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(m.emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats.drawCalls;
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+}
+
+}  // namespace
+
 void Renderer::beginCamera(const CameraSetup& cam) {
   Impl& m = *impl_;
   if (m.inUi) endUi();
@@ -864,25 +912,11 @@ void Renderer::beginCamera(const CameraSetup& cam) {
     case ClearMode::Nothing: break;
   }
   if (cam.clear == ClearMode::Skybox && !sky) m.warnOnce("skybox clear without a skybox material: solid colour used");
-  if (sky) {
-    CubemapHandle cube = sky->getCubemap("_Tex");
-    if (!cube) cube = sky->getCubemap("_Cube");
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glUseProgram(m.skybox.id);
-    const glm::mat4 rotOnly = glm::mat4(glm::mat3(cam.view));
-    setMat4(m.skybox.invViewProjRot, glm::inverse(cam.projection * rotOnly));
-    setVec4(m.skybox.tint, sky->getColor("_Tint", glm::vec4(1.0f)));
-    setFloat(m.skybox.exposure, sky->getFloat("_Exposure", 1.0f));
-    glActiveTexture(GL_TEXTURE0 + kUnitCube);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, m.cubemap(cube));
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(m.emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.drawCalls;
-  }
+  m.skyRot = glm::mat4(glm::mat3(cam.view));
+  m.skyProj = cam.projection;
+  m.pendingSky = nullptr;
+  if (sky && cam.skyAfterOpaque) m.pendingSky = sky;  // only where nothing opaque covers it
+  else if (sky) drawSkyNow(m, *sky, false, stats_);
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
@@ -1073,7 +1107,16 @@ void Renderer::drawParticles(std::span<const Particle> particles, const Material
   drawDynamic(m, env_, material, GL_TRIANGLES, stats_);
 }
 
+void Renderer::drawSky() {
+  Impl& m = *impl_;
+  if (!m.inCamera || !m.pendingSky) return;
+  const Material* sky = m.pendingSky;
+  m.pendingSky = nullptr;
+  drawSkyNow(m, *sky, true, stats_);
+}
+
 void Renderer::endCamera() {
+  drawSky();
   impl_->inCamera = false;
   glBindVertexArray(0);
   glDisable(GL_BLEND);

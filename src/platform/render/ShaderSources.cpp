@@ -41,19 +41,21 @@ void main() {
   "vec3 fogColor() {\n"                                                      \
   "  if (u_toneMap == 0) return u_fogColor;\n"                               \
   "  vec3 view = normalize(v_worldPos - u_cameraPos);\n"                     \
-  "  float toward = pow(max(dot(view, u_toSun), 0.0), 6.0);\n"               \
+  "  float toward = max(dot(view, u_toSun), 0.0);\n"                        \
+  "  toward *= toward * toward;\n"                                           \
   "  return u_fogColor + u_sunColor * (0.22 * toward);\n"                     \
   "}\n"
 
-// Textures are display colours: lit shaders take them to linear light, light them, and bring
-// them back through a filmic curve (Narkowicz's fit of ACES) so bright sun rolls off smoothly.
+// Textures are display colours: lit shaders take them to linear light (gamma 2, close enough and
+// far cheaper than a power per pixel), light them, and bring them back through a filmic curve
+// (Narkowicz's fit of ACES) so bright sun rolls off smoothly.
 #define WS_TONE_MAP                                                          \
-  "vec3 toLinear(vec3 c) { return u_toneMap != 0 ? pow(c, vec3(2.2)) : c; }\n" \
+  "vec3 toLinear(vec3 c) { return u_toneMap != 0 ? c * c : c; }\n"        \
   "vec3 toneMap(vec3 c) {\n"                                                 \
   "  if (u_toneMap == 0) return c;\n"                                        \
   "  vec3 x = max(c, vec3(0.0)) * u_toneExposure;\n"                         \
   "  vec3 y = (x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14);\n"   \
-  "  return pow(clamp(y, 0.0, 1.0), vec3(1.0 / 2.2));\n"                     \
+  "  return sqrt(clamp(y, 0.0, 1.0));\n"                                     \
   "}\n"
 
 // Sun shadow lookup shared by the lit shaders.
@@ -134,7 +136,8 @@ uniform float u_detailScale;
 uniform vec4 u_dryColor;
 void main() {
   vec2 uv = v_worldPos.xz * u_detailScale;
-  vec4 mask = texture(u_maskTex, v_worldPos.xz / u_terrainSize);
+  // The mask is coarse (metres a texel): its top level never shimmers and skips the level pick.
+  vec4 mask = textureLod(u_maskTex, v_worldPos.xz / u_terrainSize, 0.0);
   vec3 n = normalize(v_normal);
   float slope = 1.0 - n.y;
   vec3 grass = texture(u_mainTex, uv).rgb;
@@ -148,7 +151,8 @@ void main() {
   if (u_quality <= 0) {
     light = v_vertexLight;
   } else {
-    if (u_quality >= 2) {
+    // Bumps a few pixels across are lost beyond some tens of metres: the near ground gets them.
+    if (u_quality >= 2 && length(v_worldPos - u_cameraPos) < 70.0) {
       vec3 b = texture(u_bumpTex, uv).xyz * 2.0 - 1.0;
       vec3 t = normalize(vec3(1.0, 0.0, 0.0) - n * n.x);
       vec3 bt = normalize(cross(t, n));
@@ -202,8 +206,12 @@ void main() {
   vec4 base = texture(u_mainTex, v_uv) * u_color * v_color;
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;
-  vec3 r = reflect(normalize(v_worldPos - u_cameraPos), n);
-  vec3 c = base.rgb + texture(u_cube, r).rgb * u_reflectColor.rgb;
+  vec3 view = normalize(v_worldPos - u_cameraPos);
+  vec3 r = reflect(view, n);
+  // Glass reflects more toward grazing angles (a Schlick-like rise over the head-on reflection).
+  float k = 1.0 - abs(dot(n, view));
+  float fresnel = 1.0 + 1.5 * k * k * k;
+  vec3 c = base.rgb + texture(u_cube, r).rgb * u_reflectColor.rgb * fresnel;
   o_color = vec4(c, base.a);
 }
 )";
@@ -237,7 +245,9 @@ uniform float u_exposure;
 void main() {
   vec4 far = u_invViewProjRot * vec4(v_ndc, 1.0, 1.0);
   vec3 dir = normalize(far.xyz / far.w);
-  o_color = vec4(texture(u_cube, dir).rgb * u_tint.rgb * u_exposure, 1.0);
+  // The top level: a sky fills the screen at about its own resolution, and picking a level
+  // per pixel costs a software rasterizer more than the sampling itself.
+  o_color = vec4(textureLod(u_cube, dir, 0.0).rgb * u_tint.rgb * u_exposure, 1.0);
 }
 )";
 
