@@ -211,16 +211,42 @@ std::vector<std::vector<glm::vec2>> makePaths(const Land& L, glm::vec2 start) {
   return paths;
 }
 
-float pathDistance(const std::vector<std::vector<glm::vec2>>& paths, glm::vec2 p) {
-  float best = 1e9f;
-  for (const auto& path : paths)
-    for (size_t i = 0; i + 1 < path.size(); ++i) {
-      glm::vec2 a = path[i], ab = path[i + 1] - a;
-      float t = glm::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
-      best = std::min(best, glm::length(p - (a + ab * t)));
-    }
-  return best;
-}
+// Distance to the nearest footpath, capped at kFar metres, on a grid over the map: each segment
+// only touches the cells near it, so building it and looking it up stay cheap.
+class PathField {
+ public:
+  static constexpr int kN = 512;
+  static constexpr float kFar = 8.0f;
+  explicit PathField(const std::vector<std::vector<glm::vec2>>& paths) : d_(size_t(kN) * kN, kFar) {
+    const float cell = kSize / kN;
+    for (const auto& path : paths)
+      for (size_t i = 0; i + 1 < path.size(); ++i) {
+        glm::vec2 a = path[i], ab = path[i + 1] - a;
+        glm::vec2 lo = glm::min(a, path[i + 1]) - kFar, hi = glm::max(a, path[i + 1]) + kFar;
+        int x0 = std::max(0, int(lo.x / cell)), x1 = std::min(kN - 1, int(hi.x / cell));
+        int z0 = std::max(0, int(lo.y / cell)), z1 = std::min(kN - 1, int(hi.y / cell));
+        for (int z = z0; z <= z1; ++z)
+          for (int x = x0; x <= x1; ++x) {
+            glm::vec2 p((float(x) + 0.5f) * cell, (float(z) + 0.5f) * cell);
+            float t = glm::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+            float& d = d_[size_t(z) * kN + size_t(x)];
+            d = std::min(d, glm::length(p - (a + ab * t)));
+          }
+      }
+  }
+  // Bilinear between cell centres.
+  float at(glm::vec2 p) const {
+    const float cell = kSize / kN;
+    float fx = glm::clamp(p.x / cell - 0.5f, 0.0f, float(kN - 1)), fz = glm::clamp(p.y / cell - 0.5f, 0.0f, float(kN - 1));
+    int i = std::min(int(fx), kN - 2), j = std::min(int(fz), kN - 2);
+    float tx = fx - float(i), tz = fz - float(j);
+    auto v = [&](int a, int b) { return d_[size_t(b) * kN + size_t(a)]; };
+    return glm::mix(glm::mix(v(i, j), v(i + 1, j), tx), glm::mix(v(i, j + 1), v(i + 1, j + 1), tx), tz);
+  }
+
+ private:
+  std::vector<float> d_;
+};
 
 // Wetness in [0, 1]: by the lake and along the valley floor, with patches; high ground is drier.
 float moisture(const Land& L, float x, float z) {
@@ -366,7 +392,8 @@ void generateTerrain(Output& out) {
   player.y = L.at(player.x, player.z);
   nlohmann::json clearings = nlohmann::json::array();
   for (const auto& c : L.clearings) clearings.push_back({{"center", {c.c.x, L.at(c.c.x, c.c.y), c.c.y}}, {"radius", c.r}});
-  const auto paths = makePaths(L, {player.x, player.z});
+  const PathField paths(makePaths(L, {player.x, player.z}));
+  auto pathDistance = [&](const PathField& f, glm::vec2 p) { return f.at(p); };
 
   // Huts in the first three clearings.
   std::vector<glm::vec3> huts;
@@ -456,9 +483,10 @@ void generateTerrain(Output& out) {
     for (int cz = 0; cz < chunks; ++cz)
       for (int cx = 0; cx < chunks; ++cx) {
         float ox = cs * float(cx), oz = cs * float(cz);
-        // Levels: 32 quads a side to 90 m, 16 to 300 m, 8 beyond (names _mid and _far).
-        const int quads[3] = {32, 16, 8};
-        const float upTo[3] = {90.0f, 300.0f, 0.0f};
+        // Levels: 16 quads a side (9.4 m, finer than the eye needs under the detail textures) to
+        // 120 m, 8 to 400 m, 4 beyond (names _mid and _far).
+        const int quads[3] = {16, 8, 4};
+        const float upTo[3] = {120.0f, 400.0f, 0.0f};
         for (int lod = 0; lod < 3; ++lod) {
           const int q = quads[lod];
           MeshData m = makeGrid(q, q, cs, cs, [&](int i, int j) { return L.at(ox + cs * float(i) / q, oz + cs * float(j) / q); },
@@ -507,7 +535,7 @@ void generateTerrain(Output& out) {
       parts.push_back({{x, z}, std::move(rock), std::move(far)});
       ++slabs;
     }
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 200; ++i) {
       float x = rng.range(120, kSize - 120), z = rng.range(120, kSize - 120);
       float slope = L.slope(x, z);
       if (rng.uniform() > 0.25f + slope || glm::length(glm::vec2(x, z) - L.lake) < L.lakeR * 1.05f) continue;
@@ -569,7 +597,7 @@ void generateTerrain(Output& out) {
   {
     Group g = makeGroup("groundbrush");
     std::vector<Piece> grass, bushes;
-    for (int i = 0; i < 9000; ++i) {
+    for (int i = 0; i < 4500; ++i) {
       float x = rng.range(150, 1050), z = rng.range(150, 1050);
       if (L.slope(x, z) > 0.5f || glm::length(glm::vec2(x, z) - L.lake) < L.lakeR) continue;
       float wet = moisture(L, x, z), forest = forestDensity(x, z);
@@ -601,7 +629,7 @@ void generateTerrain(Output& out) {
     Group g = makeGroup("trees");
     std::vector<Piece> parts;
     const glm::vec2 startView(std::sin(glm::radians(kStartYaw)), std::cos(glm::radians(kStartYaw)));
-    for (int tries = 0; tries < 24000 && parts.size() < 1600; ++tries) {
+    for (int tries = 0; tries < 14000 && parts.size() < 780; ++tries) {
       float x = rng.range(60, kSize - 60), z = rng.range(60, kSize - 60);
       if (inClearing(x, z, 8) || L.slope(x, z) > 0.6f) continue;
       if (rng.uniform() > forestDensity(x, z)) continue;
