@@ -152,11 +152,12 @@ void main() {
     light = v_vertexLight;
   } else {
     // Bumps a few pixels across are lost beyond some tens of metres: the near ground gets them.
-    if (u_quality >= 2 && length(v_worldPos - u_cameraPos) < 70.0) {
+    float near = u_quality >= 2 ? 1.0 - smoothstep(40.0, 70.0, length(v_worldPos - u_cameraPos)) : 0.0;
+    if (near > 0.0) {
       vec3 b = texture(u_bumpTex, uv).xyz * 2.0 - 1.0;
       vec3 t = normalize(vec3(1.0, 0.0, 0.0) - n * n.x);
       vec3 bt = normalize(cross(t, n));
-      n = normalize(t * b.x + bt * b.y + n * max(b.z, 0.2));
+      n = normalize(mix(n, t * b.x + bt * b.y + n * max(b.z, 0.2), near));
     }
     float shadow = shadowFactor(n);
     light = u_ambient + u_sunColor * max(dot(n, u_toSun), 0.0) * shadow;
