@@ -17,9 +17,14 @@
 #include <benchmark/benchmark.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "animals/AnimalTypes.h"
 #include "damage/DamageTypes.h"
 #include "effects/EffectsTypes.h"
+#include "hud/HudTypes.h"
+#include "hud/HudWidgetTypes.h"
 #include "level/LevelTypes.h"
+#include "menus/MenuTypes.h"
+#include "services/ServiceTypes.h"
 #include "platform/app/AppSession.h"
 #include "platform/app/EngineTypes.h"
 #include "platform/core/CoreTypes.h"
@@ -248,7 +253,12 @@ struct Gameplay {
       game::RegisterLevelTypes();
       game::RegisterWeaponTypes();
       game::RegisterDamageTypes();
+      game::RegisterAnimalTypes();
       game::RegisterEffectsTypes();
+      game::RegisterHudWidgetTypes();
+      game::RegisterServiceTypes();
+      game::RegisterHudTypes();
+      game::RegisterMenuTypes();
       return true;
     }();
     (void)registered;

@@ -16,9 +16,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "animals/AnimalTypes.h"
 #include "damage/DamageTypes.h"
 #include "effects/EffectsTypes.h"
+#include "hud/HudTypes.h"
+#include "hud/HudWidgetTypes.h"
 #include "level/LevelTypes.h"
+#include "menus/MenuTypes.h"
+#include "services/ServiceTypes.h"
 #include "level/brenk_LevelsContoller.h"
 #include "platform/app/AppSession.h"
 #include "platform/app/EngineTypes.h"
@@ -247,7 +252,12 @@ int main(int argc, char** argv) {
     game::RegisterLevelTypes();
     game::RegisterWeaponTypes();
     game::RegisterDamageTypes();
+    game::RegisterAnimalTypes();
     game::RegisterEffectsTypes();
+    game::RegisterHudWidgetTypes();
+    game::RegisterServiceTypes();
+    game::RegisterHudTypes();
+    game::RegisterMenuTypes();
     game::GlobalScripts::CurrLevelIndex = 0;
 
     std::string error;
