@@ -24,6 +24,7 @@
 #include "level/LevelTypes.h"
 #include "menus/MenuTypes.h"
 #include "services/ServiceTypes.h"
+#include "hud/brenk_GamePlay_UI_Handler.h"
 #include "level/brenk_LevelsContoller.h"
 #include "platform/app/AppSession.h"
 #include "platform/app/EngineTypes.h"
@@ -155,6 +156,8 @@ void SnowLook() {
 
 int Run(Shots& shots, const fs::path& out) {
     shots.Frames(2);
+    // The objective panel's OK, as the player would press it.
+    if (auto* ui = game::brenk_GamePlay_UI_Handler::instance.get()) ui->OnObjectiveOk();
     Time::timeScale = 1.f;
     game::GlobalScripts::GameStarted = true;
     shots.Frames(30);
