@@ -41,7 +41,8 @@ pid_t Launch(const std::string& program, const fs::path& data, int& out) {
         int null = open("/dev/null", O_WRONLY);
         dup2(null, 2);
         close(fds[0]);
-        execl(program.c_str(), program.c_str(), "--headless", "--start", "--drill-saves", "--frames", "100000000",
+        execl(program.c_str(), program.c_str(), "--headless", "--scene", "brenk_GamePlay", "--start", "--drill-saves",
+              "--frames", "100000000",
               "--data", data.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -5,10 +5,14 @@
 #include <cstdint>
 #include <string>
 
+#include "damage/DamageTypes.h"
+#include "effects/EffectsTypes.h"
+#include "hud/HudWidgetTypes.h"
 #include "level/LevelTypes.h"
 #include "platform/app/EngineTypes.h"
 #include "platform/scene/ContentRoots.h"
 #include "platform/scene/SceneData.h"
+#include "services/ServiceTypes.h"
 #include "weapon/WeaponTypes.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -18,6 +22,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     platform::RegisterEngineTypes();
     game::RegisterLevelTypes();
     game::RegisterWeaponTypes();
+    game::RegisterDamageTypes();
+    game::RegisterEffectsTypes();
+    game::RegisterHudWidgetTypes();
+    game::RegisterServiceTypes();
     return 0;
 }
 
