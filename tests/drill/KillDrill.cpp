@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -51,9 +52,21 @@ pid_t Launch(const std::string& program, const fs::path& data, int& out) {
     return pid;
 }
 
+// Reads the program's output until it reports its start (or `seconds` pass); keeps what it read.
+void AwaitStart(int fd, std::string& text, double seconds) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    char buf[4096];
+    while (text.find("drill: start") == std::string::npos && std::chrono::steady_clock::now() < until) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 50) <= 0) continue;
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) return;
+        text.append(buf, static_cast<size_t>(n));
+    }
+}
+
 // Reads what the killed program wrote and keeps the highest values it reported saved.
-void ReadReports(int fd, Reported& r) {
-    std::string text;
+void ReadReports(int fd, Reported& r, std::string text = {}) {
     char buf[65536];
     for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
     close(fd);
@@ -74,7 +87,7 @@ void ReadReports(int fd, Reported& r) {
 int main(int argc, char** argv) {
     std::string program;
     int kills = 200;
-    double maxWait = 4.0;  // start-up (about a second) and a few seconds of play
+    double maxWait = 2.0;  // seconds after the start (or the launch) before the kill
     unsigned seed = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
@@ -91,7 +104,7 @@ int main(int argc, char** argv) {
     std::string pattern = (fs::temp_directory_path() / "wildscope-drill-XXXXXX").string();
     const fs::path data = mkdtemp(pattern.data());
     std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> wait(0.02, maxWait);
+    std::uniform_real_distribution<double> wait(0.0, maxWait);
 
     Reported reported;
     int lost = 0, checked = 0, badStarts = 0, startsBefore = 0;
@@ -102,11 +115,15 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "kill drill: cannot start %s\n", program.c_str());
             return 1;
         }
+        // Most kills land in play, timed from the program's start; every fourth may land anywhere,
+        // start-up and the store's opening included.
+        std::string early;
+        if (k % 4 != 3) AwaitStart(out, early, 60.0);
         std::this_thread::sleep_for(std::chrono::duration<double>(wait(rng)));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
-        ReadReports(out, reported);
+        ReadReports(out, reported, early);
         if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) ++badStarts;  // it ended on its own
 
         auto store = KeyValueStore::Open(data);
@@ -130,12 +147,14 @@ int main(int argc, char** argv) {
     // A last run to its end: the game still starts and saves after all those kills.
     int out = -1;
     pid_t pid = Launch(program, data, out);
-    std::this_thread::sleep_for(std::chrono::duration<double>(maxWait + 2.0));
+    std::string early;
+    AwaitStart(out, early, 60.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     Reported last = reported;
-    ReadReports(out, last);
-    const bool restarts = last.starts > reported.starts && last.frame > 0;
+    ReadReports(out, last, early);
+    const bool restarts = last.starts > reported.starts && last.frame > reported.frame;
     fs::remove_all(data);
     std::printf("kill drill: %d kills (seed %u), %d keys lost of %d checked, %d program starts, %s\n", kills, seed,
                 lost, checked, reported.starts, restarts ? "the game starts and saves after them" :
