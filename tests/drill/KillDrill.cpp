@@ -52,17 +52,18 @@ pid_t Launch(const std::string& program, const fs::path& data, int& out) {
     return pid;
 }
 
-// Reads the program's output until it reports its start (or `seconds` pass); keeps what it read.
-void AwaitStart(int fd, std::string& text, double seconds) {
+// Reads the program's output until a line holds `needle` (or `seconds` pass); keeps what it read.
+bool AwaitLine(int fd, std::string& text, const char* needle, double seconds) {
     auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     char buf[4096];
-    while (text.find("drill: start") == std::string::npos && std::chrono::steady_clock::now() < until) {
+    while (text.find(needle) == std::string::npos && std::chrono::steady_clock::now() < until) {
         pollfd p{fd, POLLIN, 0};
         if (poll(&p, 1, 50) <= 0) continue;
         ssize_t n = read(fd, buf, sizeof buf);
-        if (n <= 0) return;
+        if (n <= 0) break;
         text.append(buf, static_cast<size_t>(n));
     }
+    return text.find(needle) != std::string::npos;
 }
 
 // Reads what the killed program wrote and keeps the highest values it reported saved.
@@ -107,7 +108,7 @@ int main(int argc, char** argv) {
     std::uniform_real_distribution<double> wait(0.0, maxWait);
 
     Reported reported;
-    int lost = 0, checked = 0, badStarts = 0, startsBefore = 0;
+    int lost = 0, checked = 0, badStarts = 0;
     for (int k = 0; k < kills; ++k) {
         int out = -1;
         pid_t pid = Launch(program, data, out);
@@ -118,7 +119,7 @@ int main(int argc, char** argv) {
         // Most kills land in play, timed from the program's start; every fourth may land anywhere,
         // start-up and the store's opening included.
         std::string early;
-        if (k % 4 != 3) AwaitStart(out, early, 60.0);
+        if (k % 4 != 3 && !AwaitLine(out, early, "drill: start", 60.0)) ++badStarts;  // this start did not work
         std::this_thread::sleep_for(std::chrono::duration<double>(wait(rng)));
         kill(pid, SIGKILL);
         int status = 0;
@@ -140,24 +141,21 @@ int main(int argc, char** argv) {
         if (frame < reported.frame) ++lost;
         if (noted < reported.frame) ++lost;
         if (store->GetInt("DrillStarts") < reported.starts) ++lost;
-        // Each start that reported itself counted on the one before: the next start worked.
-        if (reported.starts > startsBefore + 1) ++badStarts;
-        startsBefore = reported.starts;
     }
     // A last run to its end: the game still starts and saves after all those kills.
     int out = -1;
     pid_t pid = Launch(program, data, out);
     std::string early;
-    AwaitStart(out, early, 60.0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (!AwaitLine(out, early, "drill: start", 60.0)) ++badStarts;
+    AwaitLine(out, early, "drill: saved ", 60.0);
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     Reported last = reported;
     ReadReports(out, last, early);
     const bool restarts = last.starts > reported.starts && last.frame > reported.frame;
     fs::remove_all(data);
-    std::printf("kill drill: %d kills (seed %u), %d keys lost of %d checked, %d program starts, %s\n", kills, seed,
-                lost, checked, reported.starts, restarts ? "the game starts and saves after them" :
-                                                           "THE GAME NO LONGER STARTS AND SAVES");
+    std::printf("kill drill: %d kills (seed %u), %d keys lost of %d checked, %d starts reported, %d failed starts, %s\n",
+                kills, seed, lost, checked, reported.starts, badStarts,
+                restarts ? "the game starts and saves after them" : "THE GAME NO LONGER STARTS AND SAVES");
     return lost == 0 && restarts && badStarts == 0 ? 0 : 1;
 }
