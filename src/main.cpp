@@ -205,6 +205,7 @@ int main(int argc, char** argv) {
         auto& store = platform::KeyValueStore::Current();
         if (store.SetInt("DrillStarts", store.GetInt("DrillStarts") + 1))
             std::printf("drill: start %d\n", store.GetInt("DrillStarts"));
+        std::fflush(stdout);
         // The counter goes on from what the last run saved, so a lost write shows as a step back.
         platform::Engine::Current()->hooks.endOfFrame.push_back([frame = store.GetInt("DrillFrame")]() mutable {
             auto& s = platform::KeyValueStore::Current();

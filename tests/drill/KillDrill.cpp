@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -41,7 +42,8 @@ pid_t Launch(const std::string& program, const fs::path& data, int& out) {
         int null = open("/dev/null", O_WRONLY);
         dup2(null, 2);
         close(fds[0]);
-        execl(program.c_str(), program.c_str(), "--headless", "--start", "--drill-saves", "--frames", "100000000",
+        execl(program.c_str(), program.c_str(), "--headless", "--scene", "brenk_GamePlay", "--start", "--drill-saves",
+              "--frames", "100000000",
               "--data", data.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -50,9 +52,22 @@ pid_t Launch(const std::string& program, const fs::path& data, int& out) {
     return pid;
 }
 
+// Reads the program's output until a line holds `needle` (or `seconds` pass); keeps what it read.
+bool AwaitLine(int fd, std::string& text, const char* needle, double seconds) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    char buf[4096];
+    while (text.find(needle) == std::string::npos && std::chrono::steady_clock::now() < until) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 50) <= 0) continue;
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) break;
+        text.append(buf, static_cast<size_t>(n));
+    }
+    return text.find(needle) != std::string::npos;
+}
+
 // Reads what the killed program wrote and keeps the highest values it reported saved.
-void ReadReports(int fd, Reported& r) {
-    std::string text;
+void ReadReports(int fd, Reported& r, std::string text = {}) {
     char buf[65536];
     for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
     close(fd);
@@ -73,7 +88,7 @@ void ReadReports(int fd, Reported& r) {
 int main(int argc, char** argv) {
     std::string program;
     int kills = 200;
-    double maxWait = 4.0;  // start-up (about a second) and a few seconds of play
+    double maxWait = 2.0;  // seconds after the start (or the launch) before the kill
     unsigned seed = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
@@ -90,10 +105,10 @@ int main(int argc, char** argv) {
     std::string pattern = (fs::temp_directory_path() / "wildscope-drill-XXXXXX").string();
     const fs::path data = mkdtemp(pattern.data());
     std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> wait(0.02, maxWait);
+    std::uniform_real_distribution<double> wait(0.0, maxWait);
 
     Reported reported;
-    int lost = 0, checked = 0, badStarts = 0, startsBefore = 0;
+    int lost = 0, checked = 0, badStarts = 0;
     for (int k = 0; k < kills; ++k) {
         int out = -1;
         pid_t pid = Launch(program, data, out);
@@ -101,11 +116,15 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "kill drill: cannot start %s\n", program.c_str());
             return 1;
         }
+        // Most kills land in play, timed from the program's start; every fourth may land anywhere,
+        // start-up and the store's opening included.
+        std::string early;
+        if (k % 4 != 3 && !AwaitLine(out, early, "drill: start", 60.0)) ++badStarts;  // this start did not work
         std::this_thread::sleep_for(std::chrono::duration<double>(wait(rng)));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
-        ReadReports(out, reported);
+        ReadReports(out, reported, early);
         if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) ++badStarts;  // it ended on its own
 
         auto store = KeyValueStore::Open(data);
@@ -122,22 +141,21 @@ int main(int argc, char** argv) {
         if (frame < reported.frame) ++lost;
         if (noted < reported.frame) ++lost;
         if (store->GetInt("DrillStarts") < reported.starts) ++lost;
-        // Each start that reported itself counted on the one before: the next start worked.
-        if (reported.starts > startsBefore + 1) ++badStarts;
-        startsBefore = reported.starts;
     }
     // A last run to its end: the game still starts and saves after all those kills.
     int out = -1;
     pid_t pid = Launch(program, data, out);
-    std::this_thread::sleep_for(std::chrono::duration<double>(maxWait + 2.0));
+    std::string early;
+    if (!AwaitLine(out, early, "drill: start", 60.0)) ++badStarts;
+    AwaitLine(out, early, "drill: saved ", 60.0);
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     Reported last = reported;
-    ReadReports(out, last);
-    const bool restarts = last.starts > reported.starts && last.frame > 0;
+    ReadReports(out, last, early);
+    const bool restarts = last.starts > reported.starts && last.frame > reported.frame;
     fs::remove_all(data);
-    std::printf("kill drill: %d kills (seed %u), %d keys lost of %d checked, %d program starts, %s\n", kills, seed,
-                lost, checked, reported.starts, restarts ? "the game starts and saves after them" :
-                                                           "THE GAME NO LONGER STARTS AND SAVES");
+    std::printf("kill drill: %d kills (seed %u), %d keys lost of %d checked, %d starts reported, %d failed starts, %s\n",
+                kills, seed, lost, checked, reported.starts, badStarts,
+                restarts ? "the game starts and saves after them" : "THE GAME NO LONGER STARTS AND SAVES");
     return lost == 0 && restarts && badStarts == 0 ? 0 : 1;
 }

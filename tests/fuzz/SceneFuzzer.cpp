@@ -5,10 +5,17 @@
 #include <cstdint>
 #include <string>
 
+#include "animals/AnimalTypes.h"
+#include "damage/DamageTypes.h"
+#include "effects/EffectsTypes.h"
+#include "hud/HudTypes.h"
+#include "hud/HudWidgetTypes.h"
 #include "level/LevelTypes.h"
+#include "menus/MenuTypes.h"
 #include "platform/app/EngineTypes.h"
 #include "platform/scene/ContentRoots.h"
 #include "platform/scene/SceneData.h"
+#include "services/ServiceTypes.h"
 #include "weapon/WeaponTypes.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -18,6 +25,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     platform::RegisterEngineTypes();
     game::RegisterLevelTypes();
     game::RegisterWeaponTypes();
+    // The same set the program registers.
+    game::RegisterDamageTypes();
+    game::RegisterAnimalTypes();
+    game::RegisterEffectsTypes();
+    game::RegisterHudWidgetTypes();
+    game::RegisterServiceTypes();
+    game::RegisterHudTypes();
+    game::RegisterMenuTypes();
     return 0;
 }
 

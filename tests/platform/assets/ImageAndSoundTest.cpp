@@ -239,7 +239,8 @@ TEST_F(ImageAndSoundTest, HeadersClaimingHugeSizesAreRefused) {
         {"t/sparse.jpg", jpegClaiming(side), "more than its"},
         {"t/huge.png", pngClaiming(16384), "more than 67108864 pixels"},
         {"t/sparse.png", pngClaiming(side), "bytes of pixel data"},
-        {"s/endless.flac", flacClaiming(0xFFFFFFFFFull), "more than the 600 s"},
+        // Just under the old bound of 2^28 samples: 512 MiB reserved for a few hundred bytes.
+        {"s/endless.flac", flacClaiming((1ull << 28) - 1), "more than the 600 s"},
         {"s/long.flac", flacClaiming(8000ull * 500), "ends early"},
     };
     for (const Case& c : cases) {

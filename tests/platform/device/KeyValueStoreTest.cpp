@@ -362,6 +362,9 @@ class ExhaustedFileTable {
 // stays where it is, the game plays on from memory, and the next write that can open the
 // file saves what memory holds on top of it.
 TEST_F(KeyValueStoreTest, OpenFailureOfTheEnvironmentLeavesTheFileAndRetries) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' own checks need file descriptors (they test memory through a pipe)";
+#endif
   {
     auto store = OpenStore();
     store->SetInt("Coins", 40);
