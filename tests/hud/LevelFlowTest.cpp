@@ -6,6 +6,10 @@
 #include "level/Timer.h"
 #include "platform/input/Cursor.h"
 #include "platform/render/MeshRenderer.h"
+#include "support/Hunting.h"
+#include "weapon/Gun.h"
+#include "weapon/GunHanddle.h"
+#include "weapon/follow.h"
 
 namespace hudtest {
 namespace {
@@ -14,9 +18,54 @@ using game::GlobalScripts;
 using game::Timer;
 using platform::Time;
 
+namespace hunting = wildscope::testing::hunting;
+
 class LevelFlow : public HudFixture {
 protected:
     float ClockLeft() { return Timer::timemanager->time; }
+
+    // Turns onto the nearest head in sight, scopes in with the breath held and fires; true once
+    // that animal has died and the view is back at the scope.
+    bool ShootNearestAnimal() {
+        auto step = [this](int n) { Step(n); };
+        game::FPSController* view = game::FPSController::instance.get();
+        game::Gun* gun = platform::FindObjectOfType<game::GunHanddle>()->CurrentGun.get();
+        platform::GameObject* animal = nullptr;
+        platform::Vector3 aim{0.f};
+        if (!view || !gun || !hunting::NearestHead(view->FPSCamera->transform()->position(), &animal, &aim)) {
+            ADD_FAILURE() << "no head in sight";
+            return false;
+        }
+        platform::Ref<platform::GameObject> live(animal);
+        hunting::TurnOnto(*view, aim, step);  // roughly there before the scope goes up
+        if (!gun->Zooming) {
+            hunting::Click("Fire2", step);
+            for (size_t i = 0; i + 1 < gun->ZoomFOVLists.size(); ++i) {
+                platform::InputSystem::ScrollWheel(1);
+                Step(2);
+            }
+        }
+        platform::InputSystem::SetKey(platform::KeyCode::LeftShift, true);
+        Step(60);
+        // A bolt-action rifle fires once it is ready again.
+        StepUntil([&] { return gun->gunState == game::Gun::Ready && platform::Time::time > gun->timefire + gun->FireRate; },
+                  10.0);
+        const bool onTarget = hunting::TurnOnto(*view, aim, step);
+        Step(5);
+        EXPECT_EQ(gun->simpleAim->color, platform::Color::green()) << "the aim indicator on the head";
+        if (onTarget) hunting::Click("Fire1", step);
+        EXPECT_TRUE(gun->bullet || !live || !live->activeSelf()) << "no shot left the rifle; ammo " << gun->AmmoIn;
+        EXPECT_TRUE(onTarget) << "could not turn onto the head";
+        platform::Ref<game::DamageManager> health(animal->GetComponent<game::DamageManager>());
+        const bool died = onTarget && StepUntil([&] { return !live || !live->activeSelf(); }, 60.0);
+        if (!died)
+            ADD_FAILURE() << "hp " << (health ? health->hp : -999) << " kills " << game::DamageManager::KilledAnimal
+                          << " follow " << game::follow::followChk << " bullet " << !!gun->bullet;
+        StepUntil([&] { return !gun->bullet && view->FPSCamera->enabled(); }, 60.0);
+        platform::InputSystem::SetKey(platform::KeyCode::LeftShift, false);
+        Step(1);
+        return died;
+    }
     int Key(const char* k) { return keys().GetInt(k); }
 };
 
@@ -42,15 +91,19 @@ TEST_F(LevelFlow, ForestLevelZeroFromObjectiveToUnlock) {
     StepSeconds(1.0);
     EXPECT_NEAR(ClockLeft(), 119.f, 0.1f);
     EXPECT_EQ(Find("LevelCanvas/TimerText")->GetComponent<platform::Text>()->text, "1:59");
-    EXPECT_EQ(TextOf("KillCounter/HuntedAnimal"), "0/3");
+    const int target = hud().kills[0];
+    const std::string of = "/" + std::to_string(target);
+    EXPECT_EQ(TextOf("KillCounter/HuntedAnimal"), "0" + of);
 
-    Kill();
-    Kill();
-    Step(1);
-    EXPECT_EQ(TextOf("KillCounter/HuntedAnimal"), "2/3");
+    // The hunt, through the mouse, the buttons and the breath key.
+    for (int k = 1; k < target; ++k) {
+        ASSERT_TRUE(ShootNearestAnimal()) << "shot " << k;
+        EXPECT_EQ(TextOf("KillCounter/HuntedAnimal"), std::to_string(k) + of);
+    }
     EXPECT_FALSE(Shown("GoodJobPanel"));
-    Kill();
-    EXPECT_TRUE(Shown("GoodJobPanel"));
+    ASSERT_TRUE(ShootNearestAnimal()) << "the last shot";
+    EXPECT_EQ(game::DamageManager::KilledAnimal, target);
+    ASSERT_TRUE(Shown("GoodJobPanel"));
     EXPECT_TRUE(GlobalScripts::timeOver);
     const float stopped = ClockLeft();
     StepSeconds(1.0);
