@@ -3,6 +3,8 @@
 //   scope.png    the gameplay scene at level 0, the scope raised on the nearest animal's head
 //   follow.png   the follow camera riding the bullet of that shot
 //   thermal.png  the thermal view, switched on through the level controller
+//   snow_scope.png, snow_follow.png, snow_thermal.png  the same in the snow dressing
+//   and the level pictures of LevelShots.h and the HUD and lake pictures of ExtrasShots.h
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -16,9 +18,12 @@
 
 #include "damage/DamageTypes.h"
 #include "ExtrasShots.h"
+#include "LevelShots.h"
 #include "effects/EffectsTypes.h"
 #include "hud/HudWidgetTypes.h"
+#include "hud/brenk_GamePlay_UI_Handler.h"
 #include "level/LevelTypes.h"
+#include "level/brenk_Game_Controller.h"
 #include "level/brenk_LevelsContoller.h"
 #include "platform/app/AppSession.h"
 #include "platform/app/EngineTypes.h"
@@ -166,12 +171,13 @@ int Fail(const std::string& why) {
 }
 
 // The three pictures, in one run of the gameplay scene.
-int Run(Shots& shots, const fs::path& out) {
-    // As at a level start: the world waits frozen; then it moves and the clock runs, as the
-    // objective panel will do.
-    shots.Frames(2);
-    Time::timeScale = 1.f;
-    game::GlobalScripts::GameStarted = true;
+// `prefix` names the environment's pictures ("" forest, "snow_" snow).
+int Run(Shots& shots, const fs::path& out, const std::string& prefix) {
+    // As at a level start: the objective is typed and the player confirms it.
+    shots.Frames(60);
+    auto* hud = game::brenk_GamePlay_UI_Handler::instance.get();
+    if (!hud) return Fail("the scene has no gameplay HUD");
+    hud->OnObjectiveOk();
     shots.Frames(30);
 
     game::FPSController* fps = game::FPSController::instance.get();
@@ -196,7 +202,7 @@ int Run(Shots& shots, const fs::path& out) {
     AimAt(shots, *fps, eye, ZoneCentre(*target->head));
     shots.Frames(10);
     if (!gun.simpleAim || gun.simpleAim->color != Color::green()) return Fail("the aim indicator is not green on the head");
-    if (!shots.Write(out / "scope.png")) return 1;
+    if (!shots.Write(out / (prefix + "scope.png"))) return 1;
 
     // Follow shot: written once the camera has ridden a good part of the way.
     const Vector3 muzzle = eye.transform()->position();
@@ -214,7 +220,7 @@ int Run(Shots& shots, const fs::path& out) {
         },
         6000);
     if (!riding || !gun.bullet) return Fail("the bullet was gone before the follow camera rode it");
-    if (!shots.Write(out / "follow.png")) return 1;
+    if (!shots.Write(out / (prefix + "follow.png"))) return 1;
 
     // Back at the scope, then the thermal view.
     if (!shots.FramesUntil([&] { return !gun.bullet && eye.enabled(); }, 20000)) return Fail("the follow shot did not end");
@@ -224,7 +230,7 @@ int Run(Shots& shots, const fs::path& out) {
     level->Infra_Active(nullptr);
     shots.Frames(20);
     if (!level->thermalOn()) return Fail("the thermal view did not switch on");
-    return shots.Write(out / "thermal.png") ? 0 : 1;
+    return shots.Write(out / (prefix + "thermal.png")) ? 0 : 1;
 }
 
 }  // namespace
@@ -265,9 +271,13 @@ int main(int argc, char** argv) {
     Screen::height = kHeight;
     Screen::fullScreen = false;
 
-    int code = 1;
+    int code = 0;
     RenderSystem::AttachGpu(renderer.get());
-    {
+    for (bool forest : {true, false}) {
+        if (code != 0) break;
+        code = 1;
+        game::brenk_Game_Controller::Forest = forest;
+        game::GlobalScripts::CurrLevelIndex = 0;
         SessionOptions o;
         o.scene = "brenk_GamePlay";
         o.contentRoots = roots;
@@ -277,14 +287,16 @@ int main(int argc, char** argv) {
             spdlog::error("gameshots: the scene brenk_GamePlay did not load");
         } else {
             Shots shots(session.engine(), *context, *renderer);
-            code = Run(shots, out);
+            code = Run(shots, out, forest ? "" : "snow_");
         }
     }
+    if (code == 0) code = WriteLevelPictures(*context, *renderer, out, data);
+    game::brenk_Game_Controller::Forest = true;  // the lake shows in the forest
     if (code == 0) code = WriteExtrasPictures(*context, *renderer, out, data);
     RenderSystem::AttachGpu(nullptr);
     renderer.reset();
     context.reset();
     fs::remove_all(data, ec);
-    std::printf("gameshots: %s in %s\n", code == 0 ? "scope.png, follow.png, thermal.png, hud_radar.png and the lake pictures" : "failed", out.c_str());
+    std::printf("gameshots: %s in %s\n", code == 0 ? "the shot, level and HUD pictures" : "failed", out.c_str());
     return code;
 }
