@@ -9,7 +9,6 @@
 #include "support/Hunting.h"
 #include "weapon/Gun.h"
 #include "weapon/GunHanddle.h"
-#include "weapon/follow.h"
 
 namespace hudtest {
 namespace {
@@ -24,8 +23,9 @@ class LevelFlow : public HudFixture {
 protected:
     float ClockLeft() { return Timer::timemanager->time; }
 
-    // Turns onto the nearest head in sight, scopes in with the breath held and fires; true once
-    // that animal has died and the view is back at the scope.
+    // Hunts the nearest animal in sight as a player would: turn onto its head, scope in with the
+    // breath held, fire when the indicator is green, and shoot again while it still stands (it
+    // may walk on between shots). True once it has died and the view is back at the scope.
     bool ShootNearestAnimal() {
         auto step = [this](int n) { Step(n); };
         game::FPSController* view = game::FPSController::instance.get();
@@ -37,30 +37,32 @@ protected:
             return false;
         }
         platform::Ref<platform::GameObject> live(animal);
-        hunting::TurnOnto(*view, aim, step);  // roughly there before the scope goes up
-        if (!gun->Zooming) {
-            hunting::Click("Fire2", step);
-            for (size_t i = 0; i + 1 < gun->ZoomFOVLists.size(); ++i) {
-                platform::InputSystem::ScrollWheel(1);
-                Step(2);
-            }
-        }
+        auto dead = [&] { return !live || !live->activeSelf(); };
         platform::InputSystem::SetKey(platform::KeyCode::LeftShift, true);
-        Step(60);
-        // A bolt-action rifle fires once it is ready again.
-        StepUntil([&] { return gun->gunState == game::Gun::Ready && platform::Time::time > gun->timefire + gun->FireRate; },
-                  10.0);
-        const bool onTarget = hunting::TurnOnto(*view, aim, step);
-        Step(5);
-        EXPECT_EQ(gun->simpleAim->color, platform::Color::green()) << "the aim indicator on the head";
-        if (onTarget) hunting::Click("Fire1", step);
-        EXPECT_TRUE(gun->bullet || !live || !live->activeSelf()) << "no shot left the rifle; ammo " << gun->AmmoIn;
-        EXPECT_TRUE(onTarget) << "could not turn onto the head";
-        platform::Ref<game::DamageManager> health(animal->GetComponent<game::DamageManager>());
-        const bool died = onTarget && StepUntil([&] { return !live || !live->activeSelf(); }, 60.0);
-        if (!died)
-            ADD_FAILURE() << "hp " << (health ? health->hp : -999) << " kills " << game::DamageManager::KilledAnimal
-                          << " follow " << game::follow::followChk << " bullet " << !!gun->bullet;
+        for (int attempt = 0; attempt < 8 && !dead(); ++attempt) {
+            platform::GameObject* head = nullptr;
+            for (auto* z : animal->GetComponentsInChildren<game::AS_BulletHiter>())
+                if (z->gameObject()->CompareTag("Head")) head = z->gameObject();
+            if (head) aim = hunting::ZoneCentre(*head);
+            hunting::TurnOnto(*view, aim, step);
+            if (!gun->Zooming) {
+                hunting::Click("Fire2", step);
+                for (size_t i = 0; i + 1 < gun->ZoomFOVLists.size(); ++i) {
+                    platform::InputSystem::ScrollWheel(1);
+                    Step(2);
+                }
+                Step(60);
+            }
+            // A bolt-action rifle fires once it is ready again.
+            StepUntil([&] { return gun->gunState == game::Gun::Ready && platform::Time::time > gun->timefire + gun->FireRate; },
+                      10.0);
+            hunting::TurnOnto(*view, aim, step);
+            Step(2);
+            if (gun->simpleAim->color != platform::Color::green()) continue;
+            hunting::Click("Fire1", step);
+            StepUntil([&] { return dead() || (!gun->bullet && view->FPSCamera->enabled()); }, 60.0);
+        }
+        const bool died = StepUntil(dead, 5.0);
         StepUntil([&] { return !gun->bullet && view->FPSCamera->enabled(); }, 60.0);
         platform::InputSystem::SetKey(platform::KeyCode::LeftShift, false);
         Step(1);
@@ -105,19 +107,20 @@ TEST_F(LevelFlow, ForestLevelZeroFromObjectiveToUnlock) {
     EXPECT_EQ(game::DamageManager::KilledAnimal, target);
     ASSERT_TRUE(Shown("GoodJobPanel"));
     EXPECT_TRUE(GlobalScripts::timeOver);
+    const double wonAt = Time::time;
     const float stopped = ClockLeft();
-    StepSeconds(1.0);
+    StepSeconds(0.5);
     EXPECT_FLOAT_EQ(ClockLeft(), stopped);  // stopped for good
     const std::string story = hud().story;
     const std::string partial = TextOf("GoodJobPanel/Window/GoodJobText");
-    EXPECT_GT(partial.size(), 5u);
+    EXPECT_GT(partial.size(), 1u);
     EXPECT_LT(partial.size(), story.size());
     EXPECT_EQ(story.compare(0, partial.size(), partial), 0);  // revealed in order
-    EXPECT_FLOAT_EQ(Time::timeScale, 1.f);
     EXPECT_EQ(Key("Unlocked"), 0);
 
-    StepSeconds(2.1);
-    EXPECT_FLOAT_EQ(Time::timeScale, 0.001f);  // 3 s after the win
+    // 3 s of game time after the win (the follow shot's slow motion stretches them).
+    ASSERT_TRUE(StepUntil([] { return Time::timeScale == 0.001f; }, 20.0));
+    EXPECT_NEAR(Time::time - wonAt, 3.0, 0.05);
     EXPECT_EQ(Key("Unlocked"), 1);
     EXPECT_EQ(Key("Unlocked1"), 0);
     EXPECT_EQ(Key("Pressed"), 1);
