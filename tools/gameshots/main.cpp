@@ -33,6 +33,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/physics/CharacterMotorComponent.h"
 #include "platform/physics/Collider.h"
@@ -255,6 +256,13 @@ int Run(Shots& shots, const fs::path& out) {
     auto* hud = game::brenk_GamePlay_UI_Handler::instance.get();
     if (!hud) return Fail("the scene has no gameplay HUD");
     hud->OnObjectiveOk();
+    // The animals graze where they stand, so one aim holds from the scope to the corpse.
+    for (const auto& a : game::brenk_LevelsContoller::instance->Animals)
+        if (GameObject* animal = a.get())
+            for (auto* b : animal->GetComponents<Behaviour>())
+                if (const std::string& type = b->typeInfo()->name;
+                    type == "AnimalAI" || type == "NavMeshAgent" || type == "CheckAIWorking")
+                    b->SetEnabled(false);
     shots.Frames(30);
 
     Hunt h;
