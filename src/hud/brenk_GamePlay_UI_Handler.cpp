@@ -15,6 +15,7 @@
 #include "state/Levels.h"
 #include "state/Scenes.h"
 #include "level/brenk_Game_Controller.h"
+#include "menus/Guns_Selection.h"
 #include "weapon/bulletRayHit.h"
 
 namespace game {
@@ -34,8 +35,8 @@ const T* At(const std::vector<T>& v, int k) {
     return k >= 0 && k < static_cast<int>(v.size()) ? &v[static_cast<size_t>(k)] : nullptr;
 }
 
-// The rifle chosen in the shop; the first rifle until the shop sets one.
-int ChosenRifle() { return 0; }
+// The rifle chosen in the shop.
+int ChosenRifle() { return Guns_Selection::g_no; }
 
 // Raises a progress key when the level just won is the highest reached.
 void RaiseProgress(std::string_view key, const char* logText) {

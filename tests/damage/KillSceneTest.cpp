@@ -14,6 +14,7 @@
 #include "hud/ScoreManager.h"
 #include "hud/brenk_GamePlay_UI_Handler.h"
 #include "level/LevelFixture.h"
+#include "support/Hunting.h"
 #include "level/brenk_LevelsContoller.h"
 #include "platform/ai/AnimalAI.h"
 #include "platform/anim/Animation.h"
@@ -21,6 +22,8 @@
 #include "platform/input/InputSystem.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "weapon/AS_BulletHiter.h"
 #include "weapon/FPSController.h"
@@ -33,6 +36,7 @@ namespace leveltest {
 namespace {
 
 using namespace platform;
+namespace hunting = wildscope::testing::hunting;
 namespace fs = std::filesystem;
 
 class KillScene : public LevelFixture {
@@ -54,64 +58,13 @@ protected:
         fs::remove_all(dir_);
     }
 
-    static Vector3 ZoneCentre(GameObject& zone) {
-        if (auto* c = zone.GetComponent<Collider>()) return zone.transform()->TransformPoint(c->LocalCenter());
-        return zone.transform()->position();
-    }
-
-    // The nearest placed animal whose head zone the player sees unblocked, and a point of the head
-    // the aim ray reaches (the centre may hide behind the body).
     static GameObject* NearestHead(Vector3 eye, GameObject** animalOut, Vector3* aimOut) {
-        std::vector<std::pair<float, GameObject*>> heads;
-        for (const auto& a : game::brenk_LevelsContoller::instance->Animals)
-            if (GameObject* animal = a.get())
-                for (auto* z : animal->GetComponentsInChildren<game::AS_BulletHiter>())
-                    if (z->gameObject()->CompareTag("Head"))
-                        heads.push_back({Distance(eye, ZoneCentre(*z->gameObject())), z->gameObject()});
-        std::sort(heads.begin(), heads.end(), [](auto& a, auto& b) { return a.first < b.first; });
-        for (auto [d, head] : heads) {
-            const float r = 0.6f * head->GetComponent<SphereCollider>()->radius * head->transform()->lossyScale().x;
-            const Vector3 c = ZoneCentre(*head);
-            for (Vector3 offset : {Vector3(0), Vec::up * r, Vec::up * (0.5f * r), Vec::right * r, Vec::left * r}) {
-                RayHit hit;
-                if (Physics::Raycast(eye, Normalized(c + offset - eye), hit, 2000.f, game::kShotLayerMask) &&
-                    hit.gameObject == head) {
-                    *animalOut = head->transform()->root()->gameObject();
-                    *aimOut = c + offset;
-                    return head;
-                }
-            }
-        }
-        return nullptr;
+        return hunting::NearestHead(eye, animalOut, aimOut);
     }
-
-    // Moves the mouse until the view looks at `point`, as a player nudging onto a target would.
     bool TurnOnto(game::FPSController& view, Vector3 point) {
-        Transform* eye = view.FPSCamera->transform();
-        float mouseScale = 0.f;
-        for (const auto& b : InputSystem::bindings())
-            if (b.name == "Mouse X" && b.type == AxisType::MouseMovement) mouseScale = b.sensitivity;
-        for (int pass = 0; pass < 12; ++pass) {
-            const Vector3 want = Normalized(point - eye->position());
-            const Vector3 have = eye->forward();
-            float yaw = Mathf::Rad2Deg * (std::atan2(want.x, want.z) - std::atan2(have.x, have.z));
-            yaw = std::remainder(yaw, 360.f);
-            const float pitch = Mathf::Rad2Deg * (std::asin(want.y) - std::asin(have.y));
-            if (std::abs(yaw) < 0.004f && std::abs(pitch) < 0.004f) return true;
-            const float perCountX = mouseScale * view.sensitivityX * view.sensitivityXMult;
-            const float perCountY = mouseScale * view.sensitivityY * view.sensitivityYMult;
-            InputSystem::SetMouseDelta(Vector2(yaw / perCountX, pitch / perCountY));
-            Step(40);  // the view eases onto the input
-        }
-        return false;
+        return hunting::TurnOnto(view, point, [this](int n) { Step(n); });
     }
-
-    void Click(const std::string& button) {
-        InputSystem::PressButton(button);
-        Step(1);
-        InputSystem::ReleaseButton(button);
-        Step(1);
-    }
+    void Click(const std::string& button) { hunting::Click(button, [this](int n) { Step(n); }); }
 
     // What a new run of the game would read from the saved progress.
     int CoinsInANewProcess() {
@@ -136,10 +89,19 @@ protected:
     void StartLevel0() {
         game::GlobalScripts::CurrLevelIndex = 0;
         ASSERT_TRUE(LoadScene("brenk_GamePlay"));
-        Step(2);
-        // The level's opening panel will start the world and the clock; until it exists, as --start does.
-        Time::timeScale = 1.f;
-        game::GlobalScripts::GameStarted = true;
+        // The objective is typed; the player confirms it with OK, which starts the clock.
+        Step(120);
+        platform::Transform* ok = Find("GamePlayUI")->transform()->Find("ObjectivePanel/Window/OkButton");
+        ASSERT_TRUE(ok);
+        ok->gameObject()->GetComponent<platform::Button>()->Press();
+        ASSERT_TRUE(game::GlobalScripts::GameStarted);
+        // The animals graze where they stand, so the aim and the rating can be read exactly.
+        for (const auto& a : game::brenk_LevelsContoller::instance->Animals)
+            if (GameObject* animal = a.get())
+                for (auto* b : animal->GetComponents<platform::Behaviour>())
+                    if (const std::string& type = b->typeInfo()->name;
+                        type == "AnimalAI" || type == "NavMeshAgent" || type == "CheckAIWorking")
+                        b->SetEnabled(false);
         Step(30);
         view_ = game::FPSController::instance.get();
         ASSERT_TRUE(view_ && view_->FPSCamera);

@@ -6,6 +6,9 @@
 #include "level/Timer.h"
 #include "platform/input/Cursor.h"
 #include "platform/render/MeshRenderer.h"
+#include "support/Hunting.h"
+#include "weapon/Gun.h"
+#include "weapon/GunHanddle.h"
 
 namespace hudtest {
 namespace {
@@ -14,9 +17,57 @@ using game::GlobalScripts;
 using game::Timer;
 using platform::Time;
 
+namespace hunting = wildscope::testing::hunting;
+
 class LevelFlow : public HudFixture {
 protected:
     float ClockLeft() { return Timer::timemanager->time; }
+
+    // Hunts the nearest animal in sight as a player would: turn onto its head, scope in with the
+    // breath held, fire when the indicator is green, and shoot again while it still stands (it
+    // may walk on between shots). True once it has died and the view is back at the scope.
+    bool ShootNearestAnimal() {
+        auto step = [this](int n) { Step(n); };
+        game::FPSController* view = game::FPSController::instance.get();
+        game::Gun* gun = platform::FindObjectOfType<game::GunHanddle>()->CurrentGun.get();
+        platform::GameObject* animal = nullptr;
+        platform::Vector3 aim{0.f};
+        if (!view || !gun || !hunting::NearestHead(view->FPSCamera->transform()->position(), &animal, &aim)) {
+            ADD_FAILURE() << "no head in sight";
+            return false;
+        }
+        platform::Ref<platform::GameObject> live(animal);
+        auto dead = [&] { return !live || !live->activeSelf(); };
+        platform::InputSystem::SetKey(platform::KeyCode::LeftShift, true);
+        for (int attempt = 0; attempt < 8 && !dead(); ++attempt) {
+            platform::GameObject* head = nullptr;
+            for (auto* z : animal->GetComponentsInChildren<game::AS_BulletHiter>())
+                if (z->gameObject()->CompareTag("Head")) head = z->gameObject();
+            if (head) aim = hunting::ZoneCentre(*head);
+            hunting::TurnOnto(*view, aim, step);
+            if (!gun->Zooming) {
+                hunting::Click("Fire2", step);
+                for (size_t i = 0; i + 1 < gun->ZoomFOVLists.size(); ++i) {
+                    platform::InputSystem::ScrollWheel(1);
+                    Step(2);
+                }
+                Step(60);
+            }
+            // A bolt-action rifle fires once it is ready again.
+            StepUntil([&] { return gun->gunState == game::Gun::Ready && platform::Time::time > gun->timefire + gun->FireRate; },
+                      10.0);
+            hunting::TurnOnto(*view, aim, step);
+            Step(2);
+            if (gun->simpleAim->color != platform::Color::green()) continue;
+            hunting::Click("Fire1", step);
+            StepUntil([&] { return dead() || (!gun->bullet && view->FPSCamera->enabled()); }, 60.0);
+        }
+        const bool died = StepUntil(dead, 5.0);
+        StepUntil([&] { return !gun->bullet && view->FPSCamera->enabled(); }, 60.0);
+        platform::InputSystem::SetKey(platform::KeyCode::LeftShift, false);
+        Step(1);
+        return died;
+    }
     int Key(const char* k) { return keys().GetInt(k); }
 };
 
@@ -42,29 +93,34 @@ TEST_F(LevelFlow, ForestLevelZeroFromObjectiveToUnlock) {
     StepSeconds(1.0);
     EXPECT_NEAR(ClockLeft(), 119.f, 0.1f);
     EXPECT_EQ(Find("LevelCanvas/TimerText")->GetComponent<platform::Text>()->text, "1:59");
-    EXPECT_EQ(TextOf("KillCounter/HuntedAnimal"), "0/3");
+    const int target = hud().kills[0];
+    const std::string of = "/" + std::to_string(target);
+    EXPECT_EQ(TextOf("KillCounter/HuntedAnimal"), "0" + of);
 
-    Kill();
-    Kill();
-    Step(1);
-    EXPECT_EQ(TextOf("KillCounter/HuntedAnimal"), "2/3");
+    // The hunt, through the mouse, the buttons and the breath key.
+    for (int k = 1; k < target; ++k) {
+        ASSERT_TRUE(ShootNearestAnimal()) << "shot " << k;
+        EXPECT_EQ(TextOf("KillCounter/HuntedAnimal"), std::to_string(k) + of);
+    }
     EXPECT_FALSE(Shown("GoodJobPanel"));
-    Kill();
-    EXPECT_TRUE(Shown("GoodJobPanel"));
+    ASSERT_TRUE(ShootNearestAnimal()) << "the last shot";
+    EXPECT_EQ(game::DamageManager::KilledAnimal, target);
+    ASSERT_TRUE(Shown("GoodJobPanel"));
     EXPECT_TRUE(GlobalScripts::timeOver);
+    const double wonAt = Time::time;
     const float stopped = ClockLeft();
-    StepSeconds(1.0);
+    StepSeconds(0.5);
     EXPECT_FLOAT_EQ(ClockLeft(), stopped);  // stopped for good
     const std::string story = hud().story;
     const std::string partial = TextOf("GoodJobPanel/Window/GoodJobText");
-    EXPECT_GT(partial.size(), 5u);
+    EXPECT_GT(partial.size(), 1u);
     EXPECT_LT(partial.size(), story.size());
     EXPECT_EQ(story.compare(0, partial.size(), partial), 0);  // revealed in order
-    EXPECT_FLOAT_EQ(Time::timeScale, 1.f);
     EXPECT_EQ(Key("Unlocked"), 0);
 
-    StepSeconds(2.1);
-    EXPECT_FLOAT_EQ(Time::timeScale, 0.001f);  // 3 s after the win
+    // 3 s of game time after the win (the follow shot's slow motion stretches them).
+    ASSERT_TRUE(StepUntil([] { return Time::timeScale == 0.001f; }, 20.0));
+    EXPECT_NEAR(Time::time - wonAt, 3.0, 0.05);
     EXPECT_EQ(Key("Unlocked"), 1);
     EXPECT_EQ(Key("Unlocked1"), 0);
     EXPECT_EQ(Key("Pressed"), 1);

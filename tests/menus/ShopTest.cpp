@@ -1,6 +1,7 @@
 // The gun shop on its shipped scene: browsing, buying, choosing, the turntable and the close-ups.
 #include "MenuFixture.h"
 #include "menus/CameraLookSc.h"
+#include "platform/input/AxisBinding.h"
 
 namespace menutest {
 namespace {
@@ -136,7 +137,11 @@ TEST_F(Shop, TheRifleTurnsOnItsOwnAndADragSetsTheDirection) {
     Step(1);
     InputSystem::SetKey(KeyCode::Mouse0, true);
     Step(1);
-    InputSystem::SetMouseDelta({-200.f, 0.f});
+    // Far enough for two whole units of "Mouse X" at the desktop's mouse scale.
+    float perPixel = 0.1f;
+    for (const auto& b : InputSystem::bindings())
+        if (b.name == "Mouse X" && b.type == platform::AxisType::MouseMovement) perPixel = b.sensitivity;
+    InputSystem::SetMouseDelta({-2.f / perPixel, 0.f});
     Step(1);
     InputSystem::SetKey(KeyCode::Mouse0, false);
     Step(1);

@@ -6,6 +6,7 @@
 
 #include "ExtrasShots.h"
 #include "effects/Reflection.h"
+#include "hud/brenk_GamePlay_UI_Handler.h"
 #include "platform/app/AppSession.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -45,8 +46,9 @@ int WriteExtrasPictures(GpuContext& context, Renderer& renderer, const fs::path&
             context.present();
         }
     };
-    frames(2);
-    Time::timeScale = 1.f;
+    frames(60);
+    // The player confirms the objective; the HUD then shows the radar over the level.
+    if (auto* hud = game::brenk_GamePlay_UI_Handler::instance.get()) hud->OnObjectiveOk();
     frames(10);
 
     // The HUD as the player first sees it: the radar with the level's animals around the player.

@@ -4,6 +4,8 @@
 //   follow.png   the follow camera riding the bullet of that shot, the animal ahead
 //   corpse.png   back at the scope: the animal's corpse, "HEAD SHOT" and "$100"
 //   thermal.png  the thermal view, switched on through the level controller
+//   snow/        the same four in the snow dressing
+//   and the level pictures of LevelShots.h and the HUD and lake pictures of ExtrasShots.h
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -20,18 +22,24 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "damage/DamageTypes.h"
 #include "ExtrasShots.h"
+<<<<<<< HEAD
 #include "WildlifeShots.h"
+=======
+#include "LevelShots.h"
+>>>>>>> levelflow
 #include "effects/EffectsTypes.h"
 #include "hud/HudWidgetTypes.h"
 #include "damage/DamageManager.h"
 #include "hud/brenk_GamePlay_UI_Handler.h"
 #include "level/LevelTypes.h"
+#include "level/brenk_Game_Controller.h"
 #include "level/brenk_LevelsContoller.h"
 #include "platform/app/AppSession.h"
 #include "platform/app/EngineTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/physics/CharacterMotorComponent.h"
 #include "platform/physics/Collider.h"
@@ -252,11 +260,18 @@ int ThermalPicture(Shots& shots, const fs::path& out) {
 
 // The pictures, in one run of the gameplay scene.
 int Run(Shots& shots, const fs::path& out) {
-    // As at a level start: the world waits frozen; then it moves and the clock runs, as the
-    // objective panel will do.
-    shots.Frames(2);
-    Time::timeScale = 1.f;
-    game::GlobalScripts::GameStarted = true;
+    // As at a level start: the objective is typed and the player confirms it.
+    shots.Frames(60);
+    auto* hud = game::brenk_GamePlay_UI_Handler::instance.get();
+    if (!hud) return Fail("the scene has no gameplay HUD");
+    hud->OnObjectiveOk();
+    // The animals graze where they stand, so one aim holds from the scope to the corpse.
+    for (const auto& a : game::brenk_LevelsContoller::instance->Animals)
+        if (GameObject* animal = a.get())
+            for (auto* b : animal->GetComponents<Behaviour>())
+                if (const std::string& type = b->typeInfo()->name;
+                    type == "AnimalAI" || type == "NavMeshAgent" || type == "CheckAIWorking")
+                    b->SetEnabled(false);
     shots.Frames(30);
 
     Hunt h;
@@ -319,9 +334,17 @@ int main(int argc, char** argv) {
     Screen::height = kHeight;
     Screen::fullScreen = false;
 
-    int code = 1;
+    int code = 0;
     RenderSystem::AttachGpu(renderer.get());
-    {
+    // The hunt in each dressing: forest pictures in OUTDIR, snow ones in OUTDIR/snow.
+    for (bool forest : {true, false}) {
+        if (code != 0) break;
+        code = 1;
+        const fs::path dir = forest ? out : out / "snow";
+        fs::create_directories(dir, ec);
+        game::brenk_Game_Controller::Forest = forest;
+        game::GlobalScripts::CurrLevelIndex = 0;
+        game::DamageManager::KilledAnimal = 0;
         SessionOptions o;
         o.scene = "brenk_GamePlay";
         o.contentRoots = roots;
@@ -331,9 +354,11 @@ int main(int argc, char** argv) {
             spdlog::error("gameshots: the scene brenk_GamePlay did not load");
         } else {
             Shots shots(session.engine(), *context, *renderer);
-            code = Run(shots, out);
+            code = Run(shots, dir);
         }
     }
+    if (code == 0) code = WriteLevelPictures(*context, *renderer, out, data);
+    game::brenk_Game_Controller::Forest = true;  // the lake shows in the forest
     if (code == 0) code = WriteExtrasPictures(*context, *renderer, out, data);
     // The animals' pictures stand on their own: a fault in another picture does not hide them.
     if (const int wildlife = WriteWildlifePictures(*context, *renderer, out, data); code == 0) code = wildlife;
@@ -341,6 +366,6 @@ int main(int argc, char** argv) {
     renderer.reset();
     context.reset();
     fs::remove_all(data, ec);
-    std::printf("gameshots: %s in %s\n", code == 0 ? "scope.png, follow.png, thermal.png, hud_radar.png and the lake pictures" : "failed", out.c_str());
+    std::printf("gameshots: %s in %s\n", code == 0 ? "the shot (forest, and in snow/), level, HUD and lake pictures" : "failed", out.c_str());
     return code;
 }
