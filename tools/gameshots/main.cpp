@@ -1,8 +1,10 @@
-// Writes three offscreen pictures of a hunt as the player sees it, for anyone checking how the shot
+// Writes offscreen pictures of a hunt as the player sees it, for anyone checking how the shot
 // looks: gameshots OUTDIR [CONTENT_ROOT...]
 //   scope.png    the gameplay scene at level 0, the scope raised on the nearest animal's head
 //   follow.png   the follow camera riding the bullet of that shot
+//   killcam.png  the kill cam on the struck animal once the follow shot has ended
 //   thermal.png  the thermal view, switched on through the level controller
+//   hud_radar.png, lake_low/medium/high.png  the radar on the HUD, the lake mirror (ExtrasShots.h)
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -215,6 +217,8 @@ int Run(Shots& shots, const fs::path& out) {
         6000);
     if (!riding || !gun.bullet) return Fail("the bullet was gone before the follow camera rode it");
     if (!shots.Write(out / "follow.png")) return 1;
+    if (WriteKillCamPicture([&](int n) { shots.Frames(n); }, [&](const fs::path& f) { return shots.Write(f); }, out) != 0)
+        return 1;
 
     // Back at the scope, then the thermal view.
     if (!shots.FramesUntil([&] { return !gun.bullet && eye.enabled(); }, 20000)) return Fail("the follow shot did not end");
@@ -285,6 +289,6 @@ int main(int argc, char** argv) {
     renderer.reset();
     context.reset();
     fs::remove_all(data, ec);
-    std::printf("gameshots: %s in %s\n", code == 0 ? "scope.png, follow.png, thermal.png, hud_radar.png and the lake pictures" : "failed", out.c_str());
+    std::printf("gameshots: %s in %s\n", code == 0 ? "scope.png, follow.png, killcam.png, thermal.png, hud_radar.png and the lake pictures" : "failed", out.c_str());
     return code;
 }
