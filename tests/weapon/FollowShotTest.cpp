@@ -252,5 +252,34 @@ TEST_F(FollowShotTest, KillCamFilmsTheStruckAnimalAfterTheFollowShot) {
     }
 }
 
+// One follow camera can ride one bullet: of a shot of several pellets the first is followed and the
+// rest fly as plain shots, every one of them launched.
+TEST_F(FollowShotTest, APelletShotFollowsTheFirstPelletAndLaunchesEveryOther) {
+    Zone("HeadZone", "Head", Vector3(0, 0, 150), Vector3(0.6f));
+    Step(1);
+    gun->BulletNum = 3;
+    gun->Shoot();
+    ASSERT_TRUE(game::follow::followChk);
+    std::vector<GameObject*> pellets = LiveBullets();
+    ASSERT_EQ(pellets.size(), 3u);
+    GameObject* followed = nullptr;
+    std::vector<Ref<game::AS_Bullet>> flights;
+    for (GameObject* p : pellets) flights.emplace_back(p->GetComponent<game::AS_Bullet>());
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            for (auto& f : flights)
+                if (f && !f->launched()) return false;
+            return true;
+        },
+        20.0))
+        << "every pellet flies";
+    for (auto& f : flights)
+        if (f && followCam->transform()->IsChildOf(*f->transform())) followed = f->gameObject();
+    EXPECT_EQ(followed, pellets.front()) << "the camera rides the first pellet";
+    ASSERT_TRUE(StepUntil([&] { return !gun->bullet; }, 60.0));
+    Step(1);
+    ExpectScope();
+}
+
 }  // namespace
 }  // namespace wildscope::testing
