@@ -7,6 +7,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Reflect.h"
+#include "state/Keys.h"
 #include "platform/core/Ref.h"
 #include "weapon/AS_ActionPreset.h"
 
@@ -14,7 +15,7 @@ namespace game {
 
 class AP_KillCam : public AS_ActionPreset {
 public:
-    static constexpr std::string_view kOffKey = "KillCamOff";
+    static constexpr std::string_view kOffKey = PrefKeys::KillCamOff;
 
     float Duration = 2.5f;       // real seconds on the animal
     float TimeScale = 0.25f;     // slow motion while it looks
