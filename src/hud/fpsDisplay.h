@@ -5,12 +5,13 @@
 #include <string_view>
 
 #include "platform/core/Component.h"
+#include "state/Keys.h"
 
 namespace game {
 
 class fpsDisplay : public platform::Behaviour {
 public:
-    static constexpr std::string_view kShowKey = "ShowFps";
+    static constexpr std::string_view kShowKey = PrefKeys::ShowFps;
 
     void Update() override;
     void OnGUI() override;

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/device/KeyValueStore.h"
 #include "platform/render/QualitySettings.h"
+#include "state/Keys.h"
 
 namespace game {
 
@@ -52,10 +53,25 @@ void SettingPanel::Soundfun() {
     ShowState();
 }
 
+void SettingPanel::KillCamfun() {
+    auto& store = platform::KeyValueStore::Current();
+    store.SetInt(PrefKeys::KillCamOff, store.GetInt(PrefKeys::KillCamOff) == 1 ? 0 : 1);
+    ShowState();
+}
+
+void SettingPanel::Fpsfun() {
+    auto& store = platform::KeyValueStore::Current();
+    store.SetInt(PrefKeys::ShowFps, store.GetInt(PrefKeys::ShowFps) == 1 ? 0 : 1);
+    ShowState();
+}
+
 void SettingPanel::ShowState() {
     if (auto* t = qualityName.get())
         t->SetText(platform::QualitySettings::names()[platform::QualitySettings::GetQualityLevel()]);
     menus::Show(soundOffMark, issound);
+    const auto& store = platform::KeyValueStore::Current();
+    menus::Show(killCamOffMark, store.GetInt(PrefKeys::KillCamOff) == 1);
+    menus::Show(fpsOffMark, store.GetInt(PrefKeys::ShowFps) != 1);
 }
 
 }  // namespace game

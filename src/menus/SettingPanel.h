@@ -1,6 +1,7 @@
 #pragma once
-// The settings: the quality slider over the renderer's quality levels and the sound switch. Both
-// are kept in the store and put back once per run, when the first menu opens.
+// The settings: the quality slider over the renderer's quality levels, the sound switch, and the
+// kill cam and frame-time read-out switches. All are kept in the store; quality and sound are put
+// back once per run, when the first menu opens (the other two are read where they act).
 #include <string_view>
 
 #include "platform/core/Component.h"
@@ -24,11 +25,15 @@ public:
     platform::Ref<platform::Slider> MySLider;
     platform::Ref<platform::Text> qualityName;     // optional: the level's name beside the slider
     platform::Ref<platform::GameObject> soundOffMark;  // optional: shown while sound is off
+    platform::Ref<platform::GameObject> killCamOffMark;  // optional: shown while the kill cam is off
+    platform::Ref<platform::GameObject> fpsOffMark;      // optional: shown while the read-out is off
 
     void Awake() override;
     void QualityFun();
     void Musicfun() { ismusic = !ismusic; }
     void Soundfun();
+    void KillCamfun();
+    void Fpsfun();
 
     // Forgets that this run has put the stored settings back (tests).
     static void ResetForTests();
@@ -37,9 +42,13 @@ public:
         t.field("MySLider", &SettingPanel::MySLider)
             .field("qualityName", &SettingPanel::qualityName)
             .field("soundOffMark", &SettingPanel::soundOffMark)
+            .field("killCamOffMark", &SettingPanel::killCamOffMark)
+            .field("fpsOffMark", &SettingPanel::fpsOffMark)
             .method("QualityFun", &SettingPanel::QualityFun)
             .method("Musicfun", &SettingPanel::Musicfun)
-            .method("Soundfun", &SettingPanel::Soundfun);
+            .method("Soundfun", &SettingPanel::Soundfun)
+            .method("KillCamfun", &SettingPanel::KillCamfun)
+            .method("Fpsfun", &SettingPanel::Fpsfun);
     }
 
 private:

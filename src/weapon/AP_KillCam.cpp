@@ -1,10 +1,12 @@
 #include "weapon/AP_KillCam.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/device/KeyValueStore.h"
+#include "platform/physics/Terrain.h"
 #include "platform/render/Camera.h"
 #include "weapon/AS_ActionCamera.h"
 #include "weapon/AS_Bullet.h"
@@ -37,6 +39,10 @@ void AP_KillCam::TargetHited(AS_Bullet& bullet, AS_BulletHiter& target, Vector3 
 }
 
 void AP_KillCam::Update() {
+    if (uiHidden_ && !(ActionCam && ActionCam->filming())) {
+        uiHidden_ = false;
+        if (platform::GameObject* ui = ScopeUi.get()) ui->SetActive(true);
+    }
     if (!pending_) return;
     AS_ActionCamera* c = ActionCam.get();
     if (!c) {
@@ -52,19 +58,29 @@ void AP_KillCam::Update() {
     if (settledFrames_ < 2) return;
     pending_ = false;
 
-    Vector3 flat(direction_.x, 0.f, direction_.z);
-    const float len = std::hypot(flat.x, flat.z);
-    flat = len > 1e-4f ? flat / len : Vector3(0.f, 0.f, 1.f);
+    // Back along the bullet's own line (the scope saw the animal from there, so the view is clear),
+    // turned a little aside.
+    const Vector3 dir = platform::Magnitude(direction_) > 1e-4f ? platform::Normalized(direction_) : Vector3(0.f, 0.f, 1.f);
     const float a = SideAngle * platform::Mathf::Deg2Rad;
-    const Vector3 side(flat.x * std::cos(a) - flat.z * std::sin(a), 0.f, flat.x * std::sin(a) + flat.z * std::cos(a));
+    const Vector3 side(dir.x * std::cos(a) - dir.z * std::sin(a), dir.y, dir.x * std::sin(a) + dir.z * std::cos(a));
+    Vector3 at = point_ - side * Distance + Vector3(0.f, Height, 0.f);
+    // Never inside a hill between the shooter and the animal.
+    if (const platform::Terrain* land = platform::Terrain::activeTerrain)
+        at.y = std::max(at.y, land->SampleHeight(at) + 1.f);
     c->ActionBullet(Duration);
     c->ObjectLookAt = nullptr;
     c->Follow = false;
     c->LengthMult = 0.f;
     c->lookAtPosition = point_;
-    c->SetPosition(point_ - side * Distance + Vector3(0.f, Height, 0.f), false);
+    c->SetPosition(at, false);
     c->transform()->LookAt(point_);
     c->SlowmotionNow(TimeScale, SlowDuration);
+    if (!ScopeUi && fps)  // the rig is another prefab: its interface is found by name
+        if (platform::Transform* ui = fps->transform()->Find("UI")) ScopeUi = ui->gameObject();
+    if (platform::GameObject* ui = ScopeUi.get(); ui && ui->activeSelf()) {
+        ui->SetActive(false);
+        uiHidden_ = true;
+    }
 }
 
 }  // namespace game

@@ -7,20 +7,24 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Reflect.h"
+#include "state/Keys.h"
+#include "platform/core/Ref.h"
 #include "weapon/AS_ActionPreset.h"
 
 namespace game {
 
 class AP_KillCam : public AS_ActionPreset {
 public:
-    static constexpr std::string_view kOffKey = "KillCamOff";
+    static constexpr std::string_view kOffKey = PrefKeys::KillCamOff;
 
     float Duration = 2.5f;       // real seconds on the animal
     float TimeScale = 0.25f;     // slow motion while it looks
     float SlowDuration = 1.5f;   // real seconds of it
-    float Distance = 4.5f;       // from the struck point
-    float Height = 1.3f;
-    float SideAngle = 35.f;      // degrees off the bullet's line
+    float Distance = 5.f;        // from the struck point, back along the bullet's line
+    float Height = 0.35f;        // above that line
+    float SideAngle = 5.f;       // degrees off it (trees stand close beside the line)
+    // The rig's scope overlay and aim marks, put away while the kill cam films.
+    platform::Ref<platform::GameObject> ScopeUi;
 
     static bool Enabled();
     static void SetEnabled(bool on);
@@ -37,11 +41,13 @@ public:
             .field("SlowDuration", &AP_KillCam::SlowDuration)
             .field("Distance", &AP_KillCam::Distance)
             .field("Height", &AP_KillCam::Height)
-            .field("SideAngle", &AP_KillCam::SideAngle);
+            .field("SideAngle", &AP_KillCam::SideAngle)
+            .field("ScopeUi", &AP_KillCam::ScopeUi);
     }
 
 private:
     bool pending_ = false;
+    bool uiHidden_ = false;
     int settledFrames_ = 0;
     platform::Vector3 point_{0.f};
     platform::Vector3 direction_{0.f, 0.f, 1.f};

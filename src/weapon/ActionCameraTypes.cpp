@@ -11,6 +11,7 @@
 #include "weapon/AS_ActionCamera.h"
 #include "weapon/BulletFollower.h"
 #include "weapon/CameraFollowRotate.h"
+#include "weapon/PresetRange.h"
 
 namespace game {
 
@@ -27,6 +28,7 @@ void RegisterActionCameraTypes() {
     RegisterType<AP_Slowmotion, AS_ActionPreset>("AP_Slowmotion");
     RegisterType<AP_KillCam, AS_ActionPreset>("AP_KillCam");
     RegisterType<CameraFollowRotate, Behaviour>("CameraFollowRotate");
+    RegisterType<PresetRange, Behaviour>("PresetRange");
 }
 
 }  // namespace game

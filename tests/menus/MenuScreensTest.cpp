@@ -66,6 +66,24 @@ TEST_F(MainMenuScreen, QualityTruncatesAndSoundTogglesAndBothLastIntoTheNextRun)
     EXPECT_FLOAT_EQ(QualitySlider()->Value(), 4.f);
 }
 
+// The kill cam (on until switched off) and the frame-time read-out (off until switched on) are
+// switched in the settings and kept in the store, where the gameplay scene reads them.
+TEST_F(MainMenuScreen, KillCamAndFrameTimeSwitches) {
+    Click(MC + "/MainMenuPanel/SettingsButton");
+    Settle();
+    EXPECT_FALSE(Shown(SET + "/KillCamOff"));
+    EXPECT_TRUE(Shown(SET + "/FpsOff"));
+    Click(SET + "/KillCamButton");
+    Click(SET + "/FpsButton");
+    EXPECT_EQ(keys().GetInt(PrefKeys::KillCamOff), 1);
+    EXPECT_EQ(keys().GetInt(PrefKeys::ShowFps), 1);
+    EXPECT_TRUE(Shown(SET + "/KillCamOff"));
+    EXPECT_FALSE(Shown(SET + "/FpsOff"));
+    Click(SET + "/KillCamButton");
+    EXPECT_EQ(keys().GetInt(PrefKeys::KillCamOff), 0);
+    EXPECT_FALSE(Shown(SET + "/KillCamOff"));
+}
+
 TEST_F(MainMenuScreen, ExitDialogOpensOnEscapeClosesOnNoAndQuitsOnYes) {
     Key(KeyCode::Escape);
     ASSERT_TRUE(Shown(MC + "/ExitPanel"));

@@ -11,6 +11,7 @@
 #include "weapon/AS_ActionCamera.h"
 #include "weapon/BulletFollower.h"
 #include "weapon/CameraFollowRotate.h"
+#include "weapon/PresetRange.h"
 #include "weapon/bulletDetector.h"
 
 namespace wildscope::testing {
@@ -154,6 +155,38 @@ TEST_F(ActionCameraTest, CameraFollowRotateKeepsItsOffsetAndLooks) {
     f->target = nullptr;
     Step(1);
     EXPECT_TRUE(logs.Contains("Missing target ref !"));
+}
+
+// The preset range scene fires one shot per preset: every preset but the slow-motion-only one
+// takes the view for its shot, each slows the world, and every time the shooter gets the view back.
+class ActionPresetScene : public ShotFixture {};
+
+TEST_F(ActionPresetScene, EveryPresetFilmsItsShotAndHandsBack) {
+    ASSERT_TRUE(LoadScene("action_presets"));
+    auto* driver = FindObjectOfType<game::PresetRange>();
+    auto* action = FindObjectOfType<AS_ActionCamera>();
+    ASSERT_TRUE(driver && action);
+    Camera* shooter = GameObject::Find("Shooter")->GetComponent<Camera>();
+    Camera* own = action->GetComponent<Camera>();
+    const int n = static_cast<int>(action->ActionPresets.size());
+    ASSERT_EQ(n, 7);
+    std::set<int> filmed, slowed;
+    for (int frame = 0; frame < 60 * 120 && driver->shotsFired() <= n; ++frame) {
+        Step(1);
+        const int current = (driver->shotsFired() - 1) % n;
+        if (driver->shotsFired() == 0) continue;
+        if (own->enabled()) {
+            filmed.insert(current);
+            EXPECT_FALSE(shooter->enabled());
+        }
+        if (Time::timeScale < 0.5f) slowed.insert(current);
+    }
+    EXPECT_GT(driver->shotsFired(), n) << "every preset had its shot";
+    EXPECT_EQ(filmed, (std::set<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(slowed, (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
+    ASSERT_TRUE(StepUntil([&] { return !action->filming(); }, 30.0));
+    EXPECT_TRUE(shooter->enabled());
+    EXPECT_FALSE(own->enabled());
 }
 
 }  // namespace

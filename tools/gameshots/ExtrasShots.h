@@ -1,6 +1,7 @@
 // Pictures of the lake mirror, the radar and the kill cam, each from the shipped gameplay scene.
 #pragma once
 #include <filesystem>
+#include <functional>
 
 namespace platform {
 class GpuContext;
@@ -12,3 +13,8 @@ class Renderer;
 // mirroring the far one, at each mirror quality); 0 on success.
 int WriteExtrasPictures(platform::GpuContext& context, platform::Renderer& renderer, const std::filesystem::path& out,
                       const std::filesystem::path& dataDir);
+
+// After a follow shot that struck: runs frames until the kill cam films the struck animal, then
+// writes killcam.png through `write`; 0 on success.
+int WriteKillCamPicture(const std::function<void(int)>& frames, const std::function<bool(const std::filesystem::path&)>& write,
+                        const std::filesystem::path& out);

@@ -19,6 +19,7 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer.h"
 #include "state/GlobalScripts.h"
+#include "weapon/AS_ActionCamera.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -97,4 +98,16 @@ int WriteExtrasPictures(GpuContext& context, Renderer& renderer, const fs::path&
                      mirror->reflectionTexture() ? mirror->reflectionTexture()->width() : 0);
     }
     return 0;
+}
+
+int WriteKillCamPicture(const std::function<void(int)>& frames, const std::function<bool(const fs::path&)>& write,
+                        const fs::path& out) {
+    auto filming = [] {
+        const game::AS_ActionCamera* c = game::AS_ActionCamera::instance.get();
+        return c && c->filming();
+    };
+    for (int i = 0; i < 20000 && !filming(); ++i) frames(1);
+    if (!filming()) return fail("the kill cam did not film the struck animal");
+    frames(12);  // into its slow motion
+    return write(out / "killcam.png") ? 0 : 1;
 }

@@ -1,11 +1,16 @@
-// Writes four offscreen pictures of a hunt as the player sees it, for anyone checking how the shot
+// Writes offscreen pictures of a hunt as the player sees it, for anyone checking how the shot
 // looks: gameshots OUTDIR [CONTENT_ROOT...]
 //   scope.png    the gameplay scene at level 0, the scope raised on the nearest animal's head
 //   follow.png   the follow camera riding the bullet of that shot, the animal ahead
+//   killcam.png  the kill cam on the struck animal once the follow shot has ended
 //   corpse.png   back at the scope: the animal's corpse, "HEAD SHOT" and "$100"
 //   thermal.png  the thermal view, switched on through the level controller
+<<<<<<< HEAD
 //   snow/        the same four in the snow dressing
 //   and the level pictures of LevelShots.h and the HUD and lake pictures of ExtrasShots.h
+=======
+//   hud_radar.png, lake_low/medium/high.png  the radar on the HUD, the lake mirror (ExtrasShots.h)
+>>>>>>> extras
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -233,6 +238,11 @@ int FollowPicture(Shots& shots, Hunt& h, const fs::path& out) {
     return shots.Write(out / "follow.png") ? 0 : 1;
 }
 
+// The kill cam films the struck animal once the follow shot is over (ExtrasShots.h).
+int KillCamPicture(Shots& shots, Hunt&, const fs::path& out) {
+    return WriteKillCamPicture([&](int n) { shots.Frames(n); }, [&](const fs::path& f) { return shots.Write(f); }, out);
+}
+
 // Back at the scope after the kill: the corpse where the animal stood, the rating on screen.
 int CorpsePicture(Shots& shots, Hunt& h, const fs::path& out) {
     game::Gun& gun = *h.gun;
@@ -290,7 +300,7 @@ int Run(Shots& shots, const fs::path& out) {
     h.target = *target;
     spdlog::info("gameshots: aiming at the head of {} at {:.0f} m", h.target.animal->name(), h.target.distance);
 
-    for (auto picture : {ScopePicture, FollowPicture, CorpsePicture})
+    for (auto picture : {ScopePicture, FollowPicture, KillCamPicture, CorpsePicture})
         if (int code = picture(shots, h, out)) return code;
     return ThermalPicture(shots, out);
 }
@@ -366,6 +376,10 @@ int main(int argc, char** argv) {
     renderer.reset();
     context.reset();
     fs::remove_all(data, ec);
+<<<<<<< HEAD
     std::printf("gameshots: %s in %s\n", code == 0 ? "the shot (forest, and in snow/), level, HUD and lake pictures" : "failed", out.c_str());
+=======
+    std::printf("gameshots: %s in %s\n", code == 0 ? "scope.png, follow.png, killcam.png, corpse.png, thermal.png, hud_radar.png and the lake pictures" : "failed", out.c_str());
+>>>>>>> extras
     return code;
 }
