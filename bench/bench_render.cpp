@@ -1,7 +1,12 @@
-// Offscreen 1280x720 frame rate: a hunting scene against a frame that only clears and presents.
+// Offscreen 1280x720 frame rate: the real gameplay view and a synthetic hunting scene, each against
+// a frame that only clears and presents, measured in the same run.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 #include <memory>
 #include <random>
 #include <string>
@@ -11,7 +16,14 @@
 #include <benchmark/benchmark.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "level/LevelTypes.h"
+#include "platform/app/AppSession.h"
+#include "platform/app/EngineTypes.h"
 #include "platform/core/CoreTypes.h"
+#include "platform/core/Time.h"
+#include "platform/render/Screen.h"
+#include "state/GlobalScripts.h"
+#include "weapon/WeaponTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/BuiltinAssets.h"
@@ -210,37 +222,153 @@ void BM_CullingHeadless(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate);
 }
 
+// The shipped gameplay scene at level 0, started, seen from the player start: what a player's
+// frame costs (game logic included), on the same GPU context as the clear-only frame.
+struct Gameplay {
+  std::filesystem::path data;
+  std::unique_ptr<AppSession> session;
+
+  bool open(Scene& s) {
+    static const bool registered = [] {
+      RegisterEngineTypes();
+      game::RegisterLevelTypes();
+      game::RegisterWeaponTypes();
+      return true;
+    }();
+    (void)registered;
+    close();
+    data = std::filesystem::temp_directory_path() / ("wildscope_bench_render_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(data);
+    game::GlobalScripts::CurrLevelIndex = 0;
+    Screen::width = kWidth;
+    Screen::height = kHeight;
+    RenderSystem::AttachGpu(s.renderer.get());
+    SessionOptions o;
+    o.scene = "brenk_GamePlay";
+    o.contentRoots = {WILDSCOPE_SOURCE_CONTENT, WILDSCOPE_BUILD_CONTENT};
+    o.dataDir = data;
+    o.afterLoad = [] {
+      Time::timeScale = 1.f;
+      game::GlobalScripts::GameStarted = true;
+    };
+    session = std::make_unique<AppSession>(o);
+    return session->sceneLoaded();
+  }
+  void frame(Scene& s) {
+    session->engine().Frame(1.0 / 60.0);
+    s.context->present();
+    s.context->finish();
+  }
+  void close() {
+    session.reset();
+    RenderSystem::AttachGpu(nullptr);
+    std::error_code ec;
+    if (!data.empty()) std::filesystem::remove_all(data, ec);
+  }
+  ~Gameplay() { close(); }
+};
+
+Gameplay& gameplay() {
+  static Gameplay g;
+  return g;
+}
+
+void BM_GameplayView(benchmark::State& state) {
+  Scene& s = scene();
+  if (!s.renderer) return state.SkipWithError(s.error.c_str());
+  Gameplay& g = gameplay();
+  if (!g.session && !g.open(s)) return state.SkipWithError("the scene brenk_GamePlay did not load");
+  for (int i = 0; i < 90; ++i) g.frame(s);  // past the first second's uploads
+  if (const char* dir = std::getenv("WILDSCOPE_BENCH_PNG")) {
+    std::string err;
+    writePng(std::string(dir) + "/gameplay_view.png", s.renderer->readPixels(RenderTarget::screen()), err);
+  }
+  for (auto _ : state) g.frame(s);
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["draws"] = s.renderer->stats().drawCalls;
+  state.counters["triangles"] = static_cast<double>(s.renderer->stats().triangles);
+}
+
+// 600 frames of a freshly loaded gameplay scene: the worst frame against the median, over the
+// whole run and after the first second (where nothing should be prepared mid-game any more).
+void BM_GameplayHitches(benchmark::State& state) {
+  Scene& s = scene();
+  if (!s.renderer) return state.SkipWithError(s.error.c_str());
+  Gameplay& g = gameplay();
+  std::vector<double> ms;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!g.open(s)) return state.SkipWithError("the scene brenk_GamePlay did not load");
+    state.ResumeTiming();
+    ms.clear();
+    for (int i = 0; i < 600; ++i) {
+      const auto t0 = std::chrono::steady_clock::now();
+      g.frame(s);
+      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+  }
+  g.close();
+  std::vector<double> sorted = ms;
+  std::sort(sorted.begin(), sorted.end());
+  const double median = sorted[sorted.size() / 2];
+  const auto worst = std::max_element(ms.begin(), ms.end());
+  const double worstLater = *std::max_element(ms.begin() + 60, ms.end());
+  state.counters["median_ms"] = median;
+  state.counters["worst_ms"] = *worst;
+  state.counters["worst_frame"] = static_cast<double>(worst - ms.begin());
+  state.counters["worst_after_1s_x_median"] = worstLater / median;
+}
+
 // Prints the usual table, then each scene's frame time as a multiple of the clear-only frame.
+// Only measured rows count: with --benchmark_repetitions the reporter also gets aggregate rows
+// (mean, median, stddev, cv) under the same name, and a stddev is no frame time. Repetitions of
+// one benchmark are averaged.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
-      if (r.error_occurred || r.iterations == 0) continue;
-      const double perFrame = r.GetAdjustedRealTime();
-      if (r.benchmark_name().find("BM_ClearAndPresent") != std::string::npos)
-        baseline_ = perFrame;
-      else if (r.benchmark_name().find("BM_HuntingScene") != std::string::npos)
-        scenes_.emplace_back(r.benchmark_name(), perFrame);
+      if (r.error_occurred || r.iterations == 0 || r.run_type != Run::RT_Iteration) continue;
+      benchmark::BenchmarkName name = r.run_name;
+      name.repetitions.clear();
+      const std::string key = name.str();
+      if (key.find("BM_ClearAndPresent") == std::string::npos && key.find("BM_HuntingScene") == std::string::npos &&
+          key.find("BM_GameplayView") == std::string::npos)
+        continue;
+      auto it = std::find_if(rows_.begin(), rows_.end(), [&](const Row& row) { return row.name == key; });
+      if (it == rows_.end()) it = rows_.insert(rows_.end(), Row{key, 0, 0});
+      it->sum += r.GetAdjustedRealTime();
+      ++it->count;
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    if (baseline_ <= 0) return;
-    std::printf("\nclear+present baseline: %.3f ms/frame (%.0f fps)\n", baseline_, 1000.0 / baseline_);
-    for (const auto& [name, ms] : scenes_)
-      std::printf("%s: %.2f ms/frame (%.1f fps), %.1fx the baseline frame time\n", name.c_str(), ms, 1000.0 / ms,
-                  ms / baseline_);
+    const auto base = std::find_if(rows_.begin(), rows_.end(),
+                                   [](const Row& r) { return r.name.find("BM_ClearAndPresent") != std::string::npos; });
+    if (base == rows_.end() || base->mean() <= 0) return;
+    const double baseline = base->mean();
+    std::printf("\nclear+present baseline: %.3f ms/frame (%.0f fps)\n", baseline, 1000.0 / baseline);
+    for (const Row& r : rows_)
+      if (&r != &*base)
+        std::printf("%s: %.2f ms/frame (%.1f fps), %.1fx the baseline frame time\n", r.name.c_str(), r.mean(),
+                    1000.0 / r.mean(), r.mean() / baseline);
   }
 
  private:
-  double baseline_ = 0;
-  std::vector<std::pair<std::string, double>> scenes_;
+  struct Row {
+    std::string name;
+    double sum;
+    int count;
+    double mean() const { return count ? sum / count : 0; }
+  };
+  std::vector<Row> rows_;
 };
 
 }  // namespace
 
 BENCHMARK(BM_ClearAndPresent)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameplayView)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameplayHitches)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HuntingScene)->Arg(3)->Arg(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CullingHeadless)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -251,5 +379,6 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  gameplay().close();  // the world's GPU copies go before the renderer
   return 0;
 }

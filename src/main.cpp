@@ -1,11 +1,16 @@
 // Wildscope: registers the game's components and runs the program in one of
 // its three ways: a window (default), offscreen frames to a PNG, or headless.
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
+#include "damage/DamageTypes.h"
+#include "effects/EffectsTypes.h"
+#include "hud/HudWidgetTypes.h"
 #include "level/LevelTypes.h"
 #include "menus/MenuTypes.h"
 #include "platform/core/Time.h"
@@ -16,6 +21,8 @@
 #include "platform/app/WindowApp.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/scene/ContentRoots.h"
+#include "platform/scene/SceneManager.h"
+#include "services/ServiceTypes.h"
 #include "weapon/WeaponTypes.h"
 
 namespace {
@@ -24,6 +31,10 @@ void RegisterGameTypes() {
     platform::RegisterEngineTypes();
     game::RegisterLevelTypes();
     game::RegisterWeaponTypes();
+    game::RegisterDamageTypes();
+    game::RegisterEffectsTypes();
+    game::RegisterHudWidgetTypes();
+    game::RegisterServiceTypes();
     game::RegisterMenuTypes();
 }
 
@@ -33,27 +44,57 @@ std::string sceneName(std::string s) {
     if (s.size() > 5 && s.compare(s.size() - 5, 5, ".json") == 0) s.resize(s.size() - 5);
     return s;
 }
+
+// An installed program finds its content beside it (<prefix>/bin/wildscope and
+// <prefix>/share/wildscope/content); one run from the build tree uses the tree's folders.
+std::vector<std::string> defaultContent() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        auto installed = exe.parent_path().parent_path() / "share" / "wildscope" / "content";
+        if (std::filesystem::is_directory(installed / "scenes", ec)) return {installed.string()};
+    }
+    return {WILDSCOPE_SOURCE_CONTENT, WILDSCOPE_BUILD_CONTENT};
+}
+
+int usageError(const std::string& message) {
+    std::fprintf(stderr, "wildscope: %s (see wildscope --help)\n", message.c_str());
+    return 2;
+}
+
+const char* kModes = R"(Modes:
+  window (default)  plays in a window until it is closed
+                      wildscope
+                      wildscope --scene demo --fullscreen
+  headless          runs the game without a window, GPU or sound and prints a summary
+                      wildscope --headless --frames 600
+  offscreen         renders frames without a display and writes the last one as a PNG
+                      wildscope --offscreen --frames 30 --screenshot shot.png
+
+Saved progress goes to $XDG_DATA_HOME/wildscope (or ~/.local/share/wildscope) unless --data is given.
+Bad values end the program with a one-line error and exit code 2.)";
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Wildscope, a first-person sniper hunting game"};
+    app.footer(kModes);
     bool headless = false, offscreen = false, fullscreen = false, noVsync = false;
-    std::string scene = "demo", screenshot, dataDir;
+    std::string scene, screenshot, dataDir;
     int frames = -1, width = 1280, height = 720, maxFps = 120;
     double dt = 1.0 / 60.0;
     std::vector<std::string> content;
     int level = -1;
     bool start = false;
     app.add_flag("--headless", headless, "run without a window, GPU or sound");
-    app.add_flag("--offscreen", offscreen, "render without a display and write the last frame (--screenshot)");
-    app.add_option("--scene", scene, "scene to start in (NAME or scenes/NAME.json)");
-    app.add_option("--frames", frames,
-                   "frames to run (headless: 600, offscreen: 1, window: until closed)")->check(CLI::NonNegativeNumber);
-    app.add_option("--dt", dt, "real seconds per frame in headless and offscreen runs")->check(CLI::PositiveNumber);
+    app.add_flag("--offscreen", offscreen, "render without a display and write the last frame (needs --screenshot)");
+    app.add_option("--scene", scene, "scene to start in (NAME or scenes/NAME.json; default: the game's first)");
+    app.add_option("--frames", frames, "frames to run (headless: 600, offscreen: 1, window: until closed)")
+        ->check(CLI::Range(0, 100000000));
+    app.add_option("--dt", dt, "real seconds per frame in headless and offscreen runs")->check(CLI::Range(0.0001, 1.0));
     app.add_option("--screenshot", screenshot, "PNG file for the last offscreen frame");
     app.add_option("--width", width, "window or picture width in pixels")->check(CLI::Range(16, 16384));
     app.add_option("--height", height, "window or picture height in pixels")->check(CLI::Range(16, 16384));
-    app.add_option("--max-fps", maxFps, "frame-rate cap of the window (0: none)")->check(CLI::NonNegativeNumber);
+    app.add_option("--max-fps", maxFps, "frame-rate cap of the window (0: none)")->check(CLI::Range(0, 1000));
     app.add_flag("--no-vsync", noVsync, "do not wait for the display's refresh");
     app.add_flag("--fullscreen", fullscreen, "start in full screen (F11 toggles)");
     app.add_option("--data", dataDir, "folder of the saved progress");
@@ -63,14 +104,28 @@ int main(int argc, char** argv) {
     app.add_flag("--start", start,
                  "start the world and the clock at once instead of waiting for the level's opening (development)");
     app.get_option("--headless")->excludes("--offscreen");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        return usageError(e.what());
+    }
+    if (offscreen && screenshot.empty()) return usageError("--offscreen needs --screenshot FILE.png");
+    if (!offscreen && !screenshot.empty()) return usageError("--screenshot needs --offscreen");
 
-    if (content.empty()) content = {WILDSCOPE_SOURCE_CONTENT, WILDSCOPE_BUILD_CONTENT};
+    if (content.empty()) content = defaultContent();
     platform::SessionOptions session;
-    session.scene = sceneName(scene);
+    session.scene = scene.empty() ? std::string() : sceneName(scene);
     session.dataDir = dataDir;
     for (const auto& c : content) session.contentRoots.emplace_back(c);
     platform::ContentRoots::Set(session.contentRoots);
+    spdlog::info("content from {}", fmt::join(content, ", "));
+    if (scene.empty()) {
+        std::string error;
+        session.scene = platform::SceneManager::FirstAvailableScene(error);
+        if (session.scene.empty()) return usageError(error);
+    }
     RegisterGameTypes();
     if (level >= 0) session.beforeLoad = [level] { game::GlobalScripts::CurrLevelIndex = level; };
     if (start)

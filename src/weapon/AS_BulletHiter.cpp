@@ -1,5 +1,8 @@
 #include "weapon/AS_BulletHiter.h"
 
+#include "damage/AS_SoundOnHit.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
 namespace game {
@@ -14,6 +17,15 @@ void AS_BulletHiter::Reflect(platform::TypeBuilder<AS_BulletHiter>& t) {
 
 void AS_BulletHiter::Awake() {
     if (!RootObject) RootObject = transform()->root()->gameObject();
+}
+
+void AS_BulletHiter::AddAudio(platform::Vector3 point) {
+    platform::GameObject* emitter = platform::GameObject::Create("SoundHit");
+    emitter->transform()->SetPosition(point);
+    auto* source = emitter->AddComponent<platform::AudioSource>();
+    source->playOnAwake = false;
+    emitter->AddComponent<AS_SoundOnHit>()->Sounds = Sounds;
+    platform::Destroy(emitter, 3.f);
 }
 
 }  // namespace game

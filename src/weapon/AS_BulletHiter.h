@@ -24,6 +24,8 @@ public:
 
     void Awake() override;
     virtual void OnHit(const platform::RayHit& hit, AS_Bullet& bullet) {}
+    // A "SoundHit" emitter at `point` plays one of `Sounds`; it goes 3 s later.
+    void AddAudio(platform::Vector3 point);
 
     static void Reflect(platform::TypeBuilder<AS_BulletHiter>& t);
 };

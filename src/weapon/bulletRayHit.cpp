@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/core/GameObject.h"
-#include "platform/device/KeyValueStore.h"
 #include "state/Keys.h"
+#include "state/SavedInt.h"
 #include "weapon/Gun.h"
 #include "weapon/ProbeRay.h"
 #include "weapon/ShotUi.h"
@@ -86,9 +86,7 @@ void bulletRayHit::RateShot() {
     if (!zone.gameObject || Bullet_hitted) return;
     for (const Rating& r : kRatings) {
         if (zone.gameObject->tag() != r.tag) continue;
-        auto& store = KeyValueStore::Current();
-        const std::string key(PrefKeys::Coins);
-        store.SetInt(key, store.GetInt(key) + r.coins);
+        AddSavedInt(PrefKeys::Coins, r.coins);
         if (brenk_GamePlay_UI_Handler* hud = brenk_GamePlay_UI_Handler::instance.get()) {
             ShowLabel(hud->hitText.get(), r.text);
             ShowLabel(hud->ScoreText.get(), r.score);

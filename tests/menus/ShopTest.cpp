@@ -14,6 +14,7 @@ class Shop : public MenuFixture {
 protected:
     void Enter(int coins) {
         keys().SetInt(PrefKeys::Coins, coins);
+        platform::Time::timeScale = 0.0001f;  // as a failed level leaves the world
         Open("brenk_GunShop");
     }
     std::string Price() const { return TextOf(SC + "/Bottom/Price"); }

@@ -154,7 +154,9 @@ bool contentExists(const std::string& path) { return fs::exists(kContent / path)
 // "#mesh" fragments name a mesh, clip names exist in the referenced file.
 void checkPrefabObject(const json& o, const std::string& file, std::map<std::string, tinygltf::Model>& cache) {
   static const std::set<std::string> kTypes = {"MeshRenderer", "BoxCollider", "SphereCollider", "CapsuleCollider",
-                                               "Animation"};
+                                               "Animation",    "DamageManager", "Hit_Head",     "Hit_Brain",
+                                               "Hit_Heart",    "Hit_Lungs",     "Hit_Body",     "Hit_Normal",
+                                               "Reflection",   "MapMarker"};
   auto gltf = [&](const std::string& path) -> tinygltf::Model& {
     auto it = cache.find(path);
     if (it == cache.end()) it = cache.emplace(path, loadGltf(kContent / path)).first;
@@ -188,6 +190,11 @@ void checkPrefabObject(const json& o, const std::string& file, std::map<std::str
     } else if (type == "Animation") {
       auto clips = clipNames(gltf(f["model"]["asset"]));
       EXPECT_TRUE(clips.count(f["clip"])) << file << ": clip " << f["clip"];
+    } else if (type == "DamageManager") {
+      for (auto& corpse : f["deadbody"]) EXPECT_TRUE(contentExists(corpse["prefab"])) << file << ": " << corpse;
+    } else if (type.rfind("Hit_", 0) == 0) {
+      ASSERT_FALSE(f["Sounds"].empty()) << file << ": " << type << " is silent";
+      for (auto& sound : f["Sounds"]) EXPECT_TRUE(contentExists(sound["asset"])) << file << ": " << sound;
     }
   }
   for (auto& child : o["children"]) checkPrefabObject(child, file, cache);
@@ -376,6 +383,17 @@ TEST(ContentAnimals, HitZonesOrgansClipsAndCorpses) {
     EXPECT_EQ(pr["tag"], C::kAnimalTag);
     EXPECT_EQ(pr["layer"], C::kAnimalLayer);
     EXPECT_TRUE(hasComponent(pr, "Animation"));
+    // Each zone collider carries the zone class its tag names; the root holds the health and the
+    // corpses, one per death variant.
+    EXPECT_TRUE(hasComponent(pr, "DamageManager"));
+    for (auto [object, cls] : {std::pair{C::kHeadZone, "Hit_Head"}, std::pair{C::kOrganBrain, "Hit_Brain"},
+                               std::pair{C::kOrganHeart, "Hit_Heart"}, std::pair{C::kOrganLungs, "Hit_Lungs"},
+                               std::pair{C::kBodyZone, "Hit_Body"}}) {
+      const json* zone = findObject(pr, std::string(object));
+      ASSERT_NE(zone, nullptr) << object;
+      EXPECT_TRUE(hasComponent(*zone, cls)) << object;
+      EXPECT_EQ((*zone)["tag"], std::string(cls).substr(4)) << object;
+    }
     const json* brain = findObject(pr, std::string(C::kOrganBrain));
     ASSERT_NE(brain, nullptr);
     EXPECT_TRUE(hasComponent(*brain, "SphereCollider"));

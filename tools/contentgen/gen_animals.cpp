@@ -3,8 +3,10 @@
 // child's renderers. Every kind gets hit zones, organ objects with inactive
 // markers, clips and corpse variants whose node names match the live animal.
 #include <cmath>
+#include <functional>
 
 #include "contracts.h"
+#include "gen_radar.h"
 #include "output.h"
 #include "random.h"
 
@@ -426,6 +428,76 @@ Model corpse(const Model& live, const Spec& s, const Rig& r, int variant) {
   return c;
 }
 
+// ---- What a bullet does to an animal: zone classes on the zone colliders, the health holder on
+// the root with its corpses, and corpses that fall from the pose the animal died in.
+
+const char* zoneClass(const std::string& tag) {
+  if (tag == "Head") return "Hit_Head";
+  if (tag == "Brain") return "Hit_Brain";
+  if (tag == "Heart") return "Hit_Heart";
+  if (tag == "Lungs") return "Hit_Lungs";
+  if (tag == "Body") return "Hit_Body";
+  return nullptr;
+}
+
+nlohmann::json soundList(const char* sound) { return nlohmann::json::array({{{"asset", sound}}}); }
+
+nlohmann::json withDamage(nlohmann::json prefab, const std::string& kind) {
+  std::function<void(nlohmann::json&)> walk = [&](nlohmann::json& o) {
+    if (const char* cls = zoneClass(o.value("tag", ""))) {
+      o["components"].push_back(
+          {{"type", cls}, {"enabled", true}, {"fields", {{"Sounds", soundList("sounds/impact_flesh.wav")}}}});
+    }
+    for (auto& c : o["children"]) walk(c);
+  };
+  nlohmann::json& root = prefab["objects"][0];
+  walk(root);
+  // One corpse per death variant, indexed by the zone's suffix.
+  nlohmann::json corpses = nlohmann::json::array();
+  for (int v : C::kCorpseVariants) corpses.push_back({{"prefab", C::corpsePrefab(kind, v)}});
+  // A rifle bullet (damage 10) kills through a vital zone (x3) at once, through the body in three.
+  root["components"].push_back({{"type", "DamageManager"},
+                                {"enabled", true},
+                                {"fields", {{"deadbody", corpses}, {"hp", 30}, {"Score", 10}}}});
+  return prefab;
+}
+
+// The corpse falls once from the animal's rest pose into its own and stays there.
+void addFall(Model& corpse, const Model& live, const Rig& r) {
+  using P = Channel::Path;
+  const float t = 0.8f;
+  Clip fall{std::string(C::kClipDeath), {}};
+  auto rot = [&](int node) {
+    fall.channels.push_back({node, P::Rotation, {0, t}, {live.nodes[size_t(node)].euler, corpse.nodes[size_t(node)].euler}});
+  };
+  fall.channels.push_back(
+      {r.torso, P::Translation, {0, t}, {live.nodes[size_t(r.torso)].position, corpse.nodes[size_t(r.torso)].position}});
+  rot(r.torso);
+  rot(r.neck);
+  for (int leg : r.legs) rot(leg);
+  corpse.clips.push_back(std::move(fall));
+  corpse.nodes[0].clip = std::string(C::kClipDeath);
+}
+
+nlohmann::json fallOnce(nlohmann::json prefab) {
+  for (auto& c : prefab["objects"][0]["components"])
+    if (c.value("type", "") == "Animation") c["fields"]["wrapMode"] = 4;  // clamp at the last key
+  return prefab;
+}
+
+bool writeAnimal(Output& out, const Model& m, const std::string& kind) {
+  const std::string model = C::animalModel(kind);
+  const bool ok = out.model(m, model);
+  return out.json(withDamage(prefabJson(m, model), kind), C::animalPrefab(kind)) && ok;
+}
+
+bool writeCorpse(Output& out, Model corpse, const Model& live, const Rig& r, const std::string& kind, int variant) {
+  addFall(corpse, live, r);
+  const std::string model = C::corpseModel(kind, variant);
+  const bool ok = out.model(corpse, model);
+  return out.json(fallOnce(prefabJson(corpse, model)), C::corpsePrefab(kind, variant)) && ok;
+}
+
 }  // namespace
 
 void generateAnimals(Output& out) {
@@ -444,12 +516,9 @@ void generateAnimals(Output& out) {
     Rig r = build(m, s, mat, organ);
     addClips(m, s, r);
     m.nodes[0].clip = std::string(C::kClipIdle);
-    std::string model = C::animalModel(s.kind);
-    out.modelWithPrefab(m, model, C::animalPrefab(s.kind));
-    for (int v : C::kCorpseVariants) {
-      Model cm = corpse(m, s, r, v);
-      out.modelWithPrefab(cm, C::corpseModel(s.kind, v), C::corpsePrefab(s.kind, v));
-    }
+    writeAnimal(out, m, s.kind);
+    addRadarMarker(out, C::animalPrefab(s.kind));
+    for (int v : C::kCorpseVariants) writeCorpse(out, corpse(m, s, r, v), m, r, s.kind, v);
   }
 }
 

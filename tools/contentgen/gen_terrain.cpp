@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "contracts.h"
+#include "gen_water.h"
 #include "output.h"
 #include "shapes.h"
 
@@ -219,6 +220,7 @@ void generateTerrain(Output& out) {
     }
   }
   out.material("materials/water.json", "water", {0.15f, 0.3f, 0.35f, 0.8f}, {}, {{"_Glossiness", 0.95}});
+  writeLakeWater(out, {L.lake.x, L.water, L.lake.y}, L.lakeR);
 
   // Terrain: 128x128 quads in 4x4 chunks, uvs repeating every 12 m.
   {

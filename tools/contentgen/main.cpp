@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "contracts.h"
+#include "scenery_hits.h"
 #include "output.h"
 
 namespace {
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
     });
   }
   for (auto& w : workers) w.join();
+  contentgen::addSceneryHits(out);
 
   auto errors = out.errors();
   for (const auto& e : errors) std::fprintf(stderr, "contentgen: %s\n", e.c_str());

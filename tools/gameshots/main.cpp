@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "damage/DamageTypes.h"
+#include "ExtrasShots.h"
+#include "effects/EffectsTypes.h"
+#include "hud/HudWidgetTypes.h"
 #include "level/LevelTypes.h"
 #include "level/brenk_LevelsContoller.h"
 #include "platform/app/AppSession.h"
@@ -103,27 +107,6 @@ GameObject* HeadOf(GameObject& animal) {
     return nullptr;
 }
 
-// The animals' zone colliders get their hit-zone classes later; until then each zone that has
-// none gets the hit-zone base, which is all the aim ray and the follow shot look for.
-int MarkZones() {
-    static const char* const kZoneTags[] = {"Head", "Brain", "Heart", "Lungs", "Body"};
-    auto* level = game::brenk_LevelsContoller::instance.get();
-    int added = 0;
-    if (!level) return added;
-    for (const auto& a : level->Animals) {
-        GameObject* animal = a.get();
-        if (!animal) continue;
-        for (Collider* c : animal->GetComponentsInChildren<Collider>()) {
-            GameObject* zone = c->gameObject();
-            const bool isZone = std::find(std::begin(kZoneTags), std::end(kZoneTags), zone->tag()) != std::end(kZoneTags);
-            if (!isZone || zone->GetComponent<game::AS_BulletHiter>()) continue;
-            zone->AddComponent<game::AS_BulletHiter>()->RootObject = animal;
-            ++added;
-        }
-    }
-    return added;
-}
-
 // The nearest placed animal whose head the aim ray reaches unblocked.
 std::optional<Target> NearestHead(Vector3 eye) {
     auto* level = game::brenk_LevelsContoller::instance.get();
@@ -201,7 +184,6 @@ int Run(Shots& shots, const fs::path& out) {
     if (auto* c = fps->GetComponent<game::FPSInputControllerMobile>()) c->SetEnabled(false);
     fps->Holdbreath(0.f);
 
-    if (int n = MarkZones()) spdlog::info("gameshots: gave {} animal zones the hit-zone base", n);
     std::optional<Target> target = NearestHead(eye.transform()->position());
     if (!target) return Fail("no animal's head is in sight of the player");
     spdlog::info("gameshots: aiming at the head of {} at {:.0f} m", target->animal->name(), target->distance);
@@ -268,6 +250,9 @@ int main(int argc, char** argv) {
     RegisterEngineTypes();
     game::RegisterLevelTypes();
     game::RegisterWeaponTypes();
+    game::RegisterDamageTypes();
+    game::RegisterEffectsTypes();
+    game::RegisterHudWidgetTypes();
     game::GlobalScripts::CurrLevelIndex = 0;
 
     std::string error;
@@ -295,10 +280,11 @@ int main(int argc, char** argv) {
             code = Run(shots, out);
         }
     }
+    if (code == 0) code = WriteExtrasPictures(*context, *renderer, out, data);
     RenderSystem::AttachGpu(nullptr);
     renderer.reset();
     context.reset();
     fs::remove_all(data, ec);
-    std::printf("gameshots: %s in %s\n", code == 0 ? "scope.png, follow.png and thermal.png" : "failed", out.c_str());
+    std::printf("gameshots: %s in %s\n", code == 0 ? "scope.png, follow.png, thermal.png, hud_radar.png and the lake pictures" : "failed", out.c_str());
     return code;
 }

@@ -22,6 +22,56 @@ bool CheckSize(int w, int h, std::string* reason) {
                   std::to_string(ImageDecoder::kMaxDimension) + " pixels a side";
         return false;
     }
+    if (static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) > ImageDecoder::kMaxPixels) {
+        *reason = "image is " + std::to_string(w) + "x" + std::to_string(h) + ", more than " +
+                  std::to_string(ImageDecoder::kMaxPixels) + " pixels";
+        return false;
+    }
+    return true;
+}
+
+std::uint32_t Be32(const std::uint8_t* p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]);
+}
+
+// A header may claim any size; the pixels must come from the compressed data. Deflate
+// expands at most about 1032 times, so fewer IDAT bytes than that cannot fill the picture.
+bool PngDataCanFill(const std::uint8_t* data, size_t size, int w, int h, std::string* reason) {
+    if (size < 33) return true;  // stb gives the reason
+    int depth = data[24];
+    int channels = 1;
+    switch (data[25]) {
+        case 2: channels = 3; break;
+        case 4: channels = 2; break;
+        case 6: channels = 4; break;
+        default: break;
+    }
+    std::uint64_t rowBytes = (static_cast<std::uint64_t>(w) * channels * depth + 7) / 8 + 1;
+    std::uint64_t raw = rowBytes * static_cast<std::uint64_t>(h);
+    std::uint64_t compressed = 0;
+    for (size_t pos = 8; pos + 12 <= size;) {
+        std::uint32_t len = Be32(data + pos);
+        if (std::memcmp(data + pos + 4, "IDAT", 4) == 0) compressed += len;
+        if (len > size - pos - 12) break;
+        pos += 12 + static_cast<size_t>(len);
+    }
+    if (compressed * 1032 + 1024 < raw) {
+        *reason = "PNG claims " + std::to_string(w) + "x" + std::to_string(h) + " pixels but holds only " +
+                  std::to_string(compressed) + " bytes of pixel data";
+        return false;
+    }
+    return true;
+}
+
+// Every 8x8 block of a Huffman-coded JPEG costs at least a bit, so a small file cannot
+// hold a huge picture; checked before the decoder reserves the pixels.
+bool JpegDataCanFill(size_t size, int w, int h, std::string* reason) {
+    std::uint64_t blocks = ((static_cast<std::uint64_t>(w) + 7) / 8) * ((static_cast<std::uint64_t>(h) + 7) / 8);
+    if (blocks > static_cast<std::uint64_t>(size) * 8) {
+        *reason = "JPEG claims " + std::to_string(w) + "x" + std::to_string(h) + " pixels, more than its " +
+                  std::to_string(size) + " bytes can hold";
+        return false;
+    }
     return true;
 }
 
@@ -38,8 +88,7 @@ bool FitsInt(size_t size, std::string* reason) {
 bool PngChunksComplete(const std::uint8_t* data, size_t size, std::string* reason) {
     size_t pos = 8;
     while (pos + 12 <= size) {
-        std::uint32_t len = (std::uint32_t(data[pos]) << 24) | (std::uint32_t(data[pos + 1]) << 16) |
-                            (std::uint32_t(data[pos + 2]) << 8) | std::uint32_t(data[pos + 3]);
+        std::uint32_t len = Be32(data + pos);
         if (std::memcmp(data + pos + 4, "IEND", 4) == 0) return true;
         if (len > size - pos - 12) break;
         pos += 12 + static_cast<size_t>(len);
@@ -58,6 +107,7 @@ bool DecodePng(const std::uint8_t* data, size_t size, bool gray16, TextureData* 
         return false;
     }
     if (!CheckSize(w, h, reason)) return false;
+    if (!PngDataCanFill(data, size, w, h, reason)) return false;
     if (gray16) {
         std::unique_ptr<stbi_us, void (*)(void*)> px(stbi_load_16_from_memory(data, len, &w, &h, &comp, 1),
                                                      stbi_image_free);
@@ -100,6 +150,7 @@ bool DecodeJpeg(const std::uint8_t* data, size_t size, TextureData* out, std::st
         return false;
     }
     if (!CheckSize(w, h, reason)) return false;
+    if (!JpegDataCanFill(size, w, h, reason)) return false;
     std::vector<std::uint8_t> pixels(static_cast<size_t>(w) * h * 4);
     // Warnings such as a premature end of data count as failures: a damaged
     // picture is refused rather than shown half grey.

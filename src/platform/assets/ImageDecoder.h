@@ -14,6 +14,8 @@ class ImageDecoder {
 public:
     // Largest width or height accepted; guards against absurd headers.
     static constexpr int kMaxDimension = 16384;
+    // Largest picture in pixels (256 MiB as RGBA8).
+    static constexpr std::uint64_t kMaxPixels = std::uint64_t(8192) * 8192;
 
     static bool IsPng(const std::uint8_t* data, size_t size);
     static bool IsJpeg(const std::uint8_t* data, size_t size);

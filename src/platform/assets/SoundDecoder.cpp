@@ -88,22 +88,41 @@ bool SoundDecoder::Decode(const std::uint8_t* data, size_t size, SampleFormat fo
         *reason = "sound file has no channels or sample rate";
         return false;
     }
-    // A bound far above any game sound; keeps a lying header from asking for gigabytes.
-    constexpr sf_count_t kMaxSamples = sf_count_t(1) << 28;
-    if (info.frames > kMaxSamples / info.channels) {
-        *reason = "sound file is too long";
+    if (info.samplerate > SoundDecoder::kMaxSampleRate || info.channels > SoundDecoder::kMaxChannels) {
+        *reason = "sound file claims " + std::to_string(info.channels) + " channels at " +
+                  std::to_string(info.samplerate) + " Hz, more than the " + std::to_string(SoundDecoder::kMaxChannels) +
+                  " channels at " + std::to_string(SoundDecoder::kMaxSampleRate) + " Hz a sound may have";
+        return false;
+    }
+    const sf_count_t maxFrames = sf_count_t(SoundDecoder::kMaxSeconds) * info.samplerate;
+    if (info.frames > maxFrames) {
+        *reason = "sound file is " + std::to_string(info.frames / info.samplerate) + " s long, more than the " +
+                  std::to_string(SoundDecoder::kMaxSeconds) + " s a sound may last";
         return false;
     }
 
-    const sf_count_t total = info.frames * info.channels;
+    // The length in the header is a claim: samples are kept as they decode, in blocks,
+    // so a few hundred bytes cannot reserve the memory of the length they claim.
+    constexpr sf_count_t kBlockFrames = 16384;
+    const size_t channels = static_cast<size_t>(info.channels);
     sf_count_t got = 0;
     out->format = format;
-    if (format == SampleFormat::Int16) {
-        out->samples16.resize(static_cast<size_t>(total));
-        got = sf_readf_short(sf.get(), out->samples16.data(), info.frames);
-    } else {
-        out->samplesFloat.resize(static_cast<size_t>(total));
-        got = sf_readf_float(sf.get(), out->samplesFloat.data(), info.frames);
+    out->samples16.clear();
+    out->samplesFloat.clear();
+    while (got < info.frames) {
+        sf_count_t want = std::min(kBlockFrames, info.frames - got);
+        size_t at = static_cast<size_t>(got) * channels;
+        sf_count_t n = 0;
+        if (format == SampleFormat::Int16) {
+            out->samples16.resize(at + static_cast<size_t>(want) * channels);
+            n = sf_readf_short(sf.get(), out->samples16.data() + at, want);
+        } else {
+            out->samplesFloat.resize(at + static_cast<size_t>(want) * channels);
+            n = sf_readf_float(sf.get(), out->samplesFloat.data() + at, want);
+        }
+        if (n <= 0) break;
+        got += n;
+        if (n < want) break;
     }
     if (got != info.frames) {
         *reason = "sound data ends early (read " + std::to_string(got) + " of " +

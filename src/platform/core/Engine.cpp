@@ -309,7 +309,10 @@ GameObject* Engine::Instantiate(const GameObject& original, std::optional<Vector
             dst->components_.push_back(std::move(dc));
         }
     }
-    for (auto& [sc, dc] : comps) {
+    for (auto& pair : comps) {
+        // Plain names, not a structured binding: clang 14 cannot capture those in a lambda.
+        auto* sc = pair.first;
+        auto* dc = pair.second;
         sc->type_->ForEachField([&](const TypeInfo& owner, const FieldInfo& f) {
             f.copy(owner.self(const_cast<Component*>(sc)), owner.self(dc), ctx);
         });

@@ -2,6 +2,8 @@
 // How one reflected field reads from scene JSON, writes to JSON and copies for Instantiate.
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -20,13 +22,17 @@ struct FieldCodec;
 
 namespace detail {
 bool ReadFloats(const json& j, float* out, size_t minCount, size_t maxCount, std::string& error);
-}
+// A JSON number as a finite float; false (with a reason) when it does not fit.
+bool ReadFloat(const json& j, float& out, std::string& error);
+// A JSON whole number within [min, max], compared before any narrowing.
+bool ReadWhole(const json& j, std::int64_t min, std::uint64_t max, std::int64_t& out, std::string& error);
+}  // namespace detail
 
 template <>
 struct FieldCodec<bool> {
     static bool Read(const json& j, bool& v, FieldReadContext&, std::string& e) {
         if (j.is_boolean()) return v = j.get<bool>(), true;
-        if (j.is_number_integer()) return v = j.get<int>() != 0, true;
+        if (j.is_number_integer()) return v = j != 0, true;
         e = "expected a boolean";
         return false;
     }
@@ -42,12 +48,19 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
             return false;
         }
         if constexpr (std::is_integral_v<T>) {
-            if (!j.is_number_integer()) {
-                e = "expected a whole number";
+            std::int64_t whole = 0;
+            if (!detail::ReadWhole(j, static_cast<std::int64_t>(std::numeric_limits<T>::min()),
+                                   static_cast<std::uint64_t>(std::numeric_limits<T>::max()), whole, e))
                 return false;
+            v = static_cast<T>(whole);
+            if constexpr (std::is_same_v<T, std::uint64_t>) {
+                if (j.is_number_unsigned()) v = j.get<std::uint64_t>();
             }
+        } else if constexpr (std::is_same_v<T, float>) {
+            if (!detail::ReadFloat(j, v, e)) return false;
+        } else {
+            v = j.get<T>();
         }
-        v = j.get<T>();
         return true;
     }
     static json Write(const T& v) { return v; }
@@ -57,11 +70,13 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static bool Read(const json& j, T& v, FieldReadContext&, std::string& e) {
-        if (!j.is_number_integer()) {
+        std::int64_t whole = 0;
+        if (!j.is_number_integer() ||
+            !detail::ReadWhole(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), whole, e)) {
             e = "expected an enumeration value (whole number)";
             return false;
         }
-        v = static_cast<T>(j.get<int>());
+        v = static_cast<T>(whole);
         return true;
     }
     static json Write(const T& v) { return static_cast<int>(v); }

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 namespace platform {
 
@@ -28,16 +29,14 @@ struct OpenResult {
   bool damaged = false;  // the file itself is bad (as opposed to busy, disk full, ...)
 };
 
-// Result codes that say the file is unusable as our database. Busy, locked,
-// I/O and out-of-memory errors leave the file alone: it may well be fine.
+// Only SQLite's own verdict that the bytes are not a database, or a corrupt
+// one, counts as damage. Everything else (no file descriptors left, no
+// permission, a read-only disk, busy, I/O, out of memory) is the machine's
+// trouble: the file may well be fine and is left alone.
 bool IsDamage(int rc) {
   switch (rc & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-    case SQLITE_CANTOPEN:
-    case SQLITE_FORMAT:
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
       return true;
     default:
       return false;
@@ -130,7 +129,8 @@ OpenResult OpenDatabase(const fs::path& path) {
   if (rc != SQLITE_OK) return fail("cannot open: " + ErrorText(db, rc));
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, 2000);
-  if (sqlite3_db_readonly(db, "main") == 1) return fail("the file is read-only", true);
+  if (sqlite3_db_readonly(db, "main") == 1) return fail("the file is read-only", false);
+  sqlite3_limit(db, SQLITE_LIMIT_LENGTH, static_cast<int>(KeyValueStore::kMaxValueBytes) + 4096);
 
   // Read-only checks first: a damaged file must be kept exactly as it was.
   std::string error, mode, check, reason;
@@ -282,23 +282,33 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
 
 std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& dir) {
   auto store = OpenInMemory();
-  auto memoryOnly = [&](std::string reason) {
-    store->openError_ = std::move(reason);
+  store->folder_ = dir.empty() ? ResolveDataDir() : dir;
+  if (store->folder_.empty()) {
+    store->openError_ = "Saved progress: no data folder (set WILDSCOPE_DATA_DIR or HOME)";
     spdlog::error("{}; progress will not be saved this run", store->openError_);
-    return std::move(store);
-  };
+    return store;
+  }
+  if (!store->TryOpen()) {
+    spdlog::error("{}; playing on from memory and trying again at each save", store->openError_);
+  }
+  return store;
+}
 
-  fs::path folder = dir.empty() ? ResolveDataDir() : dir;
-  if (folder.empty()) return memoryOnly("Saved progress: no data folder (set WILDSCOPE_DATA_DIR or HOME)");
+bool KeyValueStore::TryOpen() {
+  auto failed = [&](std::string reason) {
+    openError_ = std::move(reason);
+    return false;
+  };
+  const fs::path& folder = folder_;
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec || !fs::is_directory(folder)) {
-    return memoryOnly(fmt::format("Saved progress: cannot create data folder {}: {}", folder.string(),
-                                  ec ? ec.message() : "not a folder"));
+    return failed(fmt::format("Saved progress: cannot create data folder {}: {}", folder.string(),
+                              ec ? ec.message() : "not a folder"));
   }
   if (access(folder.c_str(), W_OK | X_OK) != 0) {
-    return memoryOnly(fmt::format("Saved progress: data folder {} is not writable: {}", folder.string(),
-                                  std::strerror(errno)));
+    return failed(fmt::format("Saved progress: data folder {} is not writable: {}", folder.string(),
+                              std::strerror(errno)));
   }
 
   fs::path path = folder / kFileName;
@@ -306,24 +316,24 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& dir) {
   OpenResult opened = OpenAndLoad(path, values);
   if (opened.db == nullptr) {
     if (!fs::exists(path)) {
-      return memoryOnly(fmt::format("Saved progress: cannot create {}: {}", path.string(), opened.reason));
+      return failed(fmt::format("Saved progress: cannot create {}: {}", path.string(), opened.reason));
     }
     if (!opened.damaged) {
-      return memoryOnly(fmt::format("Saved progress: cannot open {}: {}", path.string(), opened.reason));
+      return failed(fmt::format("Saved progress: cannot open {}: {}", path.string(), opened.reason));
     }
     std::string moveError;
     fs::path aside = MoveAside(path, moveError);
     if (aside.empty()) {
-      return memoryOnly(fmt::format("Saved progress {} is damaged ({}) and cannot be moved aside: {}",
-                                    path.string(), opened.reason, moveError));
+      return failed(fmt::format("Saved progress {} is damaged ({}) and cannot be moved aside: {}", path.string(),
+                                opened.reason, moveError));
     }
     spdlog::warn("Saved progress {} is damaged ({}); moved it to {} and starting from defaults",
                  path.string(), opened.reason, aside.string());
-    store->movedAside_ = aside;
+    movedAside_ = aside;
     values.clear();
     opened = OpenAndLoad(path, values);
     if (opened.db == nullptr) {
-      return memoryOnly(fmt::format("Saved progress: cannot create {}: {}", path.string(), opened.reason));
+      return failed(fmt::format("Saved progress: cannot create {}: {}", path.string(), opened.reason));
     }
   }
 
@@ -332,13 +342,25 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& dir) {
   const char* upsert = "INSERT INTO kv (key, value) VALUES (?1, ?2) "
                        "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
   if (sqlite3_prepare_v2(db->handle, upsert, -1, &db->upsert, nullptr) != SQLITE_OK) {
-    return memoryOnly(fmt::format("Saved progress {}: cannot prepare writes: {}", path.string(),
-                                  sqlite3_errmsg(db->handle)));
+    return failed(fmt::format("Saved progress {}: cannot prepare writes: {}", path.string(),
+                              sqlite3_errmsg(db->handle)));
   }
-  store->values_ = std::move(values);
-  store->db_ = std::move(db);
-  store->path_ = std::move(path);
-  return store;
+  // Writes made while the file could not be opened go on top of what it holds.
+  db_ = std::move(db);
+  path_ = std::move(path);
+  std::map<std::string, Value, std::less<>> unsaved;
+  for (const auto& key : unsaved_) unsaved.insert_or_assign(key, values_.at(key));
+  values_ = std::move(values);
+  if (!openError_.empty()) {
+    spdlog::info("Saved progress {} opened after all; saving the {} values kept in memory", path_.string(),
+                 unsaved.size());
+  }
+  unsaved_.clear();
+  openError_.clear();
+  for (const auto& [key, value] : unsaved) {
+    if (!Write(key, value)) values_.insert_or_assign(key, value);
+  }
+  return true;
 }
 
 KeyValueStore& KeyValueStore::Current() {
@@ -372,31 +394,46 @@ std::string KeyValueStore::GetString(std::string_view key) const {
 
 bool KeyValueStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
-void KeyValueStore::SetInt(std::string_view key, std::int32_t value) { Write(key, Value(value)); }
+bool KeyValueStore::SetInt(std::string_view key, std::int32_t value) { return Write(key, Value(value)); }
 
-void KeyValueStore::SetString(std::string_view key, std::string_view value) {
-  Write(key, Value(std::string(value)));
+bool KeyValueStore::SetString(std::string_view key, std::string_view value) {
+  if (value.size() > kMaxValueBytes) {
+    spdlog::error("Saved progress: key '{}' not saved: the value is {} bytes, more than the {} a value may have",
+                  key, value.size(), kMaxValueBytes);
+    return false;
+  }
+  return Write(key, Value(std::string(value)));
 }
 
-void KeyValueStore::Write(std::string_view key, const Value& value) {
-  values_.insert_or_assign(std::string(key), value);
-  if (!db_) return;
+bool KeyValueStore::Write(std::string_view key, const Value& value) {
+  if (!db_ && !folder_.empty()) TryOpen();
+  if (!db_) {
+    values_.insert_or_assign(std::string(key), value);
+    if (!folder_.empty()) unsaved_.insert(std::string(key));
+    return true;
+  }
   sqlite3_stmt* stmt = db_->upsert;
-  sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  if (const auto* i = std::get_if<std::int32_t>(&value)) {
-    sqlite3_bind_int(stmt, 2, *i);
-  } else {
-    const auto& s = std::get<std::string>(value);
-    sqlite3_bind_text(stmt, 2, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+  int rc = sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  if (rc == SQLITE_OK) {
+    if (const auto* i = std::get_if<std::int32_t>(&value)) {
+      rc = sqlite3_bind_int(stmt, 2, *i);
+    } else {
+      const auto& s = std::get<std::string>(value);
+      rc = sqlite3_bind_text64(stmt, 2, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
   }
   // Autocommit: the row is on disk when step returns.
-  int rc = sqlite3_step(stmt);
-  if (rc != SQLITE_DONE) {
-    spdlog::error("Saved progress {}: could not save key '{}': {}", path_.string(), key,
-                  sqlite3_errmsg(db_->handle));
+  if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+  bool saved = rc == SQLITE_DONE;
+  if (!saved) {
+    spdlog::error("Saved progress {}: could not save key '{}', it keeps its earlier value: {}", path_.string(),
+                  key, sqlite3_errstr(rc));
   }
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
+  // Memory follows the disk, so what the game reads is what the next start reads.
+  if (saved) values_.insert_or_assign(std::string(key), value);
+  return saved;
 }
 
 void KeyValueStore::Flush() {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -20,9 +21,13 @@ namespace platform {
 // A key holds one value: writing an int over a string (or back) replaces it,
 // and reading the other kind then gives its default.
 //
-// A database that cannot be opened or is damaged is moved aside (renamed
-// with a timestamp, never deleted) and the store starts from defaults.
-// When no file can be used at all the store runs memory-only.
+// A database that SQLite finds is not a database, or is corrupt, or that
+// holds another schema, is moved aside (renamed with a timestamp, never
+// deleted) and the store starts from defaults. Any other open failure (no
+// file descriptors, no permission, a read-only disk) leaves the file alone:
+// the store plays on from memory, logs that once, and tries to open again at
+// each write; once it succeeds the writes kept in memory are saved on top.
+// A write that fails changes nothing, in memory or on disk.
 //
 // Not thread-safe: the game reads and writes it from the main thread only.
 class KeyValueStore {
@@ -63,8 +68,13 @@ class KeyValueStore {
   std::string GetString(std::string_view key) const;
   bool HasKey(std::string_view key) const;
 
-  void SetInt(std::string_view key, std::int32_t value);
-  void SetString(std::string_view key, std::string_view value);
+  // Largest string value; longer ones are refused with an error.
+  static constexpr std::size_t kMaxValueBytes = 16u << 20;
+
+  // False (logged) when the value could not be saved; the key then keeps its
+  // earlier value. A memory-only store keeps every value.
+  bool SetInt(std::string_view key, std::int32_t value);
+  bool SetString(std::string_view key, std::string_view value);
 
   // Writes are already durable; this folds the WAL back into the database.
   void Flush();
@@ -83,12 +93,15 @@ class KeyValueStore {
   struct Db;
 
   KeyValueStore();
-  void Write(std::string_view key, const Value& value);
+  bool TryOpen();
+  bool Write(std::string_view key, const Value& value);
 
   std::map<std::string, Value, std::less<>> values_;
   std::unique_ptr<Db> db_;
+  std::filesystem::path folder_;  // empty for a store that is memory-only on purpose
   std::filesystem::path path_;
   std::filesystem::path movedAside_;
+  std::set<std::string, std::less<>> unsaved_;  // written while the file could not be opened
   std::string openError_;
 };
 

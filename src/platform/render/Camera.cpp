@@ -27,6 +27,10 @@ std::vector<Camera*> Camera::allCameras() {
   return out;
 }
 
+void Camera::Render() {
+  if (Engine* e = Engine::Current()) RenderSystem::Of(*e).RenderNow(*this);
+}
+
 void Camera::OnEnable() { RenderSystem::Of(*Engine::Current()).Add(this); }
 
 void Camera::OnDisable() {

@@ -39,6 +39,13 @@ class Camera : public Behaviour {
   static Camera* main();
   // Enabled cameras of the running world, in the order they were enabled.
   static std::vector<Camera*> allCameras();
+  // The camera being culled or drawn right now (null outside the render step);
+  // OnWillRenderObject reads it to learn which camera is about to draw.
+  static Camera* current() { return current_; }
+
+  // Renders this camera once, now, also when it is disabled (mirror cameras):
+  // culls, calls OnWillRenderObject, and draws into its target with a GPU.
+  void Render();
 
   // Pixels of the target covered by the camera.
   Rect pixelRect() const;
@@ -83,6 +90,8 @@ class Camera : public Behaviour {
   }
 
  private:
+  friend class RenderSystem;
+  static inline Camera* current_ = nullptr;
   std::optional<Matrix4x4> viewOverride_;
   std::optional<Matrix4x4> projectionOverride_;
 };

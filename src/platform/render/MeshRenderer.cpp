@@ -4,8 +4,16 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/AssetConvert.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/RenderTexture.h"
 
 namespace platform {
+
+void MeshRenderer::SetRenderTexture(const std::string& property, std::shared_ptr<RenderTexture> texture) {
+  if (texture)
+    renderTextures_[property] = std::move(texture);
+  else
+    renderTextures_.erase(property);
+}
 
 void MeshRenderer::SetMaterial(Asset<MaterialData> m) {
   if (materials.empty()) materials.push_back(std::move(m));

@@ -6,6 +6,8 @@
 // once no camera does.
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,8 @@
 
 namespace platform {
 
+class RenderTexture;
+
 class MeshRenderer : public Behaviour {
  public:
   Asset<MeshData> mesh;  // "models/x.gltf#Name" or "builtin/cube"
@@ -27,6 +31,11 @@ class MeshRenderer : public Behaviour {
 
   const Asset<MaterialData>* material() const { return materials.empty() ? nullptr : &materials.front(); }
   void SetMaterial(Asset<MaterialData> m);
+
+  // A render texture for a texture property of this renderer's materials only (a mirror's
+  // "_ReflectionTex"); the shared material assets stay as they are. Null removes it.
+  void SetRenderTexture(const std::string& property, std::shared_ptr<RenderTexture> texture);
+  const std::map<std::string, std::shared_ptr<RenderTexture>>& renderTextures() const { return renderTextures_; }
 
   // Seen by any camera in the last rendered frame.
   bool isVisible() const { return visible_; }
@@ -46,6 +55,7 @@ class MeshRenderer : public Behaviour {
  private:
   friend class RenderSystem;
   bool visible_ = false;
+  std::map<std::string, std::shared_ptr<RenderTexture>> renderTextures_;
   std::uint64_t seenSerial_ = 0;
 };
 

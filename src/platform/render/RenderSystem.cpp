@@ -271,40 +271,22 @@ void RenderSystem::Render() {
     if (c->isActiveAndEnabled()) cams.push_back(c);
   std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
+  // The GPU frame opens before culling: a callback may render a camera at once (mirrors).
+  if (Renderer* r = gpu()) BeginGpuFrame(*r);
+
   // Culling and OnWillRenderObject, per camera. Callbacks may move, hide or
   // destroy things, so everything is held by handle.
   std::vector<Ref<MeshRenderer>> candidates(renderers_.begin(), renderers_.end());
   std::vector<Ref<Camera>> camRefs(cams.begin(), cams.end());
   std::vector<std::vector<Visible>> perCamera(camRefs.size());
-  std::vector<Ref<MeshRenderer>> seen;
+  seen_.clear();
   for (std::size_t ci = 0; ci < camRefs.size(); ++ci) {
     Camera* cam = camRefs[ci].get();
     if (!cam || !cam->isActiveAndEnabled()) continue;
     ++stats_.cameras;
-    const glm::mat4 view = cam->worldToCameraMatrix();
-    const Planes planes = frustumPlanes(cam->projectionMatrix() * view);
-    const glm::vec3 eye = cam->cameraPosition();
-    for (const Ref<MeshRenderer>& ref : candidates) {
-      MeshRenderer* r = ref.get();
-      if (!r || !r->isActiveAndEnabled() || !r->mesh) continue;
-      const int layer = r->gameObject()->layer();
-      if (layer < 0 || layer > 31 || ((static_cast<std::uint32_t>(cam->cullingMask) >> layer) & 1u) == 0) continue;
-      const WorldBounds b = r->bounds();
-      if (!intersects(planes, b)) continue;
-      ++stats_.visible;
-      bool transparent = false;
-      for (const auto& m : r->materials)
-        // Materials drawn without the depth test go after the opaque ones, or a body drawn
-        // later would cover them again.
-        if (m && (isTransparentShader(m->shader) || drawsOverDepth(*m))) transparent = true;
-      perCamera[ci].push_back({r, glm::distance(eye, b.center()), transparent});
-      r->visible_ = true;
-      if (r->seenSerial_ != serial_) {
-        r->seenSerial_ = serial_;
-        seen.push_back(ref);
-      }
-      callWillRender(r->gameObject());
-    }
+    Camera::current_ = cam;
+    Cull(*cam, candidates, perCamera[ci]);
+    Camera::current_ = nullptr;
   }
 
   // Renderers that were seen last frame and are not now.
@@ -320,33 +302,16 @@ void RenderSystem::Render() {
     for (const Ref<Component>& c : comps)
       if (c) c->OnBecameInvisible();
   }
-  visibleLastFrame_ = std::move(seen);
+  visibleLastFrame_ = std::move(seen_);
+  seen_.clear();
 
   if (Renderer* r = gpu()) {
-    if (generation_ != gpuGeneration()) {
-      FreeGpuCopies();
-      generation_ = gpuGeneration();
-    }
-    r->beginFrame();
-    Environment env;
-    env.fog = RenderSettings::fog;
-    env.fogDensity = RenderSettings::fogDensity;
-    env.fogColor = toVec(RenderSettings::fogColor);
-    env.ambient = glm::vec3(toVec(RenderSettings::ambientLight));
-    if (Light* s = sun()) {
-      env.sunDirection = s->transform()->forward();
-      env.sunColor = glm::vec3(toVec(s->color)) * s->intensity;
-    } else {
-      env.sunColor = glm::vec3(0.0f);
-    }
-    env.quality = QualitySettings::pixelLightCount <= 0 ? 0 : QualitySettings::GetQualityLevel();
-    env.time = static_cast<float>(Time::time);
-    r->setEnvironment(env);
-    DrawShadows();
     bool screenDrawn = false;
     for (std::size_t ci = 0; ci < camRefs.size(); ++ci)
       if (Camera* cam = camRefs[ci].get(); cam && cam->isActiveAndEnabled()) {
+        Camera::current_ = cam;
         DrawCamera(*cam, perCamera[ci]);
+        Camera::current_ = nullptr;
         if (!cam->targetTexture) screenDrawn = true;
       }
     if (!screenDrawn) {  // no camera: a black screen rather than last frame's leftovers
@@ -372,6 +337,77 @@ void RenderSystem::Render() {
     framesSinceSweep_ = 0;
     SweepExpired();
   }
+}
+
+void RenderSystem::BeginGpuFrame(Renderer& r) {
+  if (generation_ != gpuGeneration()) {
+    FreeGpuCopies();
+    generation_ = gpuGeneration();
+  }
+  r.beginFrame();
+  Environment env;
+  env.fog = RenderSettings::fog;
+  env.fogDensity = RenderSettings::fogDensity;
+  env.fogColor = toVec(RenderSettings::fogColor);
+  env.ambient = glm::vec3(toVec(RenderSettings::ambientLight));
+  if (Light* s = sun()) {
+    env.sunDirection = s->transform()->forward();
+    env.sunColor = glm::vec3(toVec(s->color)) * s->intensity;
+  } else {
+    env.sunColor = glm::vec3(0.0f);
+  }
+  env.quality = QualitySettings::pixelLightCount <= 0 ? 0 : QualitySettings::GetQualityLevel();
+  env.time = static_cast<float>(Time::time);
+  r.setEnvironment(env);
+  DrawShadows();
+}
+
+void RenderSystem::Cull(Camera& cam, const std::vector<Ref<MeshRenderer>>& candidates, std::vector<Visible>& visible) {
+  const glm::mat4 view = cam.worldToCameraMatrix();
+  const Planes planes = frustumPlanes(cam.projectionMatrix() * view);
+  const glm::vec3 eye = cam.cameraPosition();
+  for (const Ref<MeshRenderer>& ref : candidates) {
+    MeshRenderer* r = ref.get();
+    if (!r || !r->isActiveAndEnabled() || !r->mesh) continue;
+    const int layer = r->gameObject()->layer();
+    if (layer < 0 || layer > 31 || ((static_cast<std::uint32_t>(cam.cullingMask) >> layer) & 1u) == 0) continue;
+    const WorldBounds b = r->bounds();
+    if (!intersects(planes, b)) continue;
+    ++stats_.visible;
+    bool transparent = false;
+    for (const auto& m : r->materials)
+      // Materials drawn without the depth test go after the opaque ones, or a body drawn
+      // later would cover them again.
+      if (m && (isTransparentShader(m->shader) || drawsOverDepth(*m))) transparent = true;
+    visible.push_back({r, glm::distance(eye, b.center()), transparent});
+    r->visible_ = true;
+    if (r->seenSerial_ != serial_) {
+      r->seenSerial_ = serial_;
+      seen_.push_back(ref);
+    }
+    callWillRender(r->gameObject());
+  }
+}
+
+void RenderSystem::RenderNow(Camera& cam) {
+  Camera* const outer = Camera::current_;
+  const Ref<Camera> self(&cam);
+  Camera::current_ = &cam;
+  ++stats_.cameras;
+  std::vector<Ref<MeshRenderer>> candidates(renderers_.begin(), renderers_.end());
+  std::vector<Visible> visible;
+  Cull(cam, candidates, visible);
+  Renderer* r = gpu();
+  if (r && self) {
+    const Environment saved = r->environment();
+    Environment env = saved;
+    env.quality = QualitySettings::pixelLightCount <= 0 ? 0 : QualitySettings::GetQualityLevel();
+    if (env.quality != saved.quality) r->setEnvironment(env);
+    DrawCamera(cam, visible);
+    if (env.quality != saved.quality) r->setEnvironment(saved);
+    stats_.drawCalls = r->stats().drawCalls;
+  }
+  Camera::current_ = outer;
 }
 
 void RenderSystem::DrawShadows() {
@@ -448,7 +484,15 @@ void RenderSystem::DrawCamera(Camera& cam, std::vector<Visible>& visible) {
       std::shared_ptr<const MaterialData> mat;
       if (!mr->materials.empty())
         mat = mr->materials[std::min<std::size_t>(static_cast<std::size_t>(i), mr->materials.size() - 1)].ptr;
-      r.drawMesh(h, i, MaterialFor(mat), model);
+      const Material& shared = MaterialFor(mat);
+      if (mr->renderTextures().empty()) {
+        r.drawMesh(h, i, shared, model);
+        continue;
+      }
+      Material own = shared;
+      for (const auto& [name, rt] : mr->renderTextures())
+        if (rt && rt.get() != (cam.targetTexture ? cam.targetTexture.get() : nullptr)) own.setTexture(name, rt->colorTexture());
+      r.drawMesh(h, i, own, model);
     }
   }
   if (!opaqueDrawablesDone) DrawDrawables(cam, view, false);

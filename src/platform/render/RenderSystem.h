@@ -79,6 +79,9 @@ class RenderSystem {
 
   // The hook body: culling, callbacks, drawing.
   void Render();
+  // One camera at once, enabled or not (Camera::Render): its culling and callbacks, and its
+  // drawing with a GPU. Per-pixel lights follow QualitySettings::pixelLightCount as it is now.
+  void RenderNow(Camera& camera);
 
   struct FrameStats {
     int cameras = 0;         // cameras that rendered
@@ -116,6 +119,9 @@ class RenderSystem {
 
   void FreeGpuCopies();
   void SweepExpired();
+  // Frustum and layer culling of one camera, with OnWillRenderObject for what it sees.
+  void Cull(Camera& camera, const std::vector<Ref<MeshRenderer>>& candidates, std::vector<Visible>& visible);
+  void BeginGpuFrame(Renderer& r);
   void DrawCamera(Camera& camera, std::vector<Visible>& visible);
   void DrawShadows();
   // Drawables and camera effects (RenderSystem.cpp, last section).
@@ -130,6 +136,7 @@ class RenderSystem {
   std::vector<Light*> lights_;
   std::vector<Drawable*> drawables_;
   std::vector<Ref<MeshRenderer>> visibleLastFrame_;
+  std::vector<Ref<MeshRenderer>> seen_;  // this frame's, so far
   FrameStats stats_;
   std::uint64_t generation_ = 0;  // of the renderer the caches below belong to
   std::map<const MeshData*, CacheEntry<MeshData, MeshHandle>> meshes_;

@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -22,6 +24,13 @@ bool ReadText(const std::string& contentPath, std::string& text, std::string& er
         error = contentPath + ": file not found in the content folders";
         return false;
     }
+    std::error_code ec;
+    auto size = std::filesystem::file_size(*file, ec);
+    if (!ec && size > SceneData::kMaxFileBytes) {
+        error = contentPath + ": the file is " + std::to_string(size) + " bytes, more than the " +
+                std::to_string(SceneData::kMaxFileBytes) + " a scene or prefab may have";
+        return false;
+    }
     std::ifstream in(*file, std::ios::binary);
     if (!in) {
         error = contentPath + ": cannot be read";
@@ -30,6 +39,67 @@ bool ReadText(const std::string& contentPath, std::string& text, std::string& er
     std::ostringstream ss;
     ss << in.rdbuf();
     text = ss.str();
+    return true;
+}
+
+// The deepest bracket nesting of a JSON text, found before parsing so a hostile file
+// cannot make the reader recurse without bound. Sets `at` to the byte that goes too deep.
+bool NestingWithin(const std::string& text, size_t limit, size_t& at) {
+    size_t depth = 0;
+    bool inString = false, escaped = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > limit) {
+                at = i;
+                return false;
+            }
+        } else if ((c == '}' || c == ']') && depth > 0) {
+            --depth;
+        }
+    }
+    return true;
+}
+
+// Builds the document like json::parse, but keeps the byte offset of any fault, number
+// overflows included (those are not syntax errors to nlohmann and carry no position).
+class DomBuilder : public nlohmann::detail::json_sax_dom_parser<json> {
+public:
+    explicit DomBuilder(json& doc) : json_sax_dom_parser(doc, false) {}
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& ex) {
+        // nlohmann counts the bytes read; the fault starts where its last token does.
+        errorAt = position >= token.size() ? position - token.size() : position;
+        reason = ex.what();
+        // Drop nlohmann's "[json.exception.x.y] " tag: players and content authors read this line.
+        if (auto close = reason.find("] "); reason.rfind("[json.exception.", 0) == 0 && close != std::string::npos)
+            reason.erase(0, close + 2);
+        return false;
+    }
+    std::size_t errorAt = 0;
+    std::string reason;
+};
+
+// Parses a whole file's text; on a fault `error` is "<byte offset>: <reason>".
+bool ParseJson(const std::string& text, json& doc, std::string& error) {
+    size_t at = 0;
+    if (!NestingWithin(text, SceneData::kMaxNestingDepth, at)) {
+        error = "at byte " + std::to_string(at) + ": nested deeper than " +
+                std::to_string(SceneData::kMaxNestingDepth) + " levels";
+        return false;
+    }
+    DomBuilder builder(doc);
+    if (!json::sax_parse(text, &builder) || doc.is_discarded()) {
+        error = "at byte " + std::to_string(builder.errorAt) + ": " +
+                (builder.reason.empty() ? std::string("not JSON") : builder.reason);
+        return false;
+    }
     return true;
 }
 
@@ -153,11 +223,8 @@ private:
         std::string text, err;
         if (!ReadText(prefabPath, text, err)) Fail(jsonPath, err);
         json doc;
-        try {
-            doc = json::parse(text);
-        } catch (const std::exception& e) {
-            Fail(jsonPath, "prefab " + prefabPath + " does not parse: " + e.what());
-        }
+        std::string why;
+        if (!ParseJson(text, doc, why)) Fail(jsonPath, "prefab " + prefabPath + " does not parse " + why);
         if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array() || doc["objects"].size() != 1)
             Fail(jsonPath, "prefab " + prefabPath + " must hold exactly one root object in \"objects\"");
         return doc["objects"][0];
@@ -216,6 +283,13 @@ private:
     }
 
     int ReadObject(const json& jIn, const std::string& jsonPath, int parent, int scopeRoot, const std::string& scopeFile) {
+        // Prefabs inside prefabs nest past what one file's bracket check sees.
+        struct DepthGuard {
+            int& depth;
+            ~DepthGuard() { --depth; }
+        } guard{++objectDepth_};
+        if (objectDepth_ > SceneData::kMaxObjectDepth)
+            Fail(jsonPath, "objects nested deeper than " + std::to_string(SceneData::kMaxObjectDepth) + " levels");
         json expanded;
         const json* j = &jIn;
         std::string scopeFileHere = scopeFile;
@@ -246,9 +320,11 @@ private:
             d.tag = (*j)["tag"].get<std::string>();
         }
         if (j->contains("layer")) {
+            // Compared as the number written, not after a cast: 4294967301 is no layer 5.
             const json& l = (*j)["layer"];
-            if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31)
-                Fail(jsonPath + ".layer", "expected a layer from 0 to 31");
+            bool inRange = l.is_number_unsigned() ? l.get<std::uint64_t>() <= 31
+                           : l.is_number_integer() && l.get<std::int64_t>() >= 0 && l.get<std::int64_t>() <= 31;
+            if (!inRange) Fail(jsonPath + ".layer", "expected a layer from 0 to 31");
             d.layer = l.get<int>();
         }
         if (j->contains("active")) {
@@ -423,6 +499,7 @@ private:
     std::vector<DeferredTemplate> deferredTemplates_;
     std::set<std::string> prefabStack_;
     bool readingTemplate_ = false;
+    int objectDepth_ = 0;
     std::string fieldPath_;
     int scopeRoot_ = -1;
     std::string scopeFile_;
@@ -437,11 +514,15 @@ std::unique_ptr<SceneData> SceneData::Read(const std::string& contentPath, std::
 
 std::unique_ptr<SceneData> SceneData::Parse(const std::string& text, const std::string& fileName, std::string& error,
                                             const std::function<void(float)>& progress) {
+    if (text.size() > kMaxFileBytes) {
+        error = fileName + ": the file is " + std::to_string(text.size()) + " bytes, more than the " +
+                std::to_string(kMaxFileBytes) + " a scene or prefab may have";
+        return nullptr;
+    }
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = fileName + ": does not parse: " + e.what();
+    std::string why;
+    if (!ParseJson(text, doc, why)) {
+        error = fileName + ": does not parse " + why;
         return nullptr;
     }
     auto data = std::unique_ptr<SceneData>(new SceneData());

@@ -16,6 +16,11 @@ class GameObject;
 
 class SceneData {
 public:
+    // Limits that keep a damaged or hostile file from exhausting memory or the stack.
+    static constexpr size_t kMaxFileBytes = 64u << 20;
+    static constexpr size_t kMaxNestingDepth = 256;  // JSON brackets within one file
+    static constexpr int kMaxObjectDepth = 100;       // parent-child levels, prefabs included
+
     // Reads a scene or prefab file (a content path such as "scenes/x.json"). On any fault nothing
     // is returned and `error` names the file, the JSON path and the reason. Safe on a worker thread.
     static std::unique_ptr<SceneData> Read(const std::string& contentPath, std::string& error,

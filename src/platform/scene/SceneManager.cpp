@@ -32,6 +32,13 @@ SceneManager::~SceneManager() {
 }
 
 bool SceneManager::LoadBuildList(std::string& error) {
+    std::vector<std::string> names;
+    if (!ReadBuildList(names, error)) return false;
+    build_ = std::move(names);
+    return true;
+}
+
+bool SceneManager::ReadBuildList(std::vector<std::string>& names, std::string& error) {
     auto file = ContentRoots::Resolve("build.json");
     if (!file) {
         error = "build.json: file not found in the content folders";
@@ -43,7 +50,7 @@ bool SceneManager::LoadBuildList(std::string& error) {
         error = "build.json: expected {\"scenes\": [\"name\", ...]}";
         return false;
     }
-    std::vector<std::string> names;
+    names.clear();
     for (const auto& s : doc["scenes"]) {
         if (!s.is_string()) {
             error = "build.json: scenes: expected scene names";
@@ -51,8 +58,18 @@ bool SceneManager::LoadBuildList(std::string& error) {
         }
         names.push_back(s.get<std::string>());
     }
-    build_ = std::move(names);
     return true;
+}
+
+static std::string SceneFile(const std::string& name) { return "scenes/" + name + ".json"; }
+
+std::string SceneManager::FirstAvailableScene(std::string& error) {
+    std::vector<std::string> names;
+    if (!ReadBuildList(names, error)) return {};
+    for (const auto& name : names)
+        if (ContentRoots::Resolve(SceneFile(name))) return name;
+    error = "build.json: none of its scenes is in the content folders";
+    return {};
 }
 
 int SceneManager::BuildIndexOf(const std::string& name) const {
@@ -65,8 +82,6 @@ std::string SceneManager::NameOf(int buildIndex) const {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(build_.size())) return {};
     return build_[buildIndex];
 }
-
-static std::string SceneFile(const std::string& name) { return "scenes/" + name + ".json"; }
 
 void SceneManager::LoadScene(const std::string& name) {
     if (!current_) return spdlog::error("LoadScene(\"{}\"): no scene manager is running", name);

@@ -28,6 +28,10 @@ public:
 
     // Reads content/build.json ({"scenes": ["name", ...]}); scene files are scenes/<name>.json.
     bool LoadBuildList(std::string& error);
+    static bool ReadBuildList(std::vector<std::string>& names, std::string& error);
+    // The scene a program opens when it is not told which: the first of the build list whose file
+    // is in the content folders (the game's start), or "" with the reason in `error`.
+    static std::string FirstAvailableScene(std::string& error);
     void SetBuildList(std::vector<std::string> names) { build_ = std::move(names); }
     const std::vector<std::string>& buildList() const { return build_; }
     int BuildIndexOf(const std::string& name) const;

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -70,8 +71,8 @@ class Program : public ::testing::Test {
 TEST_F(Program, OffscreenScreenshotIsAPngOfTheAskedSize) {
   if (!haveGpu()) GTEST_SKIP() << "no EGL device";
   const fs::path png = dir_ / "shot.png";
-  const Result r = wildscope({"--offscreen", "--frames", "3", "--screenshot", png.string(), "--width", "200",
-                              "--height", "120"});
+  const Result r = wildscope({"--offscreen", "--scene", "demo", "--frames", "3", "--screenshot", png.string(),
+                              "--width", "200", "--height", "120"});
   ASSERT_EQ(r.code, 0) << r.output;
   std::ifstream in(png, std::ios::binary);
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
@@ -108,10 +109,48 @@ TEST_F(Program, RefusedRunsSayWhyAndWriteNothing) {
 }
 
 TEST_F(Program, HeadlessDemoRunsClean) {
-  const Result r = wildscope({"--headless", "--frames", "30"});
+  const Result r = wildscope({"--headless", "--scene", "demo", "--frames", "30"});
   ASSERT_EQ(r.code, 0) << r.output;
   EXPECT_NE(r.output.find("scene \"demo\", 30 frames"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find(" 0 errors"), std::string::npos) << r.output;
+}
+
+// Without --scene the game opens the first scene of the build list it has, never the demo.
+TEST_F(Program, BareProgramOpensTheGame) {
+  const Result r = wildscope({"--headless", "--frames", "2"});
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_EQ(r.output.find("scene \"demo\""), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("scene \"brenk_"), std::string::npos) << r.output;
+}
+
+// What a user types by mistake gets one line saying what is wrong and exit code 2;
+// --help shows each mode with an example.
+TEST_F(Program, CommandLineMistakesGetOneLineAndExitCodeTwo) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {{"--frames", "-5"}, "--frames"},
+      {{"--frames", "many"}, "--frames"},
+      {{"--dt", "0"}, "--dt"},
+      {{"--width", "9"}, "--width"},
+      {{"--offscreen"}, "--offscreen needs --screenshot"},
+      {{"--headless", "--screenshot", "x.png"}, "--screenshot needs --offscreen"},
+      {{"--no-such-flag"}, "--no-such-flag"},
+  };
+  for (const Case& c : cases) {
+    const Result r = wildscope(c.args);
+    EXPECT_EQ(r.code, 2) << c.args[0] << ": " << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    EXPECT_LT(r.output.size(), 200u) << "no 300-digit range: " << r.output;
+  }
+  const Result help = wildscope({"--help"});
+  EXPECT_EQ(help.code, 0);
+  for (const char* example : {"wildscope --headless --frames", "wildscope --offscreen --frames",
+                              "window (default)", "XDG_DATA_HOME"})
+    EXPECT_NE(help.output.find(example), std::string::npos) << example << "\n" << help.output;
 }
 
 // The window needs a display; a virtual one serves when the machine has it.
@@ -121,7 +160,7 @@ TEST_F(Program, WindowRunsAndQuitsCleanlyOnAVirtualDisplay) {
                         "20", "--data", (dir_ / "data").string()},
                        dir_ / "window.txt");
   EXPECT_EQ(r.code, 0) << r.output;
-  EXPECT_NE(r.output.find("scene \"demo\" loaded"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("scene \"brenk_"), std::string::npos) << "the game, not the demo: " << r.output;
 }
 
 }  // namespace

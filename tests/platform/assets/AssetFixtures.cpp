@@ -100,11 +100,15 @@ void WriteGray16Png(const fs::path& file, int w, int h, const std::vector<std::u
 }
 
 void WriteWav(const fs::path& file, int rate, int channels, const std::vector<std::int16_t>& samples) {
+    WriteSound(file, SF_FORMAT_WAV | SF_FORMAT_PCM_16, rate, channels, samples);
+}
+
+void WriteSound(const fs::path& file, int format, int rate, int channels, const std::vector<std::int16_t>& samples) {
     fs::create_directories(file.parent_path());
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = channels;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    info.format = format;
     SNDFILE* sf = sf_open(file.c_str(), SFM_WRITE, &info);
     if (!sf) throw std::runtime_error(sf_strerror(nullptr));
     sf_write_short(sf, samples.data(), static_cast<sf_count_t>(samples.size()));

@@ -38,6 +38,8 @@ std::vector<std::uint8_t> JpegBytes(int w, int h, std::uint8_t r, std::uint8_t g
 void WriteGray16Png(const fs::path& file, int w, int h, const std::vector<std::uint16_t>& values);
 // 16-bit PCM; `samples` interleaved.
 void WriteWav(const fs::path& file, int rate, int channels, const std::vector<std::int16_t>& samples);
+// The same in another libsndfile format (SF_FORMAT_FLAC | SF_FORMAT_PCM_16, SF_FORMAT_OGG | SF_FORMAT_VORBIS).
+void WriteSound(const fs::path& file, int format, int rate, int channels, const std::vector<std::int16_t>& samples);
 
 // Builds a glTF model with one embedded buffer.
 class GltfBuilder {

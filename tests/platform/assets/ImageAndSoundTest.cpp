@@ -5,8 +5,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sndfile.h>
+
 #include "platform/assets/AssetCache.h"
 #include "platform/assets/AssetFixtures.h"
+#include "platform/assets/ImageDecoder.h"
+#include "platform/assets/SoundDecoder.h"
 
 namespace platform {
 namespace {
@@ -182,6 +186,66 @@ TEST_F(ImageAndSoundTest, DamagedFilesFailWithOneClearError) {
     EXPECT_FALSE(mem);
     EXPECT_THAT(mem.error, HasSubstr("picture 7: not a PNG or JPEG"));
     EXPECT_EQ(log.Count("error"), 1);
+}
+
+// Sizes in headers are claims. A few hundred bytes once reserved a gigabyte for a
+// picture or half a gigabyte for a sound; each is refused before the memory is asked for.
+TEST_F(ImageAndSoundTest, HeadersClaimingHugeSizesAreRefused) {
+    auto be16 = [](std::vector<std::uint8_t>& v, size_t at, int n) {
+        v[at] = static_cast<std::uint8_t>(n >> 8);
+        v[at + 1] = static_cast<std::uint8_t>(n);
+    };
+    auto jpegClaiming = [&](int side) {
+        auto v = JpegBytes(16, 16, 9, 9, 9);
+        for (size_t i = 2; i + 9 < v.size(); ++i)
+            if (v[i] == 0xFF && v[i + 1] == 0xC0) {
+                be16(v, i + 5, side);
+                be16(v, i + 7, side);
+                break;
+            }
+        return v;
+    };
+    auto pngClaiming = [&](int side) {
+        auto v = PngBytes(8, 8);
+        v[16] = v[17] = v[20] = v[21] = 0;
+        be16(v, 18, side);
+        be16(v, 22, side);
+        return v;
+    };
+    const int side = 8192;  // within kMaxPixels, so only the data check stands in the way
+    static_assert(std::uint64_t(8192) * 8192 <= ImageDecoder::kMaxPixels);
+    WriteSound(dir / "s/good.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 8000, 1, std::vector<std::int16_t>(800, 7));
+    auto flac = ReadBytes(dir / "s/good.flac");
+    // STREAMINFO's 36-bit sample count: the low nibble of byte 21 and bytes 22-25.
+    auto flacClaiming = [&](std::uint64_t frames) {
+        auto v = flac;
+        v[21] = static_cast<std::uint8_t>((v[21] & 0xF0) | ((frames >> 32) & 0x0F));
+        for (int b = 0; b < 4; ++b) v[22 + b] = static_cast<std::uint8_t>(frames >> (24 - 8 * b));
+        return v;
+    };
+
+    struct Case {
+        const char* path;
+        std::vector<std::uint8_t> bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"t/huge.jpg", jpegClaiming(16384), "more than 67108864 pixels"},
+        {"t/sparse.jpg", jpegClaiming(side), "more than its"},
+        {"t/huge.png", pngClaiming(16384), "more than 67108864 pixels"},
+        {"t/sparse.png", pngClaiming(side), "bytes of pixel data"},
+        {"s/endless.flac", flacClaiming(0xFFFFFFFFFull), "more than the 600 s"},
+        {"s/long.flac", flacClaiming(8000ull * 500), "ends early"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        WriteBytes(dir / c.path, c.bytes);
+        LogCapture log;
+        std::string error = c.path[0] == 't' ? cache.LoadTexture(c.path).error : cache.LoadSound(c.path).error;
+        EXPECT_THAT(error, HasSubstr(std::string(c.path) + ": "));
+        EXPECT_THAT(error, HasSubstr(c.reason));
+    }
+    EXPECT_TRUE(cache.LoadSound("s/good.flac")) << "the untouched file still decodes";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -329,3 +331,77 @@ TEST(KeyValueStoreCurrent, FallsBackToMemoryWithWarningAndCanBeReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+// Holds every free file descriptor (below a lowered limit) until released.
+class ExhaustedFileTable {
+ public:
+  ExhaustedFileTable() {
+    getrlimit(RLIMIT_NOFILE, &saved_);
+    rlimit low = saved_;
+    low.rlim_cur = 64;
+    setrlimit(RLIMIT_NOFILE, &low);
+    for (int fd; (fd = open("/dev/null", O_RDONLY)) >= 0;) held_.push_back(fd);
+  }
+  ~ExhaustedFileTable() { Release(); }
+  void Release() {
+    for (int fd : held_) close(fd);
+    held_.clear();
+    setrlimit(RLIMIT_NOFILE, &saved_);
+  }
+
+ private:
+  rlimit saved_{};
+  std::vector<int> held_;
+};
+
+}  // namespace
+
+// Running out of file descriptors is the machine's trouble, not damage: the healthy file
+// stays where it is, the game plays on from memory, and the next write that can open the
+// file saves what memory holds on top of it.
+TEST_F(KeyValueStoreTest, OpenFailureOfTheEnvironmentLeavesTheFileAndRetries) {
+  {
+    auto store = OpenStore();
+    store->SetInt("Coins", 40);
+    store->SetString("GameId", "kept");
+  }
+  const std::string original = ReadFile(DbPath());
+  LogCapture log;
+  ExhaustedFileTable table;
+  auto store = KeyValueStore::Open(dir_.path());
+  EXPECT_FALSE(store->IsPersistent());
+  EXPECT_TRUE(store->MovedAsidePath().empty());
+  store->SetInt("Unlocked1", 1);  // still no descriptor: kept in memory
+  table.Release();
+
+  EXPECT_EQ(ReadFile(DbPath()), original) << "the healthy file must not be touched";
+  std::size_t entries = 0;
+  for ([[maybe_unused]] auto& e : fs::directory_iterator(dir_.path())) ++entries;
+  EXPECT_EQ(entries, 1u) << "nothing moved aside";
+  EXPECT_THAT(log.Text(), HasSubstr("cannot open " + DbPath().string()));
+  EXPECT_EQ(log.Text().find("damaged"), std::string::npos) << log.Text();
+
+  store->SetInt("Coins", 41);
+  EXPECT_TRUE(store->IsPersistent()) << "a write retries the open";
+  EXPECT_EQ(store->GetString("GameId"), "kept");
+  store.reset();
+  auto again = OpenStore();
+  EXPECT_EQ(again->GetInt("Coins"), 41);
+  EXPECT_EQ(again->GetString("GameId"), "kept");
+  EXPECT_EQ(again->GetInt("Unlocked1"), 1) << "the write made from memory is saved too";
+}
+
+// A value too large to save once wrapped its length into a negative int, logged a
+// misleading reason and left memory holding the new value and disk the old one.
+TEST_F(KeyValueStoreTest, RefusedWriteLeavesMemoryAndDiskAgreeing) {
+  auto store = OpenStore();
+  ASSERT_TRUE(store->SetString("Note", "small"));
+  LogCapture log;
+  EXPECT_FALSE(store->SetString("Note", std::string(KeyValueStore::kMaxValueBytes + 1, 'x')));
+  EXPECT_THAT(log.Text(), HasSubstr("more than the " + std::to_string(KeyValueStore::kMaxValueBytes)));
+  EXPECT_EQ(store->GetString("Note"), "small");
+  store.reset();
+  EXPECT_EQ(OpenStore()->GetString("Note"), "small");
+}

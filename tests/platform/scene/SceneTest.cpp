@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <thread>
+#include <unistd.h>
 
 #include "../core/TestComponents.h"
 #include "support/SceneFixture.h"
@@ -88,6 +90,13 @@ TEST_F(SceneTest, BadFilesAreRefusedWholeWithOneClearError) {
          {"fields.speed", "expected a number"}},
         {R"({"objects": [ {"name": "a", "layer": 40} ]})", {"objects[0].layer"}},
         {R"({"objects": [ {"prefab": "prefabs/missing.json"} ]})", {"prefabs/missing.json", "not found"}},
+        // Hostile numbers: each is refused, not cast, rounded to infinity or thrown past the reader.
+        {R"({"objects": [1e400]})", {"test.json", "at byte 13", "number overflow"}},
+        {R"({"objects": [ {"name": "a", "layer": 4294967301} ]})", {"objects[0].layer", "from 0 to 31"}},
+        {R"({"objects": [ {"name": "a", "components": [ {"type": "Recorder", "fields": {"speed": 1e39}} ]} ]})",
+         {"objects[0].components[0].fields.speed", "too large for a 32-bit float"}},
+        {R"({"objects": [ {"name": "a", "transform": {"position": [0, 1e39, 0]}} ]})",
+         {"objects[0].transform.position", "too large"}},
     };
     for (const Case& c : cases) {
         size_t before = engine->objects().size();
@@ -98,6 +107,29 @@ TEST_F(SceneTest, BadFilesAreRefusedWholeWithOneClearError) {
         for (const auto& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << error;
     }
     EXPECT_TRUE(Journal().empty());
+}
+
+// Deep nesting once overflowed the stack (and the JSON path made memory grow with the
+// square of the depth); it is refused before any object is read.
+TEST_F(SceneTest, DeeplyNestedChildrenAreRefusedWithTheByteOffset) {
+    std::string text = R"({"objects": [)";
+    const int depth = 14000;
+    for (int i = 0; i < depth; ++i) text += R"({"children": [)";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    text += "]}";
+    std::string error;
+    EXPECT_TRUE(LoadText(text, &error).empty());
+    EXPECT_NE(error.find("test.json: does not parse at byte "), std::string::npos) << error;
+    EXPECT_NE(error.find("nested deeper than"), std::string::npos) << error;
+
+    // Within the bracket limit but past the object limit through the hierarchy itself.
+    text = R"({"objects": [)";
+    for (int i = 0; i < SceneData::kMaxObjectDepth + 1; ++i) text += R"({"children": [)";
+    for (int i = 0; i < SceneData::kMaxObjectDepth + 1; ++i) text += "]}";
+    text += "]}";
+    ASSERT_LT(2 * (SceneData::kMaxObjectDepth + 1) + 2, static_cast<int>(SceneData::kMaxNestingDepth));
+    EXPECT_TRUE(LoadText(text, &error).empty());
+    EXPECT_NE(error.find("objects nested deeper than"), std::string::npos) << error;
 }
 
 TEST_F(SceneTest, LoadSceneReplacesTheSceneAtEndOfFrameAndKeepsSurvivors) {
@@ -140,4 +172,31 @@ TEST_F(SceneTest, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     ASSERT_TRUE(StepUntil([&] { return bad->isDone(); }, 5.0, 1.0 / 60.0, true));
     EXPECT_TRUE(bad->failed());
     EXPECT_NE(Find("first"), nullptr);
+
+    // A number too large for a double once escaped the reader and ended the program.
+    auto overflow = SceneManager::LoadSceneAsync("overflow");
+    ASSERT_TRUE(StepUntil([&] { return overflow->isDone(); }, 5.0, 1.0 / 60.0, true));
+    EXPECT_TRUE(overflow->failed());
+    EXPECT_TRUE(logs.Contains("number overflow"));
+    EXPECT_NE(Find("first"), nullptr);
+}
+
+TEST_F(SceneTest, TheFirstSceneOfTheBuildListThatExistsIsWhereTheProgramStarts) {
+    const auto fixtures = std::filesystem::path(WILDSCOPE_TEST_DIR) / "fixtures";
+    const auto dir = std::filesystem::temp_directory_path() / ("wildscope_build_list_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string error;
+    ContentRoots::Set({dir, fixtures});
+    EXPECT_EQ(SceneManager::FirstAvailableScene(error), "");
+    EXPECT_NE(error.find("build.json"), std::string::npos) << error;
+
+    std::ofstream(dir / "build.json") << R"({"scenes": ["not_made_yet", "order", "other"]})";
+    EXPECT_EQ(SceneManager::FirstAvailableScene(error), "order") << "scenes still missing are passed over";
+
+    std::ofstream(dir / "build.json") << R"({"scenes": ["not_made_yet"]})";
+    EXPECT_EQ(SceneManager::FirstAvailableScene(error), "");
+    EXPECT_NE(error.find("none of its scenes"), std::string::npos) << error;
+
+    ContentRoots::Set({fixtures});
+    std::filesystem::remove_all(dir);
 }

@@ -1,0 +1,221 @@
+// A kill in the shipped gameplay scene at level 0, played only through the input layer's mouse
+// motion, buttons and keys: turn onto the nearest animal's head, raise the scope, fire.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+
+#include "damage/DamageManager.h"
+#include "hud/ScoreManager.h"
+#include "hud/brenk_GamePlay_UI_Handler.h"
+#include "level/LevelFixture.h"
+#include "level/brenk_LevelsContoller.h"
+#include "platform/anim/Animation.h"
+#include "platform/input/AxisBinding.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/Collider.h"
+#include "platform/ui/Text.h"
+#include "weapon/AS_BulletHiter.h"
+#include "weapon/FPSController.h"
+#include "weapon/GunHanddle.h"
+#include "weapon/WeaponTypes.h"
+#include "weapon/follow.h"
+
+namespace leveltest {
+namespace {
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+class KillScene : public LevelFixture {
+protected:
+    void SetUp() override {
+        LevelFixture::SetUp();
+        InputSystem::Reset();
+        InputSystem::Attach(*engine);
+        dir_ = fs::temp_directory_path() / ("wildscope_kill_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        KeyValueStore::SetCurrent(KeyValueStore::Open(dir_));
+        game::DamageManager::KilledAnimal = 0;
+    }
+    void TearDown() override {
+        InputSystem::Reset();
+        LevelFixture::TearDown();
+        Time::Reset();
+        fs::remove_all(dir_);
+    }
+
+    static Vector3 ZoneCentre(GameObject& zone) {
+        if (auto* c = zone.GetComponent<Collider>()) return zone.transform()->TransformPoint(c->LocalCenter());
+        return zone.transform()->position();
+    }
+
+    // The nearest placed animal whose head zone the player sees unblocked, and a point of the head
+    // the aim ray reaches (the centre may hide behind the body).
+    static GameObject* NearestHead(Vector3 eye, GameObject** animalOut, Vector3* aimOut) {
+        std::vector<std::pair<float, GameObject*>> heads;
+        for (const auto& a : game::brenk_LevelsContoller::instance->Animals)
+            if (GameObject* animal = a.get())
+                for (auto* z : animal->GetComponentsInChildren<game::AS_BulletHiter>())
+                    if (z->gameObject()->CompareTag("Head"))
+                        heads.push_back({Distance(eye, ZoneCentre(*z->gameObject())), z->gameObject()});
+        std::sort(heads.begin(), heads.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        for (auto [d, head] : heads) {
+            const float r = 0.6f * head->GetComponent<SphereCollider>()->radius * head->transform()->lossyScale().x;
+            const Vector3 c = ZoneCentre(*head);
+            for (Vector3 offset : {Vector3(0), Vec::up * r, Vec::up * (0.5f * r), Vec::right * r, Vec::left * r}) {
+                RayHit hit;
+                if (Physics::Raycast(eye, Normalized(c + offset - eye), hit, 2000.f, game::kShotLayerMask) &&
+                    hit.gameObject == head) {
+                    *animalOut = head->transform()->root()->gameObject();
+                    *aimOut = c + offset;
+                    return head;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    // Moves the mouse until the view looks at `point`, as a player nudging onto a target would.
+    bool TurnOnto(game::FPSController& view, Vector3 point) {
+        Transform* eye = view.FPSCamera->transform();
+        float mouseScale = 0.f;
+        for (const auto& b : InputSystem::bindings())
+            if (b.name == "Mouse X" && b.type == AxisType::MouseMovement) mouseScale = b.sensitivity;
+        for (int pass = 0; pass < 12; ++pass) {
+            const Vector3 want = Normalized(point - eye->position());
+            const Vector3 have = eye->forward();
+            float yaw = Mathf::Rad2Deg * (std::atan2(want.x, want.z) - std::atan2(have.x, have.z));
+            yaw = std::remainder(yaw, 360.f);
+            const float pitch = Mathf::Rad2Deg * (std::asin(want.y) - std::asin(have.y));
+            if (std::abs(yaw) < 0.004f && std::abs(pitch) < 0.004f) return true;
+            const float perCountX = mouseScale * view.sensitivityX * view.sensitivityXMult;
+            const float perCountY = mouseScale * view.sensitivityY * view.sensitivityYMult;
+            InputSystem::SetMouseDelta(Vector2(yaw / perCountX, pitch / perCountY));
+            Step(40);  // the view eases onto the input
+        }
+        return false;
+    }
+
+    void Click(const std::string& button) {
+        InputSystem::PressButton(button);
+        Step(1);
+        InputSystem::ReleaseButton(button);
+        Step(1);
+    }
+
+    // What a new run of the game would read from the saved progress.
+    int CoinsInANewProcess() {
+        KeyValueStore::Current().Flush();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            auto store = KeyValueStore::Open(dir_);
+            ::_exit(std::clamp(store->GetInt("Coins"), 0, 255) == 100 ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    static std::string Shown(GameObject* label) {
+        if (!label || !label->activeInHierarchy()) return "(hidden)";
+        auto* t = label->GetComponent<Text>();
+        return t && t->enabled() ? t->text : "(hidden)";
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(KillScene, AHeadShotAtLevelZeroKillsPaysAndScores) {
+    game::GlobalScripts::CurrLevelIndex = 0;
+    ASSERT_TRUE(LoadScene("brenk_GamePlay"));
+    Step(2);
+    // The level's opening panel will start the world and the clock; until it exists, as --start does.
+    Time::timeScale = 1.f;
+    game::GlobalScripts::GameStarted = true;
+    Step(30);
+
+    game::FPSController* view = game::FPSController::instance.get();
+    ASSERT_TRUE(view && view->FPSCamera);
+    auto* holder = FindObjectOfType<game::GunHanddle>();
+    ASSERT_TRUE(holder && holder->CurrentGun);
+    game::Gun& gun = *holder->CurrentGun;
+    GameObject* animal = nullptr;
+    Vector3 aim{0.f};
+    GameObject* head = NearestHead(view->FPSCamera->transform()->position(), &animal, &aim);
+    ASSERT_TRUE(head) << "no animal's head in sight";
+    platform::Ref<GameObject> live(animal);
+    platform::Ref<game::DamageManager> health(animal->GetComponent<game::DamageManager>());
+    ASSERT_TRUE(health);
+    const float distance = Distance(view->FPSCamera->transform()->position(), aim);
+
+    // Scope up, zoomed in until the animal fills a good part of it, breath held.
+    ASSERT_TRUE(TurnOnto(*view, aim));
+    Click("Fire2");
+    for (size_t i = 0; i + 1 < gun.ZoomFOVLists.size(); ++i) {
+        InputSystem::ScrollWheel(1);
+        Step(2);
+    }
+    InputSystem::SetKey(KeyCode::LeftShift, true);
+    Step(60);
+    ASSERT_TRUE(gun.Zooming);
+    ASSERT_TRUE(TurnOnto(*view, aim));
+    Step(5);
+    GameObject* ui = Find("PlayerRig")->transform()->Find("UI")->gameObject();
+    EXPECT_EQ(gun.simpleAim->color, Color::green()) << "the aim indicator is green on the head";
+    EXPECT_EQ(Shown(ui->transform()->Find("Zone")->gameObject()), "HEAD");
+    EXPECT_EQ(Shown(ui->transform()->Find("Distance")->gameObject()), std::to_string(std::lround(distance)) + "M");
+
+    auto* hud = game::brenk_GamePlay_UI_Handler::instance.get();
+    ASSERT_TRUE(hud);
+    auto* score = FindObjectOfType<game::ScoreManager>();
+    ASSERT_TRUE(score);
+    EXPECT_EQ(keys().GetInt("Coins"), 0);
+
+    // Fire: the follow shot rides the bullet.
+    const Vector3 animalAt = animal->transform()->position();
+    const Quaternion animalRot = animal->transform()->rotation();
+    Click("Fire1");
+    EXPECT_TRUE(game::follow::followChk) << "a follow shot";
+    EXPECT_TRUE(gun.followCam && gun.followCam->enabled());
+    EXPECT_FALSE(view->FPSCamera->enabled());
+
+    ASSERT_TRUE(StepUntil([&] { return hud->hitText->activeSelf(); }, 60.0)) << "the shot was never rated";
+    EXPECT_EQ(Shown(hud->hitText.get()), "HEAD SHOT");
+    EXPECT_EQ(Shown(hud->ScoreText.get()), "$100");
+    EXPECT_EQ(keys().GetInt("Coins"), 100) << "paid at once";
+    const double ratedAt = Time::time;
+
+    ASSERT_TRUE(StepUntil([&] { return !live || !live->activeSelf(); }, 60.0)) << "the animal did not die";
+    EXPECT_EQ(game::DamageManager::KilledAnimal, 1);
+    // Its corpse stands where it stood, turned the same way, and falls.
+    GameObject* corpse = nullptr;
+    for (const auto& go : engine->objects())
+        if (go.get() != animal && !go->transform()->parent() && go->activeInHierarchy() &&
+            !go->GetComponent<game::DamageManager>() && go->GetComponent<Animation>() &&
+            Distance(go->transform()->position(), animalAt) < 1e-3f)
+            corpse = go.get();
+    ASSERT_TRUE(corpse) << "no corpse where the animal was";
+    EXPECT_NEAR(Angle(corpse->transform()->rotation(), animalRot), 0.f, 0.05f);
+    EXPECT_EQ(corpse->GetComponent<Animation>()->clip, "Death");
+    EXPECT_EQ(score->Score, game::ScoreManager::KillPoints(50, health ? health->distance() : distance))
+        << "a vital kill's distance score";
+    EXPECT_GT(score->Score, 0);
+
+    // Back at the scope; the rating goes 2.5 s after it came.
+    ASSERT_TRUE(StepUntil([&] { return !gun.bullet && view->FPSCamera->enabled(); }, 60.0));
+    ASSERT_TRUE(StepUntil([&] { return !hud->hitText->activeSelf(); }, 10.0));
+    EXPECT_NEAR(Time::time - ratedAt, 2.5, 0.05);
+    EXPECT_FALSE(hud->ScoreText->activeSelf());
+    EXPECT_EQ(CoinsInANewProcess(), 0) << "a new run reads the 100 coins";
+    InputSystem::SetKey(KeyCode::LeftShift, false);
+}
+
+}  // namespace
+}  // namespace leveltest

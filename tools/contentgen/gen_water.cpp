@@ -1,0 +1,37 @@
+// The lake's water surface. Layer 4 is the water layer: mirrors never draw it, so the surface
+// does not reflect itself. The disc reaches a little past the shore line so no gap shows where
+// the bowl meets the bank; the terrain covers the rest.
+#include "gen_water.h"
+
+#include "mesh.h"
+#include "model.h"
+
+namespace contentgen {
+
+namespace {
+constexpr int kWaterLayer = 4;
+constexpr const char* kModel = "models/effects/lake_water.gltf";
+constexpr const char* kMaterial = "materials/lake_water.json";
+}  // namespace
+
+void writeLakeWater(Output& out, glm::vec3 centre, float radius) {
+  // A light tint keeps the mirrored shore readable; the far side of the lake shows in it.
+  const glm::vec4 tint{0.55f, 0.72f, 0.78f, 0.92f};
+  out.material(kMaterial, "water", tint, {}, {{"_Distortion", 0.004}, {"_WaveSpeed", 0.8}, {"_WaveScale", 0.35}});
+  Model m;
+  int mat = m.addMaterial({"lake_water", tint, {}, kMaterial});
+  int root = m.addNode(-1, kLakeWaterName, centre);
+  m.nodes[size_t(root)].layer = kWaterLayer;
+  // A flat disc: only its top cap faces the sky.
+  const float r = radius * 1.15f;
+  MeshData disc = makeCylinder(r, r, 0.01f, 72, true);
+  disc.transform(trs({0, -0.01f, 0}));
+  m.setMesh(root, std::move(disc), mat);
+
+  nlohmann::json prefab = prefabJson(m, kModel);
+  prefab["objects"][0]["components"].push_back({{"type", "Reflection"}, {"enabled", true}, {"fields", {{"reflectionQuality", 1}}}});
+  out.model(m, kModel);
+  out.json(prefab, kLakeWaterPrefab);
+}
+
+}  // namespace contentgen

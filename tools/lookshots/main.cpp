@@ -1,0 +1,268 @@
+// Offscreen pictures of how the hunting ground looks, at fixed poses in the gameplay scene at
+// level 0: lookshots OUTDIR [CONTENT_ROOT...]
+//   start.png         the first view at the player start
+//   vista_forest.png  from the hillside above the lake, looking across it
+//   vista_snow.png    the same vista with the snow look on the landscape
+//   scope_150m.png    through a scope's field of view at an animal about 150 m away
+//   rifle.png         the rifle in the player's hands, close
+#include <spdlog/spdlog.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "level/LevelTypes.h"
+#include "level/brenk_LevelsContoller.h"
+#include "platform/app/AppSession.h"
+#include "platform/app/EngineTypes.h"
+#include "platform/core/Asset.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/device/UrlOpener.h"
+#include "platform/physics/Terrain.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GpuContext.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/PngWriter.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "platform/scene/ContentRoots.h"
+#include "state/GlobalScripts.h"
+#include "weapon/FPSController.h"
+#include "weapon/Gun.h"
+#include "weapon/GunHanddle.h"
+#include "weapon/WeaponTypes.h"
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+
+int Fail(const std::string& why) {
+    spdlog::error("lookshots: {}", why);
+    return 1;
+}
+
+class Shots {
+public:
+    Shots(Engine& engine, GpuContext& context, Renderer& renderer) : engine_(engine), context_(context), renderer_(renderer) {}
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            engine_.Frame(1.0 / 60.0);
+            context_.present();
+        }
+    }
+    bool Write(const fs::path& file) {
+        std::string error;
+        if (!writePng(file.string(), renderer_.readPixels(RenderTarget::screen()), error)) return Fail(error) == 0;
+        spdlog::info("lookshots: wrote {}", file.string());
+        return true;
+    }
+
+private:
+    Engine& engine_;
+    GpuContext& context_;
+    Renderer& renderer_;
+};
+
+float Ground(float x, float z) {
+    Terrain* t = Terrain::activeTerrain;
+    return t ? t->SampleHeight({x, 0.f, z}) : 0.f;
+}
+
+// A camera of its own at a fixed pose, the only one drawing while it is on.
+class Pose {
+public:
+    Pose() {
+        for (Camera* c : FindObjectsOfType<Camera>())
+            if (c->enabled()) {
+                others_.emplace_back(c);
+                c->SetEnabled(false);
+            }
+        GameObject* go = GameObject::Create("LookCamera");
+        camera_ = go->AddComponent<Camera>();
+        camera_->depth = 100.f;
+        camera_->farClipPlane = 2000.f;
+        camera_->nearClipPlane = 0.05f;
+        camera_->backgroundColor = Camera::main() ? Camera::main()->backgroundColor : camera_->backgroundColor;
+    }
+    ~Pose() {
+        if (camera_) Destroy(camera_->gameObject());
+        for (auto& c : others_)
+            if (c) c->SetEnabled(true);
+    }
+    void Look(Vector3 eye, Vector3 at, float fov) {
+        Transform* t = camera_->transform();
+        t->SetPosition(eye);
+        t->SetRotation(LookRotation(Normalized(at - eye), Vector3(0, 1, 0)));
+        camera_->fieldOfView = fov;
+    }
+    Camera& camera() { return *camera_; }
+
+private:
+    Camera* camera_ = nullptr;
+    std::vector<Ref<Camera>> others_;
+};
+
+struct Lake {
+    Vector3 centre;
+    float radius = 0;
+};
+
+bool ReadLake(Lake& lake) {
+    const auto file = ContentRoots::Resolve("terrain/terrain.json");
+    if (!file) return false;
+    std::ifstream in(*file);
+    if (!in) return false;
+    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.contains("lake")) return false;
+    const auto& c = j["lake"]["center"];
+    lake.centre = Vector3(c[0].get<float>(), c[1].get<float>(), c[2].get<float>());
+    lake.radius = j["lake"]["radius"].get<float>();
+    return true;
+}
+
+// Puts the snow material of each landscape group where its forest one is.
+void SnowLook() {
+    for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>())
+        for (auto& m : r->materials) {
+            const std::string from = "materials/forest_";
+            if (m.path.rfind(from, 0) != 0) continue;
+            std::string error;
+            const std::string path = "materials/snow_" + m.path.substr(from.size());
+            if (auto snow = AssetLoaders::Load<MaterialData>(path, error)) m = {snow, path};
+        }
+    RenderSettings::fogColor = Color(0.78f, 0.80f, 0.84f, 1.f);
+}
+
+int Run(Shots& shots, const fs::path& out) {
+    shots.Frames(2);
+    Time::timeScale = 1.f;
+    game::GlobalScripts::GameStarted = true;
+    shots.Frames(30);
+    game::FPSController* fps = game::FPSController::instance.get();
+    auto* holder = FindObjectOfType<game::GunHanddle>();
+    if (!fps || !fps->FPSCamera || !holder || !holder->CurrentGun) return Fail("the scene has no player rig with a rifle");
+    if (!shots.Write(out / "start.png")) return 1;
+    Time::timeScale = 0.f;  // the animals hold still for the posed pictures
+
+    // The rifle, close, from the right and a little above.
+    {
+        Transform* rifle = holder->CurrentGun->transform();
+        const Vector3 c = rifle->position() + rifle->forward() * 0.25f;
+        Pose pose;
+        pose.Look(c + rifle->right() * 0.55f + rifle->up() * 0.18f - rifle->forward() * 0.15f, c, 50.f);
+        shots.Frames(2);
+        if (!shots.Write(out / "rifle.png")) return 1;
+    }
+
+    Lake lake;
+    if (!ReadLake(lake)) return Fail("terrain/terrain.json names no lake");
+    const Vector3 eyeXZ = lake.centre + Vector3(-1.7f, 0, 2.1f) * lake.radius;
+    const Vector3 eye(eyeXZ.x, Ground(eyeXZ.x, eyeXZ.z) + 14.f, eyeXZ.z);
+    const Vector3 at = lake.centre + Vector3(0.6f, 0, -0.6f) * lake.radius;
+    {
+        Pose pose;
+        pose.Look(eye, at, 60.f);
+        shots.Frames(2);
+        if (!shots.Write(out / "vista_forest.png")) return 1;
+    }
+
+    // An animal about 150 m away, seen through a 4x-zoom field of view from the ground.
+    {
+        auto* level = game::brenk_LevelsContoller::instance.get();
+        GameObject* animal = nullptr;
+        if (level)
+            for (const auto& a : level->Animals)
+                if (GameObject* g = a.get()) {
+                    animal = g;
+                    break;
+                }
+        if (!animal) return Fail("the level placed no animal");
+        const Vector3 p = animal->transform()->position();
+        const Vector3 from = fps->FPSCamera->transform()->position();
+        Vector3 d = p - from;
+        d.y = 0;
+        d = Normalized(d);
+        const Vector3 e = p - d * 150.f;
+        Pose pose;
+        pose.Look(Vector3(e.x, Ground(e.x, e.z) + 1.6f, e.z), p + Vector3(0, 0.8f, 0), 4.f);
+        shots.Frames(2);
+        if (!shots.Write(out / "scope_150m.png")) return 1;
+    }
+
+    SnowLook();
+    {
+        Pose pose;
+        pose.Look(eye, at, 60.f);
+        shots.Frames(2);
+        if (!shots.Write(out / "vista_snow.png")) return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: lookshots OUTDIR [CONTENT_ROOT...]\n");
+        return 2;
+    }
+    const fs::path out = argv[1];
+    std::vector<fs::path> roots;
+    for (int i = 2; i < argc; ++i) roots.emplace_back(argv[i]);
+    if (roots.empty()) roots = {WILDSCOPE_SOURCE_CONTENT, WILDSCOPE_BUILD_CONTENT};
+    std::error_code ec;
+    const fs::path data = out / "saved-progress";
+    fs::create_directories(data, ec);
+    if (ec) {
+        std::fprintf(stderr, "lookshots: cannot create %s: %s\n", data.c_str(), ec.message().c_str());
+        return 1;
+    }
+    RegisterEngineTypes();
+    game::RegisterLevelTypes();
+    game::RegisterWeaponTypes();
+    game::GlobalScripts::CurrLevelIndex = 0;
+
+    std::string error;
+    auto context = GpuContext::createOffscreen(kWidth, kHeight, error);
+    if (!context) return Fail(error);
+    auto renderer = Renderer::create(*context, error);
+    if (!renderer) return Fail(error);
+    UrlOpener::SetMode(UrlOpener::Mode::Record);
+    Screen::width = kWidth;
+    Screen::height = kHeight;
+    Screen::fullScreen = false;
+
+    int code = 1;
+    RenderSystem::AttachGpu(renderer.get());
+    {
+        SessionOptions o;
+        o.scene = "brenk_GamePlay";
+        o.contentRoots = roots;
+        o.dataDir = data;
+        AppSession session(o);
+        if (!session.sceneLoaded()) {
+            spdlog::error("lookshots: the scene brenk_GamePlay did not load");
+        } else {
+            Shots shots(session.engine(), *context, *renderer);
+            code = Run(shots, out);
+        }
+    }
+    RenderSystem::AttachGpu(nullptr);
+    renderer.reset();
+    context.reset();
+    fs::remove_all(data, ec);
+    std::printf("lookshots: %s in %s\n", code == 0 ? "five pictures" : "failed", out.c_str());
+    return code;
+}
