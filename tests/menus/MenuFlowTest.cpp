@@ -1,6 +1,7 @@
 // A new player's first minute, from a fresh data folder: main menu, mode, forest, the level list,
 // the loading panel into the level, then snow and the gun shop. Once with the mouse, once with
 // the keyboard only.
+#include <string>
 #include <vector>
 
 #include "MenuFixture.h"
@@ -33,9 +34,16 @@ protected:
             40.0, 1.0 / 60.0, true);
     }
     void ExpectLoadingCountedToTheEnd() {
+        // 0.2 % a frame: at least 500 frames, each whole percent in turn, up to 100 % before
+        // the level shows, however fast the load itself was.
         ASSERT_GE(loadingLabels.size(), 500u);
         EXPECT_EQ(loadingLabels.back(), "<size=35>100%</size>");
-        EXPECT_EQ(loadingLabels[loadingLabels.size() / 2].rfind("<size=35>", 0), 0u);
+        int last = 0;
+        for (const std::string& l : loadingLabels) {
+            const int pct = l.rfind("<size=35>", 0) == 0 ? std::stoi(l.substr(9)) : -1;
+            ASSERT_TRUE(pct == last || pct == last + 1) << l << " after " << last;
+            last = pct;
+        }
     }
 };
 

@@ -80,6 +80,18 @@ TEST_F(MainMenuScreen, ExitDialogOpensOnEscapeClosesOnNoAndQuitsOnYes) {
     platform::Application::ClearQuitRequest();
 }
 
+TEST_F(MainMenuScreen, TheSelectionPanelSpringsInInRealTime) {
+    platform::Time::timeScale = 0.001f;
+    Click(MC + "/MainMenuPanel/PlayButton");
+    EXPECT_EQ(platform::Time::timeScale, 1.f) << "the mode chooser runs the menu at normal speed";
+    platform::Time::timeScale = 0.001f;
+    auto* rect = Get(MC + "/LevelSelection")->GetComponent<platform::UiRect>();
+    EXPECT_GT(rect->anchoredPosition.x, 100.f);
+    StepSeconds(0.6);
+    EXPECT_NEAR(rect->anchoredPosition.x, 0.f, 0.5f);
+    EXPECT_FALSE(Shown(MC + "/MainMenuPanel"));
+}
+
 TEST_F(MainMenuScreen, PrivacyViewHidesTheMainButtonsUntilClosed) {
     Click(MC + "/PrivacyButton");
     EXPECT_TRUE(Shown(MC + "/PrivacyPanel"));
