@@ -102,8 +102,13 @@ TEST_F(FirstMinute, WithTheMouse) {
     EXPECT_EQ(keys().GetInt(PrefKeys::Coins), 0);
     EXPECT_EQ(keys().GetInt("Gun1"), 1);
     Click(SC + "/Bottom/Choose");
-    ASSERT_EQ(SceneName(), "brenk_LevelSelections");
+    ASSERT_EQ(SceneName(), "brenk_Main_menu");
     EXPECT_EQ(game::Guns_Selection::g_no, 1);
+    Click(MC + "/MainMenuPanel/PlayButton");
+    Settle();
+    Click(MC + "/LevelSelection/ModePanel/HuntingCard");
+    Click(ENV + "/SnowCard");
+    ASSERT_EQ(SceneName(), "brenk_LevelSelections");
     Click(Tile(SNOW, 0));
     Click(SNOW + "/Start");
     ASSERT_TRUE(FollowLoading());
