@@ -1,7 +1,6 @@
 #include "services/AdsManager.h"
 
 #include <fmt/format.h>
-#include <spdlog/spdlog.h>
 
 #include <cmath>
 
@@ -40,7 +39,7 @@ platform::Coroutine AdsManager::LoadNextScene() {
         if (load->progress() >= 0.9f) load->allowSceneActivation = true;
         co_await platform::NextFrame{};
     }
-    if (load->failed()) spdlog::error("Start-up loader: cannot load '{}': {}", NextSceneName, load->error());
+    // A scene that cannot be loaded was already reported by the scene manager; the loader stays.
 }
 
 }  // namespace game

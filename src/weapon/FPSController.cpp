@@ -163,6 +163,8 @@ void FPSController::HideGun(bool visible) {
         // Lowering the scope before the rifle camera was put away keeps the rifle in view.
         CancelInvoke("gunViewZoom");
         GunView->SetEnabled(true);
+        // The ring goes with the scope, however it came down (the right button, a reload).
+        if (Gun* gun = Gun::instance.get()) ShowOverlay(gun->crossHairOwnUse.get(), false);
     } else if (GunView->enabled() && !IsInvoking("gunViewZoom")) {
         Invoke("gunViewZoom", 0.3f);
     }

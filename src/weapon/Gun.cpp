@@ -1,10 +1,13 @@
 #include "weapon/Gun.h"
 
+#include "platform/input/Input.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include <spdlog/spdlog.h>
 
+#include "platform/ai/AnimalNoise.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Tween.h"
@@ -13,6 +16,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Screen.h"
+#include "weapon/AS_ActionCamera.h"
 #include "weapon/AS_Bullet.h"
 #include "weapon/PlayerView.h"
 #include "weapon/ShotSpawn.h"
@@ -194,9 +198,15 @@ void Gun::Shoot() {
     if (AmmoIn >= 1) {
         if (PlayerView* v = FPSmotor()) v->stunY = KickPower;
         PlayOnce(SoundGunFire);
+        Input::Rumble(0.6f, 1.f, 0.15f);  // the kick, felt in the hands where the controller can
+        // Every animal within earshot hears the shot, and knows where it came from.
+        platform::AnimalNoise::Announce(transform()->position(), platform::NoiseKind::Gunshot);
         for (int i = 0; i < BulletNum; ++i) {
             if (!Bullets) continue;
-            follow::followChk = simpleAim && simpleAim->color == Color::green();
+            // One camera rides one bullet. While it does, further bullets (the other pellets of the
+            // shot, or a shot fired during the ride) fly plain and leave the ride alone.
+            const bool riding = NormalCamera && !NormalCamera->enabled() && follow::followChk;
+            if (!riding) follow::followChk = simpleAim && simpleAim->color == Color::green();
             Vector3 pos = transform()->position();
             Quaternion rot = IdentityRotation();
             Vector3 fwd = Vec::forward;
@@ -209,14 +219,14 @@ void Gun::Shoot() {
             }
             GameObject* b = SpawnFromTemplate(*Bullets, pos, rot);
             if (!b) continue;
-            bullet = b;
+            if (!riding) bullet = b;
             shotInFlight_ = true;
             int r1 = Random::Range(-Spread, Spread), r2 = Random::Range(-Spread, Spread),
                 r3 = Random::Range(-Spread, Spread);
             Vector3 dir = fwd + 0.001f * Vector3(Offset.x + static_cast<float>(r1), Offset.y + static_cast<float>(r2),
                                                  static_cast<float>(r3));
             b->transform()->SetForward(Normalized(dir));
-            if (!follow::followChk) {
+            if (riding || !follow::followChk) {
                 pendingLaunch_.push_back(b);
                 Invoke("bulletOn", 0.01f);
             } else {
@@ -434,13 +444,7 @@ void Gun::StartFollowShot() {
         followCam->SetEnabled(true);
     }
     if (fireGlow) fireGlow->SetActive(true);
-    if (!NormalCamera || !NormalCamera->enabled()) {
-        // A follow shot is already running: this bullet flies as a plain one.
-        pendingLaunch_.push_back(bullet);
-        Invoke("bulletOn", 0.01f);
-        return;
-    }
-    NormalCamera->SetEnabled(false);
+    if (NormalCamera) NormalCamera->SetEnabled(false);
     if (gunCam) gunCam->SetEnabled(false);
     if (firstGun) firstGun->SetActive(true);
     for (auto& p : gunHideParts)
@@ -507,6 +511,8 @@ void Gun::LateUpdate() {
     }
     // A released camera keeps watching the blocked bullet until it is gone.
     if (!bullet || (!follow::followChk && !riderReleased_)) {
+        // While the action camera films (the kill cam) the view is its own until it hands back.
+        if (const AS_ActionCamera* ac = AS_ActionCamera::instance.get(); ac && ac->filming()) return;
         if (NormalCamera && !NormalCamera->enabled()) {
             NormalCamera->SetEnabled(true);
             if (gunCam) gunCam->SetEnabled(true);

@@ -23,6 +23,7 @@
 #include "weapon/AS_BulletHiter.h"
 #include "weapon/FPSController.h"
 #include "weapon/GunHanddle.h"
+#include "weapon/SmoothFollow.h"
 #include "weapon/WeaponTypes.h"
 #include "weapon/follow.h"
 
@@ -129,23 +130,31 @@ protected:
         return t && t->enabled() ? t->text : "(hidden)";
     }
 
+    // Level 0 of the shipped scene, running, with the player's view and rifle.
+    void StartLevel0() {
+        game::GlobalScripts::CurrLevelIndex = 0;
+        ASSERT_TRUE(LoadScene("brenk_GamePlay"));
+        Step(2);
+        // The level's opening panel will start the world and the clock; until it exists, as --start does.
+        Time::timeScale = 1.f;
+        game::GlobalScripts::GameStarted = true;
+        Step(30);
+        view_ = game::FPSController::instance.get();
+        ASSERT_TRUE(view_ && view_->FPSCamera);
+        auto* holder = FindObjectOfType<game::GunHanddle>();
+        ASSERT_TRUE(holder && holder->CurrentGun);
+        gun_ = holder->CurrentGun.get();
+    }
+
     fs::path dir_;
+    game::FPSController* view_ = nullptr;
+    game::Gun* gun_ = nullptr;
 };
 
 TEST_F(KillScene, AHeadShotAtLevelZeroKillsPaysAndScores) {
-    game::GlobalScripts::CurrLevelIndex = 0;
-    ASSERT_TRUE(LoadScene("brenk_GamePlay"));
-    Step(2);
-    // The level's opening panel will start the world and the clock; until it exists, as --start does.
-    Time::timeScale = 1.f;
-    game::GlobalScripts::GameStarted = true;
-    Step(30);
-
-    game::FPSController* view = game::FPSController::instance.get();
-    ASSERT_TRUE(view && view->FPSCamera);
-    auto* holder = FindObjectOfType<game::GunHanddle>();
-    ASSERT_TRUE(holder && holder->CurrentGun);
-    game::Gun& gun = *holder->CurrentGun;
+    ASSERT_NO_FATAL_FAILURE(StartLevel0());
+    game::Gun& gun = *gun_;
+    game::FPSController* view = view_;
     GameObject* animal = nullptr;
     Vector3 aim{0.f};
     GameObject* head = NearestHead(view->FPSCamera->transform()->position(), &animal, &aim);
@@ -186,6 +195,22 @@ TEST_F(KillScene, AHeadShotAtLevelZeroKillsPaysAndScores) {
     EXPECT_TRUE(gun.followCam && gun.followCam->enabled());
     EXPECT_FALSE(view->FPSCamera->enabled());
 
+    // Half way, the camera rides behind the bullet with the animal ahead of it in the picture.
+    const Vector3 muzzle = view->FPSCamera->transform()->position();
+    auto* smooth = gun.followCam->GetComponent<game::SmoothFollow>();
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return gun.bullet && smooth->enabled() &&
+                   Distance(gun.bullet->transform()->position(), muzzle) > 0.5f * distance;
+        },
+        60.0));
+    auto inFrame = [](Vector3 v) { return v.z > 0.f && std::abs(v.x - 0.5f) < 0.3f && std::abs(v.y - 0.5f) < 0.3f; };
+    const Vector3 bulletSeen = gun.followCam->WorldToViewportPoint(gun.bullet->transform()->position());
+    const Vector3 animalSeen = gun.followCam->WorldToViewportPoint(aim);
+    EXPECT_TRUE(inFrame(bulletSeen)) << bulletSeen.x << ", " << bulletSeen.y;
+    EXPECT_TRUE(inFrame(animalSeen)) << animalSeen.x << ", " << animalSeen.y;
+    EXPECT_GT(animalSeen.z, bulletSeen.z) << "the animal is ahead of the bullet";
+
     ASSERT_TRUE(StepUntil([&] { return hud->hitText->activeSelf(); }, 60.0)) << "the shot was never rated";
     EXPECT_EQ(Shown(hud->hitText.get()), "HEAD SHOT");
     EXPECT_EQ(Shown(hud->ScoreText.get()), "$100");
@@ -215,6 +240,55 @@ TEST_F(KillScene, AHeadShotAtLevelZeroKillsPaysAndScores) {
     EXPECT_FALSE(hud->ScoreText->activeSelf());
     EXPECT_EQ(CoinsInANewProcess(), 0) << "a new run reads the 100 coins";
     InputSystem::SetKey(KeyCode::LeftShift, false);
+}
+
+// A desktop mouse turns the shipped view as in PC shooters: a quarter turn for 2000 counts (about
+// 6 cm of an 800-dpi mouse), not a twentieth of that.
+TEST_F(KillScene, AMouseSwipeTurnsTheViewAtAShootersPace) {
+    ASSERT_NO_FATAL_FAILURE(StartLevel0());
+    const float before = view_->rotationX;
+    for (int i = 0; i < 20; ++i) {
+        InputSystem::SetMouseDelta(Vector2(100, 0));
+        Step(1);
+    }
+    Step(120);
+    EXPECT_NEAR(view_->rotationX - before, 90.f, 1.f);
+}
+
+// The right button raises and lowers the scope; a reload lowers it and the button still works after.
+TEST_F(KillScene, TheScopeComesDownForAReloadAndTheRightButtonStillRaisesIt) {
+    ASSERT_NO_FATAL_FAILURE(StartLevel0());
+    game::Gun& gun = *gun_;
+    Camera* rifleCamera = view_->GunView.get();
+    ASSERT_TRUE(gun.crossHairOwnUse && rifleCamera);
+    auto scoped = [&](bool up) {
+        SCOPED_TRACE(up ? "scope up" : "scope down");
+        EXPECT_EQ(gun.Zooming, up);
+        EXPECT_EQ(gun.crossHairOwnUse->enabled(), up) << "the scope ring";
+        EXPECT_EQ(rifleCamera->enabled(), !up) << "the rifle is drawn only outside the scope";
+        const float fov = view_->FPSCamera->fieldOfView;
+        EXPECT_NEAR(fov, up ? gun.ZoomFOVLists.at(static_cast<size_t>(gun.IndexZoom)) : gun.fovTemp, 0.5f);
+    };
+    const int modelLayerBit = 1 << 8;
+    EXPECT_EQ(view_->FPSCamera->cullingMask & modelLayerBit, 0) << "the world camera never draws the rifle";
+
+    Click("Fire2");
+    Step(90);
+    scoped(true);
+    InputSystem::SetKey(static_cast<KeyCode>(static_cast<int>(KeyCode::A) + ('r' - 'a')), true);
+    Step(1);
+    InputSystem::SetKey(static_cast<KeyCode>(static_cast<int>(KeyCode::A) + ('r' - 'a')), false);
+    Step(2);
+    EXPECT_EQ(gun.gunState, game::Gun::Reloading);
+    Step(90);
+    scoped(false);
+    ASSERT_TRUE(StepUntil([&] { return gun.gunState == game::Gun::Ready; }, 10.0));
+    Click("Fire2");
+    Step(90);
+    scoped(true);
+    Click("Fire2");
+    Step(90);
+    scoped(false);
 }
 
 }  // namespace

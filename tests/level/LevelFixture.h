@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "animals/AnimalTypes.h"
 #include "damage/DamageTypes.h"
 #include "effects/EffectsTypes.h"
 #include "hud/HudWidgetTypes.h"
@@ -36,6 +37,7 @@ protected:
         platform::RegisterAudioTypes();
         game::RegisterWeaponTypes();
         game::RegisterDamageTypes();
+        game::RegisterAnimalTypes();
         game::RegisterEffectsTypes();
         game::RegisterHudWidgetTypes();
         platform::RegisterAssetLoaders();

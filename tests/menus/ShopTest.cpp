@@ -137,7 +137,7 @@ TEST_F(Shop, TheRifleTurnsOnItsOwnAndADragSetsTheDirection) {
     Step(1);
     InputSystem::SetKey(KeyCode::Mouse0, true);
     Step(1);
-    InputSystem::SetMouseDelta({-200.f, 0.f});
+    InputSystem::SetMousePosition({360.f, 400.f});
     Step(1);
     InputSystem::SetKey(KeyCode::Mouse0, false);
     Step(1);

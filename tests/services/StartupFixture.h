@@ -18,10 +18,8 @@
 #include "platform/sdk/AnalyticsService.h"
 #include "platform/sdk/LocalAdNetwork.h"
 #include "platform/sdk/LocalAnalytics.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/UiEventSystem.h"
-#include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
+#include "StartupUi.h"
 #include "services/ServiceTypes.h"
 #include "support/SceneFixture.h"
 
@@ -69,14 +67,7 @@ protected:
         std::filesystem::remove_all(dir);
     }
 
-    // An object by path from an active root, inactive ones included (searches skip those).
-    platform::GameObject* Obj(const std::string& path) const {
-        auto slash = path.find('/');
-        auto* root = Find(path.substr(0, slash));
-        if (!root || slash == std::string::npos) return root;
-        auto* t = root->transform()->Find(path.substr(slash + 1));
-        return t ? t->gameObject() : nullptr;
-    }
+    platform::GameObject* Obj(const std::string& path) const { return ObjectAt(path); }
     platform::LocalAdNetwork& ads() { return static_cast<platform::LocalAdNetwork&>(platform::AdNetwork::Current()); }
     std::string activeScene() const { return platform::SceneManager::GetActiveScene().name; }
     void SetOnline(bool on) {
@@ -88,33 +79,12 @@ protected:
         return StepUntil([&] { return activeScene() == scene; }, maxSeconds, 1.0 / 60.0, true);
     }
     bool StepUntilActive(const std::string& path, double maxSeconds = 2.0) {
-        return StepUntil([&] { auto* g = Obj(path); return g && g->activeInHierarchy(); }, maxSeconds, 1.0 / 60.0, true);
+        return StepUntil([&] { return ActiveAt(path); }, maxSeconds, 1.0 / 60.0, true);
     }
 
-    // A click at the centre of the object's rectangle, through the UI's pointer events.
-    void ClickObject(const std::string& path) {
-        auto* go = Obj(path);
-        ASSERT_TRUE(go) << path;
-        platform::UiSystem::Get(*engine).Layout();
-        auto r = go->GetComponent<platform::UiRect>()->screenRect();
-        platform::Vector2 c{r.x + r.width / 2, r.y + r.height / 2};
-        platform::UiEventSystem::PointerDown(platform::UiEventSystem::kMouse, c);
-        platform::UiEventSystem::PointerUp(platform::UiEventSystem::kMouse, c);
-    }
-    // A left click anywhere through the input layer, as the mouse delivers it.
-    void MouseClick() {
-        platform::InputSystem::SetMousePosition({640.f, 360.f});
-        platform::InputSystem::SetKey(platform::KeyCode::Mouse0, true);
-        Step();
-        platform::InputSystem::SetKey(platform::KeyCode::Mouse0, false);
-        Step();
-    }
-    // The address of the picture an object's image shows, or "" without one.
-    std::string PictureOf(const std::string& path) {
-        auto* go = Obj(path);
-        auto* img = go ? go->GetComponent<platform::Image>() : nullptr;
-        return img && img->sprite ? img->sprite.path : std::string();
-    }
+    void ClickObject(const std::string& path) { ASSERT_TRUE(ClickAt(*engine, path)) << path; }
+    void MouseClick() { wildscope::testing::MouseClick(*engine); }
+    std::string PictureOf(const std::string& path) { return PictureAt(path); }
     static bool EndsWith(const std::string& s, const std::string& tail) {
         return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
     }

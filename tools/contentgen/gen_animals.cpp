@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "animal_ai.h"
 #include "contracts.h"
 #include "gen_radar.h"
 #include "output.h"
@@ -488,7 +489,9 @@ nlohmann::json fallOnce(nlohmann::json prefab) {
 bool writeAnimal(Output& out, const Model& m, const std::string& kind) {
   const std::string model = C::animalModel(kind);
   const bool ok = out.model(m, model);
-  return out.json(withDamage(prefabJson(m, model), kind), C::animalPrefab(kind)) && ok;
+  const nlohmann::json prefab = withAnimalAi(withDamage(prefabJson(m, model), kind), kind);
+  const bool variant = writeAggressiveVariant(out, prefab, kind);
+  return out.json(prefab, C::animalPrefab(kind)) && ok && variant;
 }
 
 bool writeCorpse(Output& out, Model corpse, const Model& live, const Rig& r, const std::string& kind, int variant) {

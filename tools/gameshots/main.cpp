@@ -1,7 +1,8 @@
-// Writes three offscreen pictures of a hunt as the player sees it, for anyone checking how the shot
+// Writes four offscreen pictures of a hunt as the player sees it, for anyone checking how the shot
 // looks: gameshots OUTDIR [CONTENT_ROOT...]
 //   scope.png    the gameplay scene at level 0, the scope raised on the nearest animal's head
-//   follow.png   the follow camera riding the bullet of that shot
+//   follow.png   the follow camera riding the bullet of that shot, the animal ahead
+//   corpse.png   back at the scope: the animal's corpse, "HEAD SHOT" and "$100"
 //   thermal.png  the thermal view, switched on through the level controller
 #include <spdlog/spdlog.h>
 
@@ -14,10 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "animals/AnimalTypes.h"
 #include "damage/DamageTypes.h"
 #include "ExtrasShots.h"
 #include "effects/EffectsTypes.h"
 #include "hud/HudWidgetTypes.h"
+#include "damage/DamageManager.h"
+#include "hud/brenk_GamePlay_UI_Handler.h"
 #include "level/LevelTypes.h"
 #include "level/brenk_LevelsContoller.h"
 #include "platform/app/AppSession.h"
@@ -94,6 +98,7 @@ struct Target {
     GameObject* animal = nullptr;
     GameObject* head = nullptr;
     float distance = 0.f;
+    Vector3 aim{0.f};  // a point of the head the aim ray reaches (its centre may hide behind the body)
 };
 
 Vector3 ZoneCentre(GameObject& zone) {
@@ -117,12 +122,17 @@ std::optional<Target> NearestHead(Vector3 eye) {
             if (GameObject* head = HeadOf(*animal))
                 all.push_back({animal, head, Distance(eye, ZoneCentre(*head))});
     std::sort(all.begin(), all.end(), [](const Target& a, const Target& b) { return a.distance < b.distance; });
-    for (const Target& t : all) {
-        RayHit hit;
-        const Vector3 dir = Normalized(ZoneCentre(*t.head) - eye);
-        if (Physics::Raycast(eye, dir, hit, 2000.f, game::kShotLayerMask) && hit.gameObject &&
-            hit.gameObject->GetComponent<game::AS_BulletHiter>())
-            return t;
+    for (Target t : all) {
+        const float r = 0.6f * t.head->GetComponent<SphereCollider>()->radius * t.head->transform()->lossyScale().x;
+        const Vector3 c = ZoneCentre(*t.head);
+        for (Vector3 offset : {Vector3(0.f), Vec::up * r, Vec::up * (0.5f * r), Vec::right * r, Vec::left * r}) {
+            RayHit hit;
+            if (Physics::Raycast(eye, Normalized(c + offset - eye), hit, 2000.f, game::kShotLayerMask) &&
+                hit.gameObject == t.head) {
+                t.aim = c + offset;
+                return t;
+            }
+        }
         spdlog::info("gameshots: {} at {:.0f} m is hidden from the player", t.animal->name(), t.distance);
     }
     return std::nullopt;
@@ -165,7 +175,76 @@ int Fail(const std::string& why) {
     return 1;
 }
 
-// The three pictures, in one run of the gameplay scene.
+// What the pictures share: the player's view and rifle, and the animal they aim at.
+struct Hunt {
+    game::FPSController* fps = nullptr;
+    game::GunHanddle* holder = nullptr;
+    game::Gun* gun = nullptr;
+    Camera* eye = nullptr;
+    Target target;
+    Vector3 muzzle{0.f};
+};
+
+// The scope raised on the nearest animal's head, the indicator green.
+int ScopePicture(Shots& shots, Hunt& h, const fs::path& out) {
+    AimAt(shots, *h.fps, *h.eye, h.target.aim);
+    const int step = ZoomStepFor(*h.gun, h.target.distance);
+    for (int i = 0; i <= step; ++i) h.holder->ZoomToggle();
+    shots.Frames(50);
+    AimAt(shots, *h.fps, *h.eye, h.target.aim);
+    shots.Frames(10);
+    if (!h.gun->simpleAim || h.gun->simpleAim->color != Color::green()) return Fail("the aim indicator is not green on the head");
+    return shots.Write(out / "scope.png") ? 0 : 1;
+}
+
+// The follow camera behind the bullet, the animal ahead of it in the picture.
+int FollowPicture(Shots& shots, Hunt& h, const fs::path& out) {
+    h.muzzle = h.eye->transform()->position();
+    h.holder->Shoot();
+    game::Gun& gun = *h.gun;
+    if (!gun.bullet || !game::follow::followChk) return Fail("the shot did not become a follow shot");
+    auto* smooth = gun.followCam ? gun.followCam->GetComponent<game::SmoothFollow>() : nullptr;
+    auto inFrame = [](Vector3 v) { return v.z > 0.f && std::abs(v.x - 0.5f) < 0.4f && std::abs(v.y - 0.5f) < 0.4f; };
+    const bool riding = shots.FramesUntil(
+        [&] {
+            GameObject* b = gun.bullet.get();
+            if (!b || !smooth || !smooth->enabled() || !gun.followCam->enabled()) return !b;
+            if (Distance(b->transform()->position(), h.muzzle) < 0.5f * h.target.distance) return false;
+            const Vector3 bullet = gun.followCam->WorldToViewportPoint(b->transform()->position());
+            const Vector3 animal = gun.followCam->WorldToViewportPoint(h.target.aim);
+            return inFrame(bullet) && inFrame(animal) && animal.z > bullet.z;
+        },
+        6000);
+    if (!riding || !gun.bullet) return Fail("the follow camera never showed the bullet with the animal ahead");
+    return shots.Write(out / "follow.png") ? 0 : 1;
+}
+
+// Back at the scope after the kill: the corpse where the animal stood, the rating on screen.
+int CorpsePicture(Shots& shots, Hunt& h, const fs::path& out) {
+    game::Gun& gun = *h.gun;
+    if (!shots.FramesUntil([&] { return !gun.bullet && h.eye->enabled(); }, 20000)) return Fail("the follow shot did not end");
+    auto* hud = game::brenk_GamePlay_UI_Handler::instance.get();
+    if (!hud || !hud->hitText || !hud->hitText->activeSelf()) return Fail("no rating on screen after the shot");
+    if (game::DamageManager::KilledAnimal != 1) return Fail("the shot did not kill");
+    // The kill lowered the scope; raise it again onto the corpse while the rating shows.
+    const int step = ZoomStepFor(gun, h.target.distance);
+    for (int i = 0; i <= step; ++i) h.holder->ZoomToggle();
+    shots.Frames(45);
+    if (!hud->hitText->activeSelf()) return Fail("the rating went before the corpse picture");
+    return shots.Write(out / "corpse.png") ? 0 : 1;
+}
+
+int ThermalPicture(Shots& shots, const fs::path& out) {
+    shots.Frames(200);
+    auto* level = game::brenk_LevelsContoller::instance.get();
+    if (!level) return Fail("the scene has no level controller");
+    level->Infra_Active(nullptr);
+    shots.Frames(20);
+    if (!level->thermalOn()) return Fail("the thermal view did not switch on");
+    return shots.Write(out / "thermal.png") ? 0 : 1;
+}
+
+// The pictures, in one run of the gameplay scene.
 int Run(Shots& shots, const fs::path& out) {
     // As at a level start: the world waits frozen; then it moves and the clock runs, as the
     // objective panel will do.
@@ -174,57 +253,25 @@ int Run(Shots& shots, const fs::path& out) {
     game::GlobalScripts::GameStarted = true;
     shots.Frames(30);
 
-    game::FPSController* fps = game::FPSController::instance.get();
-    auto* holder = FindObjectOfType<game::GunHanddle>();
-    if (!fps || !fps->FPSCamera || !holder || !holder->CurrentGun) return Fail("the scene has no player rig with a rifle");
-    game::Gun& gun = *holder->CurrentGun;
-    Camera& eye = *fps->FPSCamera;
+    Hunt h;
+    h.fps = game::FPSController::instance.get();
+    h.holder = FindObjectOfType<game::GunHanddle>();
+    if (!h.fps || !h.fps->FPSCamera || !h.holder || !h.holder->CurrentGun) return Fail("the scene has no player rig with a rifle");
+    h.gun = h.holder->CurrentGun.get();
+    h.eye = h.fps->FPSCamera.get();
     // Nobody is at the keys: the input layers stay out, and the player holds the breath.
-    if (auto* c = fps->GetComponent<game::FPSInputController>()) c->SetEnabled(false);
-    if (auto* c = fps->GetComponent<game::FPSInputControllerMobile>()) c->SetEnabled(false);
-    fps->Holdbreath(0.f);
+    if (auto* c = h.fps->GetComponent<game::FPSInputController>()) c->SetEnabled(false);
+    if (auto* c = h.fps->GetComponent<game::FPSInputControllerMobile>()) c->SetEnabled(false);
+    h.fps->Holdbreath(0.f);
 
-    std::optional<Target> target = NearestHead(eye.transform()->position());
+    std::optional<Target> target = NearestHead(h.eye->transform()->position());
     if (!target) return Fail("no animal's head is in sight of the player");
-    spdlog::info("gameshots: aiming at the head of {} at {:.0f} m", target->animal->name(), target->distance);
+    h.target = *target;
+    spdlog::info("gameshots: aiming at the head of {} at {:.0f} m", h.target.animal->name(), h.target.distance);
 
-    // Scope.
-    AimAt(shots, *fps, eye, ZoneCentre(*target->head));
-    const int step = ZoomStepFor(gun, target->distance);
-    for (int i = 0; i <= step; ++i) holder->ZoomToggle();
-    shots.Frames(50);
-    AimAt(shots, *fps, eye, ZoneCentre(*target->head));
-    shots.Frames(10);
-    if (!gun.simpleAim || gun.simpleAim->color != Color::green()) return Fail("the aim indicator is not green on the head");
-    if (!shots.Write(out / "scope.png")) return 1;
-
-    // Follow shot: written once the camera has ridden a good part of the way.
-    const Vector3 muzzle = eye.transform()->position();
-    holder->Shoot();
-    if (!gun.bullet || !game::follow::followChk) return Fail("the shot did not become a follow shot");
-    auto* smooth = gun.followCam ? gun.followCam->GetComponent<game::SmoothFollow>() : nullptr;
-    const bool riding = shots.FramesUntil(
-        [&] {
-            GameObject* b = gun.bullet.get();
-            if (!b || !smooth || !smooth->enabled() || !gun.followCam->enabled()) return !b;
-            // Well on its way, and ahead of the camera inside its picture.
-            if (Distance(b->transform()->position(), muzzle) < 0.5f * target->distance) return false;
-            const Vector3 v = gun.followCam->WorldToViewportPoint(b->transform()->position());
-            return v.z > 0.f && std::abs(v.x - 0.5f) < 0.4f && std::abs(v.y - 0.5f) < 0.4f;
-        },
-        6000);
-    if (!riding || !gun.bullet) return Fail("the bullet was gone before the follow camera rode it");
-    if (!shots.Write(out / "follow.png")) return 1;
-
-    // Back at the scope, then the thermal view.
-    if (!shots.FramesUntil([&] { return !gun.bullet && eye.enabled(); }, 20000)) return Fail("the follow shot did not end");
-    shots.Frames(30);
-    auto* level = game::brenk_LevelsContoller::instance.get();
-    if (!level) return Fail("the scene has no level controller");
-    level->Infra_Active(nullptr);
-    shots.Frames(20);
-    if (!level->thermalOn()) return Fail("the thermal view did not switch on");
-    return shots.Write(out / "thermal.png") ? 0 : 1;
+    for (auto picture : {ScopePicture, FollowPicture, CorpsePicture})
+        if (int code = picture(shots, h, out)) return code;
+    return ThermalPicture(shots, out);
 }
 
 }  // namespace
@@ -251,6 +298,7 @@ int main(int argc, char** argv) {
     game::RegisterLevelTypes();
     game::RegisterWeaponTypes();
     game::RegisterDamageTypes();
+    game::RegisterAnimalTypes();
     game::RegisterEffectsTypes();
     game::RegisterHudWidgetTypes();
     game::GlobalScripts::CurrLevelIndex = 0;

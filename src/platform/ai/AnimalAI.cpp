@@ -13,6 +13,7 @@
 #include "platform/core/Transform.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavSystem.h"
+#include "platform/physics/Terrain.h"
 
 namespace platform {
 
@@ -367,6 +368,17 @@ void AnimalAI::Update() {
     Think(dt);
     TrackProgress(dt);
     Animate();
+}
+
+void AnimalAI::LateUpdate() {
+    const Terrain* terrain = Terrain::activeTerrain;
+    if (!terrain || !agent_ || !agent_->enabled() || state_ == AnimalState::Dead) return;
+    glm::vec3 p = transform()->position();
+    const float ground = terrain->SampleHeight(p);
+    // Far from the terrain it walks something else (a bridge, a roof): leave it there.
+    if (std::fabs(ground - p.y) > 1.0f || ground == p.y) return;
+    p.y = ground;
+    transform()->SetPosition(p);
 }
 
 void AnimalAI::Sense() {

@@ -88,6 +88,9 @@ public:
     void OnEnable() override;
     void Start() override;
     void Update() override;
+    // After the agent has stepped: stand on the terrain itself rather than the navmesh's
+    // approximation of it, which may float or sink a few decimetres on slopes.
+    void LateUpdate() override;
     void OnDisable() override;
 
     static void Reflect(TypeBuilder<AnimalAI>& t);

@@ -26,12 +26,12 @@ AxisBinding Button(std::string name, KeyCode pos, KeyCode altPos) {
     return b;
 }
 
-AxisBinding Mouse(std::string name, int axis) {
+AxisBinding Mouse(std::string name, int axis, float perCount) {
     AxisBinding b;
     b.name = std::move(name);
     b.type = AxisType::MouseMovement;
     b.axis = axis;
-    b.sensitivity = 0.1f;
+    b.sensitivity = perCount;
     b.gravity = 0.f;
     b.dead = 0.f;
     return b;
@@ -53,20 +53,25 @@ AxisBinding Stick(std::string name, ControllerAxis axis, float sensitivity, bool
 
 std::vector<AxisBinding> DefaultAxisBindings() {
     using K = KeyCode;
-    // The right stick turns the view like a mouse moving 100 pixels per second at full tilt.
+    // The right stick at full tilt turns the view 10 look units a second (150 degrees a second at the
+    // view's default sensitivity).
     constexpr float kStickLook = 10.f;
     return {
         Keys("Horizontal", K::LeftArrow, K::RightArrow, K::A, K::D),
         Keys("Vertical", K::DownArrow, K::UpArrow, K::S, K::W),
-        Mouse("Mouse X", 0),
-        Mouse("Mouse Y", 1),
-        Mouse("Mouse ScrollWheel", 2),
+        Mouse("Mouse X", 0, kDesktopMouseLook),
+        Mouse("Mouse Y", 1, kDesktopMouseLook),
+        Mouse("Mouse ScrollWheel", 2, kMouseWheelStep),
         Button("Fire1", K::Mouse0, K::JoystickRightTrigger),
         Button("Fire2", K::Mouse1, K::JoystickLeftTrigger),
         Button("Jump", K::Space, K::JoystickButton0),
         Button("Submit", K::Return, K::KeypadEnter),
         Button("Submit", K::JoystickButton0, K::None),
         Button("Cancel", K::Escape, K::JoystickButton1),
+        // Standard layout: X reloads, Y changes the rifle, the left shoulder holds the breath.
+        Button("Reload", K::R, JoystickButton(2)),
+        Button("Switch Gun", K::Q, JoystickButton(3)),
+        Button("Hold Breath", K::LeftShift, JoystickButton(9)),
         Stick("Horizontal", ControllerAxis::LeftX, 1.f, false),
         Stick("Vertical", ControllerAxis::LeftY, 1.f, false),
         Stick("Mouse X", ControllerAxis::RightX, kStickLook, true),

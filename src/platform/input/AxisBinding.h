@@ -32,6 +32,12 @@ struct AxisBinding {
 };
 
 // The default set: mouse look, WASD and arrows, wheel, Fire1/Fire2/Jump/Submit/Cancel, and the controller.
+// Look axes per mouse count on the desktop. With the view's default sensitivity (15) a count turns
+// it 0.045 degrees: a full turn is 8000 counts, about 25 cm of an 800-dpi mouse, as in PC shooters.
+inline constexpr float kDesktopMouseLook = 0.003f;
+// The wheel axis per notch.
+inline constexpr float kMouseWheelStep = 0.1f;
+
 std::vector<AxisBinding> DefaultAxisBindings();
 
 // One frame of a key axis: moves `value` toward `target` (−1, 0 or 1) as the binding says.

@@ -116,8 +116,8 @@ TEST_F(InputFixture, MouseAndStickLookLastOneFrame) {
     InputSystem::SetMouseDelta({10, -5});
     InputSystem::ScrollWheel(-1);
     Step();
-    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 1.f);  // 0.1 per pixel
-    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), -0.5f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 10 * kDesktopMouseLook);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), -5 * kDesktopMouseLook);
     EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), -0.1f);
     Step();
     EXPECT_EQ(Input::GetAxis("Mouse X"), 0.f);

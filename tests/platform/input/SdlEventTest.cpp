@@ -105,8 +105,8 @@ TEST_F(InputFixture, SdlMouseReachesAxesButtonsAndPosition) {
     wheel.wheel.preciseY = 2.f;
     Feed({Motion(10, 100, 4, 6), Motion(12, 90, 2, -10), MouseButton(SDL_BUTTON_LEFT, true, 12, 90), wheel});
     Step();
-    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0.6f);
-    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), 0.4f);  // SDL's y grows downward
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 6 * kDesktopMouseLook);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), 4 * kDesktopMouseLook);  // SDL's y grows downward
     EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0.2f);
     EXPECT_EQ(Input::mousePosition(), Vector3(12, 510, 0));  // origin bottom left on a 600-pixel screen
     EXPECT_TRUE(Input::GetButtonDown("Fire1"));
