@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "MenuFixture.h"
+#include "damage/DamageManager.h"
+#include "hud/brenk_GamePlay_UI_Handler.h"
 
 namespace menutest {
 namespace {
@@ -71,10 +73,26 @@ TEST_F(FirstMinute, WithTheMouse) {
     EXPECT_EQ(game::GlobalScripts::CurrLevelIndex, 0);
     EXPECT_TRUE(game::brenk_Game_Controller::Forest);
 
-    // The won level raises the forest progress; its next button returns to the list.
-    keys().SetInt(PrefKeys::Unlocked, 1);
-    game::GlobalScripts::CurrLevelIndex = 1;
-    Open("brenk_LevelSelections");
+    // The level as it plays: the objective's OK, the kills (through the animals' health, as the
+    // shots end), the reveal, then next back to the list. A finger taps the level's buttons.
+    StepSeconds(4.0);
+    Tap("GamePlayUI/ObjectivePanel/Window/OkButton");
+    ASSERT_TRUE(game::brenk_GamePlay_UI_Handler::instance);
+    for (int k = game::brenk_GamePlay_UI_Handler::instance->KillTarget(); k > 0; --k) {
+        for (auto* animal : GameObject::FindGameObjectsWithTag("Enemy")) {
+            auto* health = animal->GetComponent<game::DamageManager>();
+            if (!health || health->isDead) continue;
+            health->ApplyDamage(health->hp, platform::Vector3(0.f), 50.f, 0);
+            break;
+        }
+    }
+    EXPECT_FLOAT_EQ(platform::Time::timeScale, 1.f) << "the level runs";
+    StepSeconds(3.5);  // the progress is raised 3 s after the win
+    ASSERT_TRUE(StepUntil([&] { return Shown("GamePlayUI/SuccessPanel"); }, 20.0));
+    EXPECT_EQ(keys().GetInt(PrefKeys::Unlocked), 1);
+    Tap("GamePlayUI/SuccessPanel/Window/NextButton");
+    ASSERT_EQ(SceneName(), "brenk_LevelSelections");
+    EXPECT_EQ(game::GlobalScripts::CurrLevelIndex, 1);
     EXPECT_FALSE(Shown(Tile(FOREST, 1) + "/Lock"));
     EXPECT_TRUE(Shown(Tile(FOREST, 1) + "/Marker"));
     EXPECT_TRUE(Shown(Tile(FOREST, 2) + "/Lock"));
