@@ -4,7 +4,7 @@ BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 PLAY_ARGS ?=
 
-.PHONY: deps configure build play test test-asan bench content-pictures gameplay-pictures look-pictures startup-pictures package fuzz fuzz-smoke drill clean
+.PHONY: deps configure build play test test-asan bench content-pictures gameplay-pictures look-pictures startup-pictures menu-pictures package fuzz fuzz-smoke drill clean
 
 deps:
 	@scripts/install-deps
@@ -65,6 +65,11 @@ drill: build
 # into build/<preset>/startup-pictures.
 startup-pictures: build
 	@$(BUILD)/tools/startupshots/startupshots $(BUILD)/startup-pictures
+
+# Offscreen pictures of the menus, choosers, level lists, loading panel and gun shop, clicked through
+# from a fresh saved progress, into build/<preset>/menu-pictures.
+menu-pictures: build
+	@$(BUILD)/tools/menushots/menushots $(BUILD)/menu-pictures
 
 clean:
 	rm -rf build

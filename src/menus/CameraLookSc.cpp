@@ -44,14 +44,18 @@ float CameraLookSc::Drag() {
         if (touch.phase == platform::TouchPhase::Began)
             dragging_ = !platform::UiEventSystem::IsPointerOverUi(touch.position);
         const bool held = touch.phase == platform::TouchPhase::Moved || touch.phase == platform::TouchPhase::Stationary;
-        return dragging_ && held ? touch.deltaPosition.x * 0.1f : 0.f;
+        return dragging_ && held ? touch.deltaPosition.x * kSwipePerPixel : 0.f;
     }
+    const platform::Vector3 m3 = Input::mousePosition();
+    const platform::Vector2 m{m3.x, m3.y};
     if (Input::GetMouseButtonDown(0)) {
-        const platform::Vector3 m = Input::mousePosition();
-        dragging_ = !platform::UiEventSystem::IsPointerOverUi({m.x, m.y});
+        dragging_ = !platform::UiEventSystem::IsPointerOverUi(m);
+        lastMouse_ = m;
     }
     if (!Input::GetMouseButton(0)) dragging_ = false;
-    return dragging_ ? Input::GetAxis("Mouse X") : 0.f;
+    const float swipe = dragging_ ? (m.x - lastMouse_.x) * kSwipePerPixel : 0.f;
+    lastMouse_ = m;
+    return swipe;
 }
 
 void CameraLookSc::Update() {

@@ -14,6 +14,9 @@ public:
     static constexpr float kTurnDegreesPerSecond = 10.f;
     static constexpr float kFlySeconds = 2.f;
     static constexpr platform::Vector3 kOverviewPosition{0.f, 0.f, -2.f};
+    // A swipe's "Mouse X" per pixel, as the touch pad reports a finger's movement; the mouse drags
+    // in the same units whatever the desktop look sensitivity.
+    static constexpr float kSwipePerPixel = 0.1f;
 
     // Marker objects: their transforms are the camera positions and look points.
     using Point = platform::Ref<platform::GameObject>;
@@ -41,14 +44,15 @@ public:
 
 private:
     void CloseUp(const Point& pos, const Point& look);
-    // This frame's horizontal drag: "Mouse X" while the mouse button or a finger is down on the
-    // turntable (not on a button).
+    // This frame's horizontal swipe while the mouse button or a finger is down on the turntable
+    // (not on a button).
     float Drag();
 
     bool rotate = true;
     int horizontalValue = 0;
     float speed = 1.f;
     bool dragging_ = false;
+    platform::Vector2 lastMouse_{0.f, 0.f};
     platform::TweenHandle look_;
 };
 

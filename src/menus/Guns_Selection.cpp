@@ -5,6 +5,7 @@
 #include <array>
 
 #include "menus/MenuCommon.h"
+#include "platform/core/Time.h"
 #include "platform/device/KeyValueStore.h"
 #include "state/Keys.h"
 
@@ -70,6 +71,10 @@ void Guns_Selection::Reflect(platform::TypeBuilder<Guns_Selection>& t) {
         .sequence("NextGun", &C::NextGun)
         .sequence("PreviousGun", &C::PreviousGun);
 }
+
+// Browsing and the camera's flights count scaled time: whatever scene came before, the shop runs
+// at normal speed, as the other menus do.
+void Guns_Selection::Awake() { platform::Time::timeScale = 1.f; }
 
 void Guns_Selection::OnEnable() { menus::Show(GunsPrefebs, true); }
 

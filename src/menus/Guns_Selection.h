@@ -38,6 +38,7 @@ public:
     platform::Ref<platform::Text> cash;
     platform::Ref<platform::Text> CashRequired;
 
+    void Awake() override;
     void OnEnable() override;
     void Start() override;
     // Leaving the shop on a rifle that is not owned keeps the last owned choice.

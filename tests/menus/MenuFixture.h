@@ -99,6 +99,18 @@ protected:
         InputSystem::SetKey(KeyCode::Mouse0, false);
         Step(2);
     }
+    // The same with a finger (in a level the mouse button also fires the rifle).
+    void Tap(const std::string& path) {
+        GameObject* go = Get(path);
+        ASSERT_TRUE(go && go->activeInHierarchy()) << path << " is not on screen";
+        auto& ui = platform::UiSystem::Get(*engine);
+        ui.Layout();
+        const platform::Rect b = go->GetComponent<platform::UiRect>()->screenRect();
+        InputSystem::BeginTouch(7, {b.x + b.width * 0.5f, b.y + b.height * 0.5f});
+        Step(1);
+        InputSystem::EndTouch(7);
+        Step(2);
+    }
     void Key(KeyCode key) {
         InputSystem::SetKey(key, true);
         Step(1);

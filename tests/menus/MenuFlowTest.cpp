@@ -1,9 +1,12 @@
 // A new player's first minute, from a fresh data folder: main menu, mode, forest, the level list,
 // the loading panel into the level, then snow and the gun shop. Once with the mouse, once with
 // the keyboard only.
+#include <string>
 #include <vector>
 
 #include "MenuFixture.h"
+#include "damage/DamageManager.h"
+#include "hud/brenk_GamePlay_UI_Handler.h"
 
 namespace menutest {
 namespace {
@@ -33,9 +36,16 @@ protected:
             40.0, 1.0 / 60.0, true);
     }
     void ExpectLoadingCountedToTheEnd() {
+        // 0.2 % a frame: at least 500 frames, each whole percent in turn, up to 100 % before
+        // the level shows, however fast the load itself was.
         ASSERT_GE(loadingLabels.size(), 500u);
         EXPECT_EQ(loadingLabels.back(), "<size=35>100%</size>");
-        EXPECT_EQ(loadingLabels[loadingLabels.size() / 2].rfind("<size=35>", 0), 0u);
+        int last = 0;
+        for (const std::string& l : loadingLabels) {
+            const int pct = l.rfind("<size=35>", 0) == 0 ? std::stoi(l.substr(9)) : -1;
+            ASSERT_TRUE(pct == last || pct == last + 1) << l << " after " << last;
+            last = pct;
+        }
     }
 };
 
@@ -63,10 +73,26 @@ TEST_F(FirstMinute, WithTheMouse) {
     EXPECT_EQ(game::GlobalScripts::CurrLevelIndex, 0);
     EXPECT_TRUE(game::brenk_Game_Controller::Forest);
 
-    // The won level raises the forest progress; its next button returns to the list.
-    keys().SetInt(PrefKeys::Unlocked, 1);
-    game::GlobalScripts::CurrLevelIndex = 1;
-    Open("brenk_LevelSelections");
+    // The level as it plays: the objective's OK, the kills (through the animals' health, as the
+    // shots end), the reveal, then next back to the list. A finger taps the level's buttons.
+    StepSeconds(4.0);
+    Tap("GamePlayUI/ObjectivePanel/Window/OkButton");
+    ASSERT_TRUE(game::brenk_GamePlay_UI_Handler::instance);
+    for (int k = game::brenk_GamePlay_UI_Handler::instance->KillTarget(); k > 0; --k) {
+        for (auto* animal : GameObject::FindGameObjectsWithTag("Enemy")) {
+            auto* health = animal->GetComponent<game::DamageManager>();
+            if (!health || health->isDead) continue;
+            health->ApplyDamage(health->hp, platform::Vector3(0.f), 50.f, 0);
+            break;
+        }
+    }
+    EXPECT_FLOAT_EQ(platform::Time::timeScale, 1.f) << "the level runs";
+    StepSeconds(3.5);  // the progress is raised 3 s after the win
+    ASSERT_TRUE(StepUntil([&] { return Shown("GamePlayUI/SuccessPanel"); }, 20.0));
+    EXPECT_EQ(keys().GetInt(PrefKeys::Unlocked), 1);
+    Tap("GamePlayUI/SuccessPanel/Window/NextButton");
+    ASSERT_EQ(SceneName(), "brenk_LevelSelections");
+    EXPECT_EQ(game::GlobalScripts::CurrLevelIndex, 1);
     EXPECT_FALSE(Shown(Tile(FOREST, 1) + "/Lock"));
     EXPECT_TRUE(Shown(Tile(FOREST, 1) + "/Marker"));
     EXPECT_TRUE(Shown(Tile(FOREST, 2) + "/Lock"));
@@ -94,8 +120,13 @@ TEST_F(FirstMinute, WithTheMouse) {
     EXPECT_EQ(keys().GetInt(PrefKeys::Coins), 0);
     EXPECT_EQ(keys().GetInt("Gun1"), 1);
     Click(SC + "/Bottom/Choose");
-    ASSERT_EQ(SceneName(), "brenk_LevelSelections");
+    ASSERT_EQ(SceneName(), "brenk_Main_menu");
     EXPECT_EQ(game::Guns_Selection::g_no, 1);
+    Click(MC + "/MainMenuPanel/PlayButton");
+    Settle();
+    Click(MC + "/LevelSelection/ModePanel/HuntingCard");
+    Click(ENV + "/SnowCard");
+    ASSERT_EQ(SceneName(), "brenk_LevelSelections");
     Click(Tile(SNOW, 0));
     Click(SNOW + "/Start");
     ASSERT_TRUE(FollowLoading());

@@ -3,6 +3,7 @@
 #include "menus/LevelSelections_brenk.h"
 #include "menus/brenk_LevelSelections.h"
 #include "platform/device/Application.h"
+#include "platform/device/UrlOpener.h"
 #include "platform/ui/Slider.h"
 
 namespace menutest {
@@ -96,6 +97,38 @@ TEST_F(MainMenuScreen, ExitDialogOpensOnEscapeClosesOnNoAndQuitsOnYes) {
     Click(MC + "/ExitPanel/Dialog/Yes");
     EXPECT_TRUE(platform::Application::IsQuitRequested());
     platform::Application::ClearQuitRequest();
+}
+
+TEST_F(MainMenuScreen, TheSelectionPanelSpringsInInRealTime) {
+    platform::Time::timeScale = 0.001f;
+    Click(MC + "/MainMenuPanel/PlayButton");
+    EXPECT_EQ(platform::Time::timeScale, 1.f) << "the mode chooser runs the menu at normal speed";
+    platform::Time::timeScale = 0.001f;
+    auto* rect = Get(MC + "/LevelSelection")->GetComponent<platform::UiRect>();
+    EXPECT_GT(rect->anchoredPosition.x, 100.f);
+    StepSeconds(0.6);
+    EXPECT_NEAR(rect->anchoredPosition.x, 0.f, 0.5f);
+    EXPECT_FALSE(Shown(MC + "/MainMenuPanel"));
+}
+
+// A finger works the menu as the mouse does.
+TEST_F(MainMenuScreen, RateAndMoreOpenTheStorePagesOnATap) {
+    const auto mode = platform::UrlOpener::GetMode();
+    platform::UrlOpener::SetMode(platform::UrlOpener::Mode::Record);
+    platform::UrlOpener::ClearRecorded();
+    for (const char* b : {"RateButton", "MoreButton"}) {
+        auto* r = Get(MC + "/MainMenuPanel/" + b)->GetComponent<platform::UiRect>();
+        platform::UiSystem::Get(*engine).Layout();
+        const platform::Rect box = r->screenRect();
+        InputSystem::BeginTouch(1, {box.x + box.width * 0.5f, box.y + box.height * 0.5f});
+        Step(1);
+        InputSystem::EndTouch(1);
+        Step(2);
+    }
+    EXPECT_EQ(platform::UrlOpener::Recorded(),
+              (std::vector<std::string>{"https://store.wildscope.example/apps/wildscope", "https://wildscope.example/games"}));
+    platform::UrlOpener::ClearRecorded();
+    platform::UrlOpener::SetMode(mode);
 }
 
 TEST_F(MainMenuScreen, PrivacyViewHidesTheMainButtonsUntilClosed) {

@@ -88,22 +88,22 @@ Image roundButton(int s, bool pressed) {
 }
 
 Image levelTile(bool locked) {
-  const int w = 170, h = 140;
+  const int w = 124, h = 160;
   Image img = locked ? box(w, h, 18, {0.30f, 0.31f, 0.29f, 1}, {0.17f, 0.18f, 0.17f, 1}, {0.45f, 0.45f, 0.43f, 1}, 3, 75)
                      : box(w, h, 18, {0.52f, 0.58f, 0.27f, 1}, {0.24f, 0.30f, 0.11f, 1}, kBrass, 4, 76);
   // A faint reticle behind the number.
   glm::vec2 c(float(w) * 0.5f, float(h) * 0.5f - 2);
   glm::vec4 ink{0, 0, 0, 0.14f};
-  img.ring(c, 40, 43, ink);
-  img.line({c.x - 56, c.y}, {c.x - 20, c.y}, 3, ink);
-  img.line({c.x + 20, c.y}, {c.x + 56, c.y}, 3, ink);
-  img.line({c.x, c.y - 52}, {c.x, c.y - 18}, 3, ink);
-  img.line({c.x, c.y + 18}, {c.x, c.y + 52}, 3, ink);
+  img.ring(c, 38, 41, ink);
+  img.line({c.x - 54, c.y}, {c.x - 20, c.y}, 3, ink);
+  img.line({c.x + 20, c.y}, {c.x + 54, c.y}, 3, ink);
+  img.line({c.x, c.y - 62}, {c.x, c.y - 18}, 3, ink);
+  img.line({c.x, c.y + 18}, {c.x, c.y + 62}, 3, ink);
   return img;
 }
 
 Image selectFrame() {
-  const int w = 196, h = 166;
+  const int w = 140, h = 176;
   Image img(w, h);
   for (int k = 0; k < 8; ++k)
     img.roundedFrame({float(k), float(k)}, {float(w - k), float(h - k)}, 24, 2, {1, 0.85f, 0.4f, 0.12f + 0.1f * float(k)});
