@@ -278,12 +278,7 @@ TEST_F(AnimalsTest, BiteVolumeFlashesTheBloodAndTenBitesFailTheLevel) {
     for (int i = 0; i < 9; ++i) giver->OnTriggerEnter(*player->GetComponent<platform::Collider>());
     Step();
     EXPECT_TRUE(health->PlayerDied);
-<<<<<<< HEAD
-    EXPECT_TRUE(Find("HUD/Failed"));  // the level-failed panel
-    EXPECT_LT(platform::Time::timeScale, 0.001f);
-=======
     EXPECT_FLOAT_EQ(platform::Time::timeScale, game::brenk_GamePlay_UI_Handler::kFailedTimeScale) << "the level failed";
->>>>>>> levelflow
 }
 
 // ---- triggerscript ----

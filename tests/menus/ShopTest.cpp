@@ -138,15 +138,7 @@ TEST_F(Shop, TheRifleTurnsOnItsOwnAndADragSetsTheDirection) {
     Step(1);
     InputSystem::SetKey(KeyCode::Mouse0, true);
     Step(1);
-<<<<<<< HEAD
-    // Far enough for two whole units of "Mouse X" at the desktop's mouse scale.
-    float perPixel = 0.1f;
-    for (const auto& b : InputSystem::bindings())
-        if (b.name == "Mouse X" && b.type == platform::AxisType::MouseMovement) perPixel = b.sensitivity;
-    InputSystem::SetMouseDelta({-2.f / perPixel, 0.f});
-=======
     InputSystem::SetMousePosition({360.f, 400.f});
->>>>>>> menus
     Step(1);
     InputSystem::SetKey(KeyCode::Mouse0, false);
     Step(1);

@@ -5,12 +5,9 @@
 //   killcam.png  the kill cam on the struck animal once the follow shot has ended
 //   corpse.png   back at the scope: the animal's corpse, "HEAD SHOT" and "$100"
 //   thermal.png  the thermal view, switched on through the level controller
-<<<<<<< HEAD
 //   snow/        the same four in the snow dressing
-//   and the level pictures of LevelShots.h and the HUD and lake pictures of ExtrasShots.h
-=======
-//   hud_radar.png, lake_low/medium/high.png  the radar on the HUD, the lake mirror (ExtrasShots.h)
->>>>>>> extras
+//   and the level pictures of LevelShots.h, the HUD radar and lake mirror pictures of ExtrasShots.h
+//   and the herd and dog pictures of WildlifeShots.h
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -27,11 +24,8 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "damage/DamageTypes.h"
 #include "ExtrasShots.h"
-<<<<<<< HEAD
 #include "WildlifeShots.h"
-=======
 #include "LevelShots.h"
->>>>>>> levelflow
 #include "effects/EffectsTypes.h"
 #include "hud/HudWidgetTypes.h"
 #include "damage/DamageManager.h"
@@ -376,10 +370,6 @@ int main(int argc, char** argv) {
     renderer.reset();
     context.reset();
     fs::remove_all(data, ec);
-<<<<<<< HEAD
     std::printf("gameshots: %s in %s\n", code == 0 ? "the shot (forest, and in snow/), level, HUD and lake pictures" : "failed", out.c_str());
-=======
-    std::printf("gameshots: %s in %s\n", code == 0 ? "scope.png, follow.png, killcam.png, corpse.png, thermal.png, hud_radar.png and the lake pictures" : "failed", out.c_str());
->>>>>>> extras
     return code;
 }
