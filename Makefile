@@ -4,7 +4,7 @@ BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 PLAY_ARGS ?=
 
-.PHONY: deps configure build play test test-asan bench content-pictures gameplay-pictures clean
+.PHONY: deps configure build play test test-asan bench content-pictures gameplay-pictures startup-pictures package fuzz fuzz-smoke drill clean
 
 deps:
 	@scripts/install-deps
@@ -35,6 +35,31 @@ content-pictures: build
 # build/<preset>/gameplay-pictures.
 gameplay-pictures: build
 	@$(BUILD)/tools/gameshots/gameshots $(BUILD)/gameplay-pictures
+
+# A .deb of the program, its content, a desktop entry and an icon, into build/<preset>; then the
+# package is unpacked into a staging root and the game played headless from there.
+package: build
+	@cd $(BUILD) && cpack -G DEB >/dev/null && ls -1 $(CURDIR)/$(BUILD)/wildscope_*.deb
+	@tests/install/staging-install.sh --deb $$(ls -1t $(BUILD)/wildscope_*.deb | head -n 1)
+
+# libFuzzer on every reader, FUZZ_SECONDS each (clang, build/fuzz), seeded from the content.
+FUZZ_SECONDS ?= 600
+fuzz: build
+	@scripts/fuzz $(FUZZ_SECONDS) $(BUILD)/content
+
+# A few seconds of each fuzz target, for CI.
+fuzz-smoke: build
+	@scripts/fuzz 5 $(BUILD)/content
+
+# The kill drill at full size: the game SIGKILLed 200 times while it plays and saves.
+DRILL_KILLS ?= 200
+drill: build
+	@$(BUILD)/tests/drill/kill_drill --kills $(DRILL_KILLS) --program $(BUILD)/wildscope
+
+# Offscreen pictures of the start-up chain (consent panel, splash, loader, rewarded-video panel),
+# into build/<preset>/startup-pictures.
+startup-pictures: build
+	@$(BUILD)/tools/startupshots/startupshots $(BUILD)/startup-pictures
 
 clean:
 	rm -rf build

@@ -48,6 +48,8 @@ void BM_BakeLevel(benchmark::State& state) {
     s.threads = static_cast<int>(state.range(0));
     s.cellSize = static_cast<float>(state.range(1)) / 100.0f;
     s.tileSize = static_cast<int>(state.range(2));
+    if (state.range(3) > 0) s.detailSampleDist = static_cast<float>(state.range(3));
+    if (state.range(4) > 0) s.detailSampleMaxError = static_cast<float>(state.range(4)) / 100.0f;
     const NavMeshBuilder builder = LevelBuilder(s);
     NavBakeResult r;
     for (auto _ : state) {
@@ -62,12 +64,16 @@ void BM_BakeLevel(benchmark::State& state) {
     state.counters["bake_ms"] = r.milliseconds;
 }
 BENCHMARK(BM_BakeLevel)
-    ->ArgNames({"threads", "cell_cm", "tile"})
-    ->Args({0, 60, 64})   // the defaults, every core
-    ->Args({2, 60, 64})
-    ->Args({4, 60, 64})
-    ->Args({0, 100, 64})
-    ->Args({2, 100, 64})
+    ->ArgNames({"threads", "cell_cm", "tile", "detail", "err_cm"})
+    ->Args({0, 60, 64, 0, 0})   // the defaults, every core the process may use
+    ->Args({2, 60, 64, 0, 0})   // the defaults on two cores
+    ->Args({2, 60, 64, 12, 0})
+    ->Args({2, 60, 64, 12, 30})
+    ->Args({2, 60, 64, 24, 30})
+    ->Args({4, 60, 64, 0, 0})
+    ->Args({2, 100, 64, 0, 0})
+    ->Args({2, 80, 64, 0, 0})
+    ->Args({2, 80, 48, 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(0.5);

@@ -1,15 +1,21 @@
 // Wildscope: registers the game's components and runs the program in one of
 // its three ways: a window (default), offscreen frames to a PNG, or headless.
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "animals/AnimalTypes.h"
 #include "damage/DamageTypes.h"
 #include "effects/EffectsTypes.h"
+#include "hud/HudTypes.h"
+#include "hud/HudWidgetTypes.h"
 #include "level/LevelTypes.h"
+#include "level/brenk_Game_Controller.h"
+#include "menus/MenuTypes.h"
 #include "platform/core/Time.h"
 #include "state/GlobalScripts.h"
 #include "platform/app/EngineTypes.h"
@@ -17,8 +23,11 @@
 #include "platform/app/OffscreenApp.h"
 #include "platform/app/WindowApp.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/device/KeyValueStore.h"
 #include "platform/scene/ContentRoots.h"
 #include "platform/scene/SceneManager.h"
+#include "services/ServiceTypes.h"
 #include "weapon/WeaponTypes.h"
 
 namespace {
@@ -28,7 +37,12 @@ void RegisterGameTypes() {
     game::RegisterLevelTypes();
     game::RegisterWeaponTypes();
     game::RegisterDamageTypes();
+    game::RegisterAnimalTypes();
     game::RegisterEffectsTypes();
+    game::RegisterHudWidgetTypes();
+    game::RegisterServiceTypes();
+    game::RegisterHudTypes();
+    game::RegisterMenuTypes();
 }
 
 // "scenes/demo.json" and "demo" name the same scene.
@@ -78,6 +92,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> content;
     int level = -1;
     bool start = false;
+    std::string environment;
     app.add_flag("--headless", headless, "run without a window, GPU or sound");
     app.add_flag("--offscreen", offscreen, "render without a display and write the last frame (needs --screenshot)");
     app.add_option("--scene", scene, "scene to start in (NAME or scenes/NAME.json; default: the game's first)");
@@ -96,6 +111,11 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 29));
     app.add_flag("--start", start,
                  "start the world and the clock at once instead of waiting for the level's opening (development)");
+    app.add_option("--environment", environment, "environment to dress the level as, until the choosers exist (development)")
+        ->check(CLI::IsMember({"forest", "snow"}));
+    bool drillSaves = false;
+    // Hidden: the kill drill plays the game with a save every frame and kills it at random.
+    app.add_flag("--drill-saves", drillSaves, "save a progress counter every frame (kill drill)")->group("");
     app.get_option("--headless")->excludes("--offscreen");
     try {
         app.parse(argc, argv);
@@ -113,18 +133,36 @@ int main(int argc, char** argv) {
     session.dataDir = dataDir;
     for (const auto& c : content) session.contentRoots.emplace_back(c);
     platform::ContentRoots::Set(session.contentRoots);
+    spdlog::info("content from {}", fmt::join(content, ", "));
     if (scene.empty()) {
         std::string error;
         session.scene = platform::SceneManager::FirstAvailableScene(error);
         if (session.scene.empty()) return usageError(error);
     }
     RegisterGameTypes();
+    if (!environment.empty()) game::brenk_Game_Controller::Forest = environment == "forest";
     if (level >= 0) session.beforeLoad = [level] { game::GlobalScripts::CurrLevelIndex = level; };
     if (start)
         session.afterLoad = [] {
             platform::Time::timeScale = 1.f;
             game::GlobalScripts::GameStarted = true;
         };
+
+    if (drillSaves) session.afterLoad = [then = session.afterLoad] {
+        if (then) then();
+        auto& store = platform::KeyValueStore::Current();
+        if (store.SetInt("DrillStarts", store.GetInt("DrillStarts") + 1))
+            std::printf("drill: start %d\n", store.GetInt("DrillStarts"));
+        // The counter goes on from what the last run saved, so a lost write shows as a step back.
+        platform::Engine::Current()->hooks.endOfFrame.push_back([frame = store.GetInt("DrillFrame")]() mutable {
+            auto& s = platform::KeyValueStore::Current();
+            ++frame;
+            // A line goes out only once the value is committed, so the drill knows what must survive.
+            if (s.SetInt("DrillFrame", frame) && s.SetString("DrillNote", "frame " + std::to_string(frame)))
+                std::printf("drill: saved %d\n", frame);
+            std::fflush(stdout);
+        });
+    };
 
     if (headless) {
         platform::HeadlessOptions opt;

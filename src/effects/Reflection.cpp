@@ -130,6 +130,7 @@ Camera* Reflection::CreateMirrorObjects(Camera* currentCamera) {
                                         std::to_string(currentCamera->handleIndex()));
     auto* reflectionCamera = go->AddComponent<Camera>();
     reflectionCamera->SetEnabled(false);  // drawn by hand only
+    reflectionCamera->renderedByHand = true;
     go->transform()->SetPositionAndRotation(transform()->position(), transform()->rotation());
     m_ReflectionCameras[key] = Ref<GameObject>(go);
     return reflectionCamera;

@@ -2,7 +2,10 @@
 
 namespace game {
 
-// The gameplay HUD's components, for scene files.
+// Registers the HUD components (brenk_GamePlay_UI_Handler, TypingText,
+// UITextTypeWriter, AutoType, Typing, LiveScene, ThermalCamView, ScoreManager)
+// and the
+// engine types they stand on. Safe to call more than once.
 void RegisterHudTypes();
 
 }  // namespace game

@@ -1,26 +1,325 @@
 #include "hud/brenk_GamePlay_UI_Handler.h"
 
+#include <spdlog/spdlog.h>
+
+#include "damage/DamageManager.h"
+#include "platform/assets/SceneAssetLoaders.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/core/Time.h"
+#include "platform/device/KeyValueStore.h"
+#include "platform/input/Cursor.h"
+#include "platform/input/Input.h"
+#include "platform/scene/SceneManager.h"
+#include "state/GlobalScripts.h"
+#include "state/Keys.h"
+#include "state/Levels.h"
+#include "state/Scenes.h"
+#include "level/brenk_Game_Controller.h"
+#include "weapon/bulletRayHit.h"
+
 namespace game {
 
-void brenk_GamePlay_UI_Handler::Reflect(platform::TypeBuilder<brenk_GamePlay_UI_Handler>& t) {
-    t.field("hitText", &brenk_GamePlay_UI_Handler::hitText)
-        .field("ScoreText", &brenk_GamePlay_UI_Handler::ScoreText)
-        .method("text_off", &brenk_GamePlay_UI_Handler::text_off)
-        .method("Complete_level", &brenk_GamePlay_UI_Handler::Complete_level)
-        .method("Level_Failed", &brenk_GamePlay_UI_Handler::Level_Failed);
+namespace {
+
+using platform::Time;
+
+void Show(const platform::Ref<platform::GameObject>& go, bool on) {
+    if (go) go->SetActive(on);
 }
 
-void brenk_GamePlay_UI_Handler::Awake() { instance = this; }
+void ReleaseUnreferencedAssets() { platform::DefaultAssetCache::Get().ReleaseUnreferenced(); }
+
+template <class T>
+const T* At(const std::vector<T>& v, int k) {
+    return k >= 0 && k < static_cast<int>(v.size()) ? &v[static_cast<size_t>(k)] : nullptr;
+}
+
+// The rifle chosen in the shop; the first rifle until the shop sets one.
+int ChosenRifle() { return 0; }
+
+// Raises a progress key when the level just won is the highest reached.
+void RaiseProgress(std::string_view key, const char* logText) {
+    auto& store = platform::KeyValueStore::Current();
+    const std::string k(key);
+    const int reached = store.GetInt(k);
+    if (GlobalScripts::CurrLevelIndex >= reached) {
+        store.SetInt(k, reached + 1);
+        spdlog::info("{}{}", logText, store.GetInt(k));
+    }
+}
+
+}  // namespace
+
+void brenk_GamePlay_UI_Handler::Awake() {
+    instance = this;
+    ShowAds = false;
+    Show(UICanvas, true);
+
+    const int rifle = ChosenRifle();
+    for (size_t k = 0; k < GunsModel.size(); ++k) {
+        Show(GunsModel[k], false);
+        if (k < GunsBolt.size()) Show(GunsBolt[k], false);
+    }
+    if (auto* m = At(GunsModel, rifle)) Show(*m, true);
+    if (auto* b = At(GunsBolt, rifle)) Show(*b, true);
+    for (auto& d : DummyGuns) Show(d, false);
+    if (auto* d = At(DummyGuns, rifle)) Show(*d, true);
+}
+
+void brenk_GamePlay_UI_Handler::Start() {
+    ReleaseUnreferencedAssets();
+    Show(ObjectivePanel, true);
+    Show(UICanvas, true);
+    if (GlobalScripts::CurrLevelIndex > Levels::kLastHunting) index = GlobalScripts::CurrLevelIndex - Levels::kHybrid;
+}
+
+void brenk_GamePlay_UI_Handler::Update() {
+    if (HuntedAnimal) {
+        const int* target = At(kills, GlobalScripts::CurrLevelIndex);
+        HuntedAnimal->text = std::to_string(DamageManager::KilledAnimal) + "/" + (target ? std::to_string(*target) : "?");
+    }
+    if (loading) {
+        platform::AudioListener::pause = true;
+        if (loadingimage) {
+            loadingimage->fillAmount += Time::deltaTime * kLoadingFillPerSecond;
+            if (loadingimage->fillAmount >= 1.f) {
+                loading = false;
+                StartCoroutine(Loading_off());
+            }
+        } else {
+            // Without a bar the restart still happens after the bar's time.
+            loading = false;
+            StartCoroutine(Loading_off());
+        }
+    }
+    DesktopControls();
+}
+
+void brenk_GamePlay_UI_Handler::DesktopControls() {
+    using platform::Cursor;
+    using platform::CursorLockMode;
+    using platform::Input;
+    using platform::KeyCode;
+    if (Input::GetKeyDown(KeyCode::Escape)) {
+        if (Shown(pausedPanel)) OnTapResume();
+        else if (GlobalScripts::GameStarted && !GlobalScripts::timeOver && !Shown(failedPanel)) OnTapPause();
+    }
+    const bool waiting = Shown(ObjectivePanel) || Shown(pausedPanel) || Shown(failedPanel) || Shown(successPanel) ||
+                         Shown(GoodJobPanel) || Shown(loadingPanel) || Shown(MissionCompletePanel);
+    Cursor::visible = waiting;
+    Cursor::lockState = waiting ? CursorLockMode::None : CursorLockMode::Locked;
+}
+
+int brenk_GamePlay_UI_Handler::KillTarget() const {
+    const int level = GlobalScripts::CurrLevelIndex;
+    const int* k = At(kills, level <= Levels::kHybrid ? level : index);
+    return k ? *k : -1;
+}
+
+void brenk_GamePlay_UI_Handler::OnObjectiveOk() {
+    GlobalScripts::GameStarted = true;
+    GlobalScripts::timeOver = false;
+    Show(ObjectivePanel, false);
+}
+
+void brenk_GamePlay_UI_Handler::Complete_level() {
+    const int level = GlobalScripts::CurrLevelIndex;
+    const int target = KillTarget();
+    if (target < 0) {
+        spdlog::error("brenk_GamePlay_UI_Handler: kills has no entry for level {}", level);
+        return;
+    }
+    if (DamageManager::KilledAnimal < target) return;
+    GlobalScripts::GameStarted = false;
+    GlobalScripts::timeOver = true;
+
+    if (level <= Levels::kHybrid) {
+        if (GoodJobText) GoodJobText->gameObject()->SetActive(true);
+        StartCoroutine(success_delay());
+        Invoke("Lev_Com_Wait", kCompleteDelay);
+        return;
+    }
+    Invoke("Lev_Com_Wait", kCompleteDelay);
+    // The organ levels also ask for the right organ.
+    const bool lung = bulletRayHit::lung_s, heart = bulletRayHit::Heart_s, brain = bulletRayHit::brain_s;
+    auto failZone = [this] {
+        Invoke("Lev_Fail_Text", kFailTextDelay);
+        Invoke("Lev_Fail_Wait", kFailDelay);
+    };
+    if (index == 12) {
+        if (lung) Invoke("Lev_Com_Wait", kCompleteDelay);
+        else failZone();
+    }
+    if (index == 13) {
+        if (brain && !lung && !heart) Invoke("Lev_Com_Wait", kCompleteDelay);
+        else if (!brain) failZone();
+    }
+    if (index == 14) {
+        if (heart) Invoke("Lev_Com_Wait", kCompleteDelay);
+        else failZone();
+    }
+    // Scheduled last, so a failure due at the same moment has run before it.
+    Invoke("Mission_Completed", kCompleteDelay);
+}
+
+platform::Coroutine brenk_GamePlay_UI_Handler::success_delay() {
+    Show(GoodJobPanel, true);
+    if (YouHit_Target) YouHit_Target->Play();
+    for (char c : story) {
+        if (GoodJobText) GoodJobText->text += c;
+        ++i;
+        co_await platform::WaitForSecondsRealtime(kRevealSeconds);
+    }
+    if (i != static_cast<int>(story.size())) co_return;
+    if (YouHit_Target) YouHit_Target->Stop();
+    if (GoodJobText) {
+        GoodJobText->gameObject()->SetActive(false);
+        GoodJobText->text.clear();
+    }
+    Show(GoodJobPanel, false);
+    Show(successPanel, true);
+}
+
+void brenk_GamePlay_UI_Handler::Lev_Com_Wait() { Level_Completed(); }
+
+void brenk_GamePlay_UI_Handler::Level_Completed() {
+    Time::timeScale = kWonTimeScale;
+    if (brenk_Game_Controller::Forest) RaiseProgress(PrefKeys::Unlocked, "unlocked level");
+    else RaiseProgress(PrefKeys::Unlocked1, "unlocked level1");
+    platform::KeyValueStore::Current().SetInt(std::string(PrefKeys::Pressed), 1);
+}
+
+void brenk_GamePlay_UI_Handler::Level_Failed() {
+    Time::timeScale = kFailedTimeScale;
+    ReleaseUnreferencedAssets();
+    Show(failedPanel, true);
+}
+
+void brenk_GamePlay_UI_Handler::Lev_Fail_Text() {
+    Show(CrossHair_Image, false);
+    if (failedText) {
+        failedText->gameObject()->SetActive(true);
+        failedText->text = kZoneMissText;
+    }
+}
+
+void brenk_GamePlay_UI_Handler::Lev_Fail_Wait() {
+    spdlog::info("fail2");
+    Level_Failed();
+    if (failedText) failedText->gameObject()->SetActive(false);
+}
+
+void brenk_GamePlay_UI_Handler::Mission_Completed() {
+    if (Shown(failedPanel)) return;
+    Show(MissionCompletePanel, true);
+}
+
+void brenk_GamePlay_UI_Handler::OnTapPause() {
+    GlobalScripts::GameStarted = false;
+    Time::timeScale = kPausedTimeScale;
+    Show(pausedPanel, true);
+    ReleaseUnreferencedAssets();
+}
+
+void brenk_GamePlay_UI_Handler::OnTapResume() {
+    GlobalScripts::GameStarted = true;
+    Time::timeScale = 1.f;
+    Show(pausedPanel, false);
+}
+
+void brenk_GamePlay_UI_Handler::LeaveTo(const std::string& scene) {
+    ReleaseUnreferencedAssets();
+    Time::timeScale = 1.f;
+    DamageManager::KilledAnimal = 0;
+    platform::SceneManager::LoadScene(scene);
+}
+
+void brenk_GamePlay_UI_Handler::OnTapNext() {
+    if (GlobalScripts::CurrLevelIndex < Levels::kHybrid) {
+        GlobalScripts::CurrLevelIndex += 1;
+        LeaveTo(std::string(Scenes::LevelSelections));
+    } else {
+        LeaveTo(std::string(Scenes::MainMenu));
+    }
+}
+
+void brenk_GamePlay_UI_Handler::OnTapRestart() {
+    ReleaseUnreferencedAssets();
+    Time::timeScale = 1.f;
+    if (Shown(successPanel) || Shown(failedPanel) || Shown(pausedPanel)) {
+        Show(successPanel, false);
+        Show(failedPanel, false);
+        Show(pausedPanel, false);
+        Show(loadingPanel, true);
+    }
+    loading = true;
+    DamageManager::KilledAnimal = 0;
+}
+
+platform::Coroutine brenk_GamePlay_UI_Handler::Loading_off() {
+    co_await platform::WaitForSeconds(0.5);
+    if (loadingimage) loadingimage->fillAmount = 0.f;
+    loading = false;
+    platform::AudioListener::pause = false;
+    Show(loadingPanel, false);
+    platform::SceneManager::LoadScene(platform::SceneManager::GetActiveScene().name);
+}
+
+void brenk_GamePlay_UI_Handler::OnTapRestart_Success() { LeaveTo(platform::SceneManager::GetActiveScene().name); }
+
+void brenk_GamePlay_UI_Handler::OnTapHome() { LeaveTo(std::string(Scenes::MainMenu)); }
 
 void brenk_GamePlay_UI_Handler::hitText_Off() { Invoke("text_off", kRatingSeconds); }
 
 void brenk_GamePlay_UI_Handler::text_off() {
-    if (hitText) hitText->SetActive(false);
-    if (ScoreText) ScoreText->SetActive(false);
+    Show(hitText, false);
+    Show(ScoreText, false);
 }
 
-void brenk_GamePlay_UI_Handler::Complete_level() {
-    spdlog::info("brenk_GamePlay_UI_Handler: Complete_level (no level end yet)");
+void brenk_GamePlay_UI_Handler::Reflect(platform::TypeBuilder<brenk_GamePlay_UI_Handler>& t) {
+    using C = brenk_GamePlay_UI_Handler;
+    t.field("successPanel", &C::successPanel)
+        .field("failedPanel", &C::failedPanel)
+        .field("pausedPanel", &C::pausedPanel)
+        .field("loadingPanel", &C::loadingPanel)
+        .field("loadingPanel1", &C::loadingPanel1)
+        .field("timeUpText", &C::timeUpText)
+        .field("BloodImage", &C::BloodImage)
+        .field("UICanvas", &C::UICanvas)
+        .field("ObjectivePanel", &C::ObjectivePanel)
+        .field("GunsModel", &C::GunsModel)
+        .field("DummyGuns", &C::DummyGuns)
+        .field("GunsBolt", &C::GunsBolt)
+        .field("hitText", &C::hitText)
+        .field("ScoreText", &C::ScoreText)
+        .field("HuntedAnimal", &C::HuntedAnimal)
+        .field("Distance", &C::Distance)
+        .field("loadingimage", &C::loadingimage)
+        .field("kills", &C::kills)
+        .field("ObjectiveText", &C::ObjectiveText)
+        .field("failedText", &C::failedText)
+        .field("story", &C::story)
+        .field("GoodJobText", &C::GoodJobText)
+        .field("GoodJobPanel", &C::GoodJobPanel)
+        .field("CrossHair_Image", &C::CrossHair_Image)
+        .field("YouHit_Target", &C::YouHit_Target)
+        .field("MissionCompletePanel", &C::MissionCompletePanel)
+        .method("OnObjectiveOk", &C::OnObjectiveOk)
+        .method("Complete_level", &C::Complete_level)
+        .method("Level_Failed", &C::Level_Failed)
+        .method("Level_Completed", &C::Level_Completed)
+        .method("Lev_Com_Wait", &C::Lev_Com_Wait)
+        .method("Lev_Fail_Text", &C::Lev_Fail_Text)
+        .method("Lev_Fail_Wait", &C::Lev_Fail_Wait)
+        .method("Mission_Completed", &C::Mission_Completed)
+        .method("OnTapPause", &C::OnTapPause)
+        .method("OnTapResume", &C::OnTapResume)
+        .method("OnTapNext", &C::OnTapNext)
+        .method("OnTapRestart", &C::OnTapRestart)
+        .method("OnTapRestart_Success", &C::OnTapRestart_Success)
+        .method("OnTapHome", &C::OnTapHome)
+        .method("hitText_Off", &C::hitText_Off)
+        .method("text_off", &C::text_off);
 }
 
 }  // namespace game

@@ -1,35 +1,106 @@
 #pragma once
-// The gameplay HUD. For now it holds what the shot and the kills reach for: the live instance, the
-// two rating labels and their timed hiding, the win check run on each counted kill, and the level
-// failure of the timer's time-out and the player's death.
-#include <spdlog/spdlog.h>
+// The in-level screen: the objective panel, the kill counter, the pause panel,
+// and the three ways a level ends (won, failed, left by next/restart/home).
+// It runs the win check on every animal death, raises the saved progress of
+// the environment and switches the time scale for pause, win and failure.
+#include <string>
+#include <vector>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace game {
 
 class brenk_GamePlay_UI_Handler : public platform::Behaviour {
 public:
+    using GameObjectRef = platform::Ref<platform::GameObject>;
+
     static inline platform::Ref<brenk_GamePlay_UI_Handler> instance;
+    static inline bool AnimalDected = false;  // not used
     // How long a shot's rating stays on screen.
     static constexpr float kRatingSeconds = 2.5f;
 
-    platform::Ref<platform::GameObject> hitText;
-    platform::Ref<platform::GameObject> ScoreText;
+    static constexpr float kPausedTimeScale = 0.001f;
+    static constexpr float kWonTimeScale = 0.001f;
+    static constexpr float kFailedTimeScale = 0.0001f;
+    static constexpr float kCompleteDelay = 3.f;
+    static constexpr float kFailTextDelay = 1.5f;
+    static constexpr float kFailDelay = 3.f;
+    static constexpr float kRevealSeconds = 0.125f;  // per story character, real time
+    static constexpr float kLoadingFillPerSecond = 0.125f;
+    static constexpr const char* kZoneMissText = "Sorry You Failed to Shoot the Target Point";
+
+    GameObjectRef successPanel, failedPanel, pausedPanel;
+    GameObjectRef loadingPanel;
+    GameObjectRef loadingPanel1, timeUpText;  // not used here
+    GameObjectRef BloodImage;
+    GameObjectRef UICanvas;
+    GameObjectRef ObjectivePanel;
+    std::vector<GameObjectRef> GunsModel, DummyGuns, GunsBolt;
+    GameObjectRef hitText;
+    GameObjectRef ScoreText;
+    platform::Ref<platform::Text> HuntedAnimal;
+    platform::Ref<platform::Text> Distance;  // not used here
+    platform::Ref<platform::Image> loadingimage;
+    std::vector<int> kills;                  // kill target per level index
+    platform::Ref<platform::Text> ObjectiveText;  // not used here
+    platform::Ref<platform::Text> failedText;
+    std::string story;
+    platform::Ref<platform::Text> GoodJobText;
+    GameObjectRef GoodJobPanel;
+    GameObjectRef CrossHair_Image;
+    platform::Ref<platform::AudioSource> YouHit_Target;
+    // The end screen of the mission levels (16 and up), which have no story reveal.
+    GameObjectRef MissionCompletePanel;
 
     void Awake() override;
+    void Start() override;
+    void Update() override;
 
+    void OnObjectiveOk();
+    void Complete_level();
+    void Level_Failed();
+    void Level_Completed();
+    void Lev_Com_Wait();
+    void Lev_Fail_Text();
+    void Lev_Fail_Wait();
+    // Shows the mission end screen unless the level failed meanwhile.
+    void Mission_Completed();
+    platform::Coroutine success_delay();
+    void OnTapPause();
+    void OnTapResume();
+    void OnTapNext();
+    void OnTapRestart();
+    void OnTapRestart_Success();
+    void OnTapHome();
+    platform::Coroutine Loading_off();
     // Hides the rating labels kRatingSeconds later.
     void hitText_Off();
     void text_off();
-    // The win check, run each time a kill is counted.
-    void Complete_level();
-    void Level_Failed() { spdlog::info("brenk_GamePlay_UI_Handler: Level_Failed (no HUD yet)"); }
+
+    // The kill target of the running level (the entry the win check reads), or -1.
+    int KillTarget() const;
+    // Characters of the story revealed so far in this scene.
+    int revealed() const { return i; }
+    bool isLoading() const { return loading; }
 
     static void Reflect(platform::TypeBuilder<brenk_GamePlay_UI_Handler>& t);
+
+private:
+    void LeaveTo(const std::string& scene);
+    bool Shown(const GameObjectRef& go) const { return go && go->activeSelf(); }
+    // Esc pauses and resumes; the cursor is free while a panel waits for a click.
+    void DesktopControls();
+
+    bool loading = false;
+    int index = 0;
+    bool ShowAds = false;
+    int i = 0;
 };
 
 }  // namespace game

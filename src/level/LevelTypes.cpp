@@ -2,6 +2,8 @@
 
 #include "level/MissionController.h"
 #include "level/ThermalButton.h"
+#include "level/WeatherAnchor.h"
+#include "level/brenk_Game_Controller.h"
 #include "level/Timer.h"
 #include "level/brenk_LevelsContoller.h"
 #include "level/brenk_Level_Managerss.h"
@@ -22,6 +24,8 @@ void RegisterLevelTypes() {
     platform::RegisterType<MissionController, Behaviour>("MissionController");
     platform::RegisterType<brenk_LevelsContoller, Behaviour>("brenk_LevelsContoller");
     platform::RegisterType<ThermalButton, Behaviour>("ThermalButton");
+    platform::RegisterType<brenk_Game_Controller, Behaviour>("brenk_Game_Controller");
+    platform::RegisterType<WeatherAnchor, Behaviour>("WeatherAnchor");
 }
 
 }  // namespace game

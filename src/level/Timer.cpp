@@ -1,5 +1,6 @@
 #include "level/Timer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <spdlog/spdlog.h>
@@ -13,12 +14,12 @@ namespace game {
 
 namespace {
 
-std::string MinutesOf(float t) { return std::to_string(static_cast<long long>(std::trunc(t)) / 60); }
-
-std::string SecondsOf(float t) {
-    // Rounded half away from zero; a tiny negative remainder shows as 0, not -0.
-    long long s = std::llround(std::fmod(static_cast<double>(t), 60.0));
-    return std::to_string(s);
+// The clock reading of `t` seconds left: minutes and zero-padded seconds of the
+// same whole second, rounded half away from zero (59.6 -> "1:00", 125.3 -> "2:05").
+std::string Reading(float t) {
+    const long long whole = std::max(0LL, std::llround(static_cast<double>(t)));
+    const long long secs = whole % 60;
+    return std::to_string(whole / 60) + ":" + (secs < 10 ? "0" : "") + std::to_string(secs);
 }
 
 }  // namespace
@@ -29,14 +30,12 @@ void Timer::Awake() {
     platform::Time::timeScale = kFrozenTimeScale;
 }
 
-std::string Timer::Format(float t) { return MinutesOf(t) + ":" + SecondsOf(t); }
+std::string Timer::Format(float t) { return Reading(t); }
 
 void Timer::Update() {
     if (GlobalScripts::timeOver || !GlobalScripts::GameStarted) return;
 
-    minutes = MinutesOf(time);
-    seconds = SecondsOf(time);
-    if (timerText) timerText->text = minutes + ":" + seconds;
+    if (timerText) timerText->text = Reading(time);
 
     time -= platform::Time::deltaTime;
 

@@ -28,17 +28,13 @@ public:
     void Awake() override;
     void Update() override;
 
-    // The clock text for `seconds` left: whole minutes, then the remainder
-    // rounded on its own, without leading zeros (125.3 -> "2:5", 59.6 -> "0:60").
+    // The clock text for `seconds` left: minutes and zero-padded seconds taken
+    // from the same rounded whole second (125.3 -> "2:05", 59.6 -> "1:00").
     static std::string Format(float seconds);
 
     static void Reflect(platform::TypeBuilder<Timer>& t) {
         t.field("timerText", &Timer::timerText).field("time", &Timer::time).field("Timeup", &Timer::Timeup);
     }
-
-private:
-    std::string minutes;
-    std::string seconds;
 };
 
 }  // namespace game

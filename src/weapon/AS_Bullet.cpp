@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include "platform/ai/AnimalNoise.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -154,6 +155,7 @@ bool AS_Bullet::RayShoot(bool first) {
         if (h.rigidbody) h.rigidbody->AddForce(d * static_cast<float>(HitForce));
 
         GameObject* struck = h.gameObject;
+        platform::AnimalNoise::Announce(h.point, platform::NoiseKind::Impact, initialPosition);
         GameObject* effect = nullptr;
         AS_BulletHiter* zone = struck->GetComponent<AS_BulletHiter>();
         if (!zone) {

@@ -34,8 +34,8 @@ void FPSInputController::Update() {
         view->Aim({Input::GetAxis("Mouse X"), Input::GetAxis("Mouse Y")});
         view->Move({Input::GetAxis("Horizontal"), 0.f, Input::GetAxis("Vertical")});
         view->Jump(Input::GetButton("Jump"));
-        // Sprinting and holding the breath share the key.
-        const bool shift = Input::GetKey(KeyCode::LeftShift);
+        // Sprinting and holding the breath share the key (Shift, a controller's left shoulder).
+        const bool shift = Input::GetButton("Hold Breath");
         if (shift) view->Boost(1.4f);
         view->Holdbreath(shift ? 0.f : 1.f);
     }
@@ -45,8 +45,8 @@ void FPSInputController::Update() {
     const float wheel = Input::GetAxis("Mouse ScrollWheel");
     if (wheel < 0.f) gun->ZoomAdjust(-1);
     if (wheel > 0.f) gun->ZoomAdjust(1);
-    if (Input::GetKeyDown(Letter('r'))) gun->Reload();
-    if (Input::GetKeyDown(Letter('q'))) gun->SwitchGun();
+    if (Input::GetButtonDown("Reload")) gun->Reload();
+    if (Input::GetButtonDown("Switch Gun")) gun->SwitchGun();
     if (Input::GetKeyDown(Letter('z'))) gun->OffsetAdjust({0.f, -1.f});
     if (Input::GetKeyDown(Letter('x'))) gun->OffsetAdjust({0.f, 1.f});
     if (Input::GetKeyDown(Letter('c'))) gun->OffsetAdjust({-1.f, 0.f});

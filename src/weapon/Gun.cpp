@@ -1,10 +1,13 @@
 #include "weapon/Gun.h"
 
+#include "platform/input/Input.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include <spdlog/spdlog.h>
 
+#include "platform/ai/AnimalNoise.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Tween.h"
@@ -13,6 +16,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Screen.h"
+#include "weapon/AS_ActionCamera.h"
 #include "weapon/AS_Bullet.h"
 #include "weapon/PlayerView.h"
 #include "weapon/ShotSpawn.h"
@@ -194,6 +198,9 @@ void Gun::Shoot() {
     if (AmmoIn >= 1) {
         if (PlayerView* v = FPSmotor()) v->stunY = KickPower;
         PlayOnce(SoundGunFire);
+        Input::Rumble(0.6f, 1.f, 0.15f);  // the kick, felt in the hands where the controller can
+        // Every animal within earshot hears the shot, and knows where it came from.
+        platform::AnimalNoise::Announce(transform()->position(), platform::NoiseKind::Gunshot);
         for (int i = 0; i < BulletNum; ++i) {
             if (!Bullets) continue;
             // One camera rides one bullet. While it does, further bullets (the other pellets of the
@@ -504,6 +511,8 @@ void Gun::LateUpdate() {
     }
     // A released camera keeps watching the blocked bullet until it is gone.
     if (!bullet || (!follow::followChk && !riderReleased_)) {
+        // While the action camera films (the kill cam) the view is its own until it hands back.
+        if (const AS_ActionCamera* ac = AS_ActionCamera::instance.get(); ac && ac->filming()) return;
         if (NormalCamera && !NormalCamera->enabled()) {
             NormalCamera->SetEnabled(true);
             if (gunCam) gunCam->SetEnabled(true);

@@ -3,6 +3,7 @@
 #include "platform/app/EngineTypes.h"
 #include "platform/core/Reflect.h"
 #include "weapon/AS_ActionPreset.h"
+#include "weapon/ActionCameraTypes.h"
 #include "weapon/AS_Bullet.h"
 #include "weapon/AS_BulletHiter.h"
 #include "weapon/Gun.h"
@@ -29,6 +30,7 @@ void RegisterWeaponTypes() {
     RegisterViewTypes();  // the rig's first-person view lives beside the rifle
     RegisterType<AS_BulletHiter, Behaviour>("AS_BulletHiter");
     RegisterType<AS_ActionPreset, Behaviour>("AS_ActionPreset");
+    RegisterActionCameraTypes();
     RegisterType<follow, AS_ActionPreset>("follow");
     RegisterType<camRAy, AS_ActionPreset>("camRAy");
     RegisterType<AS_Bullet, Behaviour>("AS_Bullet");

@@ -24,8 +24,10 @@ protected:
         DamageFixture::SetUp();
         RegisterType<ObjectiveCounter, Behaviour>("ObjectiveHandler");
         ObjectiveCounter::kills = 0;
-        Hud();
+        hud = Hud();
     }
+    bool Failed() const { return hud->failedPanel->activeSelf(); }
+    game::brenk_GamePlay_UI_Handler* hud = nullptr;
     // A character with a health bar under its frame.
     game::DamageCharacter* Character(const std::string& tag, float health) {
         GameObject* c = Spawn(tag == "Player" ? "Player" : "Hunter");
@@ -50,10 +52,11 @@ TEST_F(DamageCharacterTest, ThePlayerDiesOnceAndKeepsCountingDown) {
     player->ApplyDamage(6.f);
     EXPECT_TRUE(player->PlayerDied);
     EXPECT_FALSE(frame->activeSelf()) << "hidden at death";
-    EXPECT_EQ(logs.Count("Level_Failed"), 1u);
+    EXPECT_TRUE(Failed());
+    hud->failedPanel->SetActive(false);
     player->ApplyDamage(10.f);
     EXPECT_FLOAT_EQ(player->currentHealth, -10.f);
-    EXPECT_EQ(logs.Count("Level_Failed"), 1u) << "a second bite does not fail the level again";
+    EXPECT_FALSE(Failed()) << "a second bite does not fail the level again";
     EXPECT_EQ(logs.Count("fail1"), 1u);
 }
 
@@ -70,7 +73,7 @@ TEST_F(DamageCharacterTest, AnEnemyShotByBulletsReportsOneKill) {
     EXPECT_EQ(ObjectiveCounter::kills, 1);
     arm->SendMessageUpwards("Damage", 10.f);
     EXPECT_EQ(ObjectiveCounter::kills, 1) << "a dead enemy is counted once";
-    EXPECT_EQ(logs.Count("Level_Failed"), 0u);
+    EXPECT_FALSE(Failed());
 }
 
 TEST_F(DamageCharacterTest, ACharacterWithADeathObjectIsReplacedByIt) {

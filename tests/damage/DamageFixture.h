@@ -120,6 +120,12 @@ protected:
             label->SetActive(false);
             *field = label;
         }
+        // Every kill meets the target and starts a one-letter story, so the letters revealed
+        // count the win checks that ran; the failed panel shows each level failure.
+        hud->kills.assign(30, 1);
+        hud->story = "x";
+        hud->failedPanel = Spawn("FailedPanel", ui->transform());
+        hud->failedPanel->SetActive(false);
         return hud;
     }
 

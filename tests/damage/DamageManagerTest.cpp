@@ -31,7 +31,7 @@ protected:
                 out.push_back(go.get());
         return out;
     }
-    int CompleteCalls() const { return static_cast<int>(logs.Count("Complete_level")); }
+    int CompleteCalls() const { return hud->revealed(); }
 
     game::brenk_GamePlay_UI_Handler* hud = nullptr;
     game::ScoreManager* score = nullptr;
@@ -89,6 +89,7 @@ TEST_F(DamageManagerTest, AKillReplacesTheAnimalByItsVariantCorpseInItsPose) {
     EXPECT_EQ(CompleteCalls(), 1) << "the win check runs once per kill";
     EXPECT_EQ(score->Score, game::ScoreManager::KillPoints(50, 50.f)) << "a vital kill scores five-fold";
 
+    hud->CancelInvoke();  // the won level would slow the world 3 s later
     StepSeconds(5.1);
     EXPECT_TRUE(Corpses().empty()) << "the corpse goes 5 s later";
 }

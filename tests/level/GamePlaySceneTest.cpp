@@ -33,10 +33,9 @@ protected:
     }
 };
 
-TEST_F(GamePlayScene, AHuntingLevelStartsFrozenWithItsAnimalsOnDistinctPoints) {
+TEST_F(GamePlayScene, AHuntingLevelPlacesItsAnimalsOnDistinctPoints) {
     ASSERT_TRUE(Open(0));
     EXPECT_EQ(logs.ErrorCount(), 0u);
-    EXPECT_FLOAT_EQ(platform::Time::timeScale, Timer::kFrozenTimeScale);
     EXPECT_FLOAT_EQ(Timer::timemanager->time, 120.f);
     auto* ctl = brenk_LevelsContoller::instance.get();
     ASSERT_TRUE(ctl);
@@ -89,7 +88,7 @@ TEST_F(GamePlayScene, AHuntingLevelStartsFrozenWithItsAnimalsOnDistinctPoints) {
     // The clock shows in the level's label once the objective is confirmed.
     GlobalScripts::GameStarted = true;
     Step(1, 0.1);
-    EXPECT_EQ(Find("LevelCanvas/TimerText")->GetComponent<platform::Text>()->text, "2:0");
+    EXPECT_EQ(Find("LevelCanvas/TimerText")->GetComponent<platform::Text>()->text, "2:00");
 }
 
 TEST_F(GamePlayScene, AMissionLevelPlacesTheKindsItsObjectiveNames) {

@@ -5,8 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "animals/AnimalTypes.h"
 #include "damage/DamageTypes.h"
 #include "effects/EffectsTypes.h"
+#include "hud/HudWidgetTypes.h"
 #include "level/LevelTypes.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/assets/SceneAssetLoaders.h"
@@ -35,7 +37,9 @@ protected:
         platform::RegisterAudioTypes();
         game::RegisterWeaponTypes();
         game::RegisterDamageTypes();
+        game::RegisterAnimalTypes();
         game::RegisterEffectsTypes();
+        game::RegisterHudWidgetTypes();
         platform::RegisterAssetLoaders();
         game::GlobalScripts::ResetForTests();
         platform::RenderSettings::Reset();

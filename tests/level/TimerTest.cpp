@@ -7,19 +7,20 @@ namespace {
 using game::GlobalScripts;
 using game::Timer;
 
-TEST(TimerFormat, MinutesAndSecondsWithoutLeadingZeros) {
+TEST(TimerFormat, MinutesAndZeroPaddedSecondsOfOneRoundedSecond) {
     struct Case {
         float seconds;
         const char* shown;
     };
     const Case cases[] = {
-        {125.3f, "2:5"},   // no leading zero
-        {59.6f, "0:60"},   // the seconds are rounded on their own
-        {120.f, "2:0"},
-        {119.5f, "1:60"},
-        {9.4f, "0:9"},
-        {0.2f, "0:0"},
-        {300.f, "5:0"},
+        {125.3f, "2:05"},  // seconds zero-padded
+        {59.6f, "1:00"},   // minutes and seconds of the same rounded second
+        {120.f, "2:00"},
+        {119.5f, "2:00"},
+        {9.4f, "0:09"},
+        {0.2f, "0:00"},
+        {-0.4f, "0:00"},  // never negative
+        {300.f, "5:00"},
     };
     for (const Case& c : cases) EXPECT_EQ(Timer::Format(c.seconds), c.shown) << c.seconds;
 }
@@ -57,13 +58,13 @@ TEST_F(TimerClock, WaitsUntilStartedAndShowsTheValueBeforeEachFrame) {
 
     GlobalScripts::GameStarted = true;
     Step(1, 0.1);
-    EXPECT_EQ(label()->text, "2:5");
+    EXPECT_EQ(label()->text, "2:05");
     EXPECT_NEAR(t->time, 125.2f, 1e-4);
 
     // Paused: the display keeps its value and counting resumes from there.
     GlobalScripts::GameStarted = false;
     Step(60, 0.1);
-    EXPECT_EQ(label()->text, "2:5");
+    EXPECT_EQ(label()->text, "2:05");
     EXPECT_NEAR(t->time, 125.2f, 1e-4);
 }
 
@@ -87,7 +88,7 @@ TEST_F(TimerClock, TimeOutFailsTheLevelExactlyOnce) {
     EXPECT_TRUE(GlobalScripts::timeOver);
     EXPECT_TRUE(Find("Timeup"));  // shown
     EXPECT_EQ(logs.Count("Level_Failed3"), 1u);
-    EXPECT_EQ(label()->text, "0:0");  // the last value before zero
+    EXPECT_EQ(label()->text, "0:00");  // the last value before zero
     float stopped = t->time;
     StepSeconds(2.0, 0.1);
     EXPECT_EQ(logs.Count("Level_Failed3"), 1u);

@@ -156,7 +156,8 @@ void checkPrefabObject(const json& o, const std::string& file, std::map<std::str
   static const std::set<std::string> kTypes = {"MeshRenderer", "BoxCollider", "SphereCollider", "CapsuleCollider",
                                                "Animation",    "DamageManager", "Hit_Head",     "Hit_Brain",
                                                "Hit_Heart",    "Hit_Lungs",     "Hit_Body",     "Hit_Normal",
-                                               "Reflection"};
+                                               "Reflection",   "MapMarker",     "NavMeshAgent",  "AnimalAI",
+                                               "CheckAIWorking", "Animal_Detection", "ChangeAi"};
   auto gltf = [&](const std::string& path) -> tinygltf::Model& {
     auto it = cache.find(path);
     if (it == cache.end()) it = cache.emplace(path, loadGltf(kContent / path)).first;
@@ -192,6 +193,11 @@ void checkPrefabObject(const json& o, const std::string& file, std::map<std::str
       EXPECT_TRUE(clips.count(f["clip"])) << file << ": clip " << f["clip"];
     } else if (type == "DamageManager") {
       for (auto& corpse : f["deadbody"]) EXPECT_TRUE(contentExists(corpse["prefab"])) << file << ": " << corpse;
+    } else if (type == "ChangeAi") {
+      EXPECT_TRUE(contentExists(f["AggrasiveModel"]["prefab"])) << file << ": " << f["AggrasiveModel"];
+    } else if (type == "AnimalAI") {
+      const std::set<std::string> tempers = {"calm", "skittish", "aggressive"};
+      EXPECT_TRUE(tempers.count(f["temper"])) << file << ": temper " << f["temper"];
     } else if (type.rfind("Hit_", 0) == 0) {
       ASSERT_FALSE(f["Sounds"].empty()) << file << ": " << type << " is silent";
       for (auto& sound : f["Sounds"]) EXPECT_TRUE(contentExists(sound["asset"])) << file << ": " << sound;

@@ -8,6 +8,8 @@
 #include "platform/device/KeyValueStore.h"
 #include "weapon/SmoothFollow.h"
 #include "weapon/TimeManager.h"
+#include "weapon/AP_KillCam.h"
+#include "weapon/AS_ActionCamera.h"
 #include "weapon/bulletDetector.h"
 #include "weapon/bulletRayHit.h"
 #include "weapon/camRAy.h"
@@ -202,6 +204,52 @@ TEST_F(FollowShotTest, ShotWithoutAGreenIndicatorIsPlainAndNeverSlows) {
     EXPECT_TRUE(flight->launched()) << "released 0.01 s later";
     EXPECT_TRUE(fpsCamera->enabled());
     EXPECT_FALSE(followCam->enabled());
+}
+
+// The gameplay kill cam beside the follow shot: the flight is the rifle's; once the view is back
+// at the scope the action camera looks at the struck point in its own slow motion, then gives the
+// scope back at normal speed. Switched off by its setting, the shot ends at the scope as before.
+TEST_F(FollowShotTest, KillCamFilmsTheStruckAnimalAfterTheFollowShot) {
+    for (bool on : {true, false}) {
+        game::AP_KillCam::SetEnabled(on);
+        GameObject* kc = Spawn(on ? "KillCam" : "KillCamOff");
+        auto* kcCam = kc->AddComponent<Camera>();
+        kcCam->SetEnabled(false);
+        auto* preset = kc->AddComponent<game::AP_KillCam>();
+        auto* action = kc->AddComponent<game::AS_ActionCamera>();
+        action->ActionPresets = {Ref<game::AS_ActionPreset>(preset)};
+        action->RandomIndex = false;
+        action->HaveAnotherTimeSytem = true;
+        GameObject* head = Zone(on ? "HeadZone" : "HeadZone2", "Head", Vector3(0, 0, 150), Vector3(0.6f));
+        Step(2);
+        ASSERT_EQ(aim->color, Color::green());
+
+        gun->Shoot();
+        ASSERT_TRUE(StepUntil([&] { return !gun->bullet; }, 60.0));
+        if (!on) {
+            Step(3);
+            EXPECT_FALSE(kcCam->enabled());
+            ExpectScope();
+            Destroy(kc);
+            Destroy(head);
+            Step(1);
+            continue;
+        }
+        ASSERT_TRUE(StepUntil([&] { return kcCam->enabled(); }, 1.0)) << "the kill cam follows the follow shot";
+        const double started = Time::realtimeSinceStartup;
+        EXPECT_FALSE(fpsCamera->enabled());
+        EXPECT_FALSE(gunCam->enabled());
+        EXPECT_FALSE(followCam->enabled());
+        EXPECT_FLOAT_EQ(Time::timeScale, 0.25f);
+        EXPECT_LT(Distance(kc->transform()->position(), Vector3(0, 0, 150)), 6.f) << "close to the struck animal";
+        ASSERT_TRUE(StepUntil([&] { return !kcCam->enabled(); }, 5.0));
+        EXPECT_NEAR(Time::realtimeSinceStartup - started, 2.5, 0.05);
+        StepSeconds(0.5);
+        ExpectScope();
+        Destroy(kc);
+        Destroy(head);
+        Step(1);
+    }
 }
 
 // One follow camera can ride one bullet: of a shot of several pellets the first is followed and the

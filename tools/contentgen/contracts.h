@@ -74,6 +74,9 @@ inline constexpr std::string_view kBulletTrail = "Trail";
 inline constexpr std::string_view kDefaultGameIdPrefix = "wildscope_";
 inline constexpr std::array<std::string_view, 3> kStartupPictures = {"UserSplash.jpg", "ConsentS1.jpg", "ConsentS2.jpg"};
 
+// Cross-promotion icons: ui/promo_icon<i>.png.
+inline constexpr int kPromoIcons = 3;
+
 // Landscape mesh groups, in the order the environment set-up pairs them with
 // materials: models/terrain/<group>.gltf, materials/forest_<group>.json and
 // materials/snow_<group>.json.
@@ -106,6 +109,7 @@ inline std::string terrainGroupModel(std::string_view g) { return "models/terrai
 inline std::string terrainGroupMaterial(bool forest, std::string_view g) {
   return std::string("materials/") + (forest ? "forest_" : "snow_") + std::string(g) + ".json";
 }
+inline std::string promoIcon(int i) { return "ui/promo_icon" + std::to_string(i) + ".png"; }
 inline std::string startupPicture(std::string_view prefix, std::string_view name) {
   return "streaming/" + std::string(prefix) + std::string(name);
 }

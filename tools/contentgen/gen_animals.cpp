@@ -5,7 +5,9 @@
 #include <cmath>
 #include <functional>
 
+#include "animal_ai.h"
 #include "contracts.h"
+#include "gen_radar.h"
 #include "output.h"
 #include "random.h"
 
@@ -487,7 +489,9 @@ nlohmann::json fallOnce(nlohmann::json prefab) {
 bool writeAnimal(Output& out, const Model& m, const std::string& kind) {
   const std::string model = C::animalModel(kind);
   const bool ok = out.model(m, model);
-  return out.json(withDamage(prefabJson(m, model), kind), C::animalPrefab(kind)) && ok;
+  const nlohmann::json prefab = withAnimalAi(withDamage(prefabJson(m, model), kind), kind);
+  const bool variant = writeAggressiveVariant(out, prefab, kind);
+  return out.json(prefab, C::animalPrefab(kind)) && ok && variant;
 }
 
 bool writeCorpse(Output& out, Model corpse, const Model& live, const Rig& r, const std::string& kind, int variant) {
@@ -516,6 +520,7 @@ void generateAnimals(Output& out) {
     addClips(m, s, r);
     m.nodes[0].clip = std::string(C::kClipIdle);
     writeAnimal(out, m, s.kind);
+    addRadarMarker(out, C::animalPrefab(s.kind));
     for (int v : C::kCorpseVariants) writeCorpse(out, corpse(m, s, r, v), m, r, s.kind, v);
   }
 }

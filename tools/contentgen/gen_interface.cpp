@@ -9,7 +9,7 @@ namespace contentgen {
 
 namespace {
 
-const glm::vec4 kWhite{1, 1, 1, 1}, kBlack{0, 0, 0, 1}, kWood{0.42f, 0.27f, 0.13f, 1}, kGold{0.95f, 0.75f, 0.2f, 1},
+const glm::vec4 kWhite{1, 1, 1, 1}, kWood{0.42f, 0.27f, 0.13f, 1}, kGold{0.95f, 0.75f, 0.2f, 1},
     kPanel{0.08f, 0.1f, 0.08f, 0.85f}, kGreen{0.3f, 0.65f, 0.2f, 1};
 
 Image scopeOverlay() {

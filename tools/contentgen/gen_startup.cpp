@@ -1,5 +1,5 @@
 // The start-up pictures: splash and the two consent panels (unticked and
-// ticked), as JPEG under streaming/<prefix>.
+// ticked), as JPEG under streaming/<prefix>; and the cross-promotion icons.
 #include <cmath>
 
 #include "contracts.h"
@@ -39,10 +39,7 @@ void consentPanel(Image& img, bool ticked) {
   int w = img.width(), h = img.height();
   img.roundedRect({w * 0.15f, h * 0.2f}, {w * 0.85f, h * 0.8f}, 30, {0.08f, 0.1f, 0.08f, 0.9f});
   img.roundedFrame({w * 0.15f, h * 0.2f}, {w * 0.85f, h * 0.8f}, 30, 6, {0.85f, 0.7f, 0.35f, 1});
-  // Text lines as bars (the real text is drawn by the interface).
-  for (int i = 0; i < 5; ++i)
-    img.roundedRect({w * 0.22f, h * (0.3f + 0.06f * float(i))}, {w * (0.78f - 0.05f * float(i % 2)), h * (0.33f + 0.06f * float(i))}, 6,
-                    {0.8f, 0.8f, 0.75f, 0.8f});
+  // The words are drawn by the interface over the panel, so the layout can change without art.
   glm::vec2 box(w * 0.24f, h * 0.66f);
   img.roundedFrame(box - glm::vec2(22), box + glm::vec2(22), 6, 5, {1, 1, 1, 1});
   if (ticked) {
@@ -51,6 +48,36 @@ void consentPanel(Image& img, bool ticked) {
   }
   glm::vec4 ok = ticked ? glm::vec4(0.3f, 0.65f, 0.2f, 1) : glm::vec4(0.4f, 0.4f, 0.4f, 1);
   img.roundedRect({w * 0.6f, h * 0.62f}, {w * 0.8f, h * 0.72f}, 20, ok);
+}
+
+// A promoted game's icon: a rounded tile with a simple emblem (0 sun over hills, 1 antlers, 2 snowflake).
+Image promoIcon(int kind) {
+  const int n = 192;
+  Image img(n, n, {0, 0, 0, 0});
+  const glm::vec4 tiles[3] = {{0.9f, 0.55f, 0.2f, 1}, {0.25f, 0.45f, 0.25f, 1}, {0.3f, 0.55f, 0.85f, 1}};
+  img.roundedRect({8, 8}, {n - 8.0f, n - 8.0f}, 36, tiles[kind]);
+  img.roundedFrame({8, 8}, {n - 8.0f, n - 8.0f}, 36, 6, {1, 1, 1, 0.9f});
+  const glm::vec4 ink{1, 1, 1, 1};
+  const glm::vec2 c(n * 0.5f, n * 0.5f);
+  if (kind == 0) {
+    img.disc(c - glm::vec2(0, 18), 30, ink);
+    img.rect({24, c.y + 22}, {n - 24.0f, c.y + 58}, {0.2f, 0.3f, 0.15f, 1});
+  } else if (kind == 1) {
+    img.line(c + glm::vec2(0, 40), c + glm::vec2(0, -10), 10, ink);
+    for (float s : {-1.0f, 1.0f}) {
+      img.line(c + glm::vec2(0, -10), c + glm::vec2(s * 45, -50), 8, ink);
+      img.line(c + glm::vec2(s * 22, -30), c + glm::vec2(s * 12, -62), 7, ink);
+      img.line(c + glm::vec2(s * 36, -42), c + glm::vec2(s * 60, -40), 7, ink);
+    }
+  } else {
+    for (int i = 0; i < 3; ++i) {
+      float a = float(i) * 3.14159265f / 3.0f;
+      glm::vec2 d(std::cos(a) * 58, std::sin(a) * 58);
+      img.line(c - d, c + d, 9, ink);
+    }
+    img.disc(c, 12, ink);
+  }
+  return img;
 }
 
 }  // namespace
@@ -64,6 +91,7 @@ void generateStartup(Output& out) {
     if (name == "ConsentS2.jpg") consentPanel(img, true);
     out.jpeg(img, contract::startupPicture(prefix, name), 88);
   }
+  for (int i = 0; i < contract::kPromoIcons; ++i) out.png(promoIcon(i), contract::promoIcon(i));
 }
 
 }  // namespace contentgen

@@ -24,6 +24,7 @@ const Category kCategories[] = {
     {"weapons", contentgen::generateWeapons}, {"props", contentgen::generateProps},
     {"sounds", contentgen::generateSounds},   {"sky", contentgen::generateSky},
     {"interface", contentgen::generateInterface}, {"startup", contentgen::generateStartup},
+    {"menu", contentgen::generateMenuArt},
 };
 
 int usage(const char* why) {

@@ -57,6 +57,7 @@ void generateProps(Output& out);
 void generateAnimals(Output& out);
 void generateWeapons(Output& out);
 void generateInterface(Output& out);
+void generateMenuArt(Output& out);
 void generateSky(Output& out);
 void generateSounds(Output& out);
 void generateStartup(Output& out);

@@ -31,7 +31,7 @@ int fail(const std::string& why) {
 
 }  // namespace
 
-int WriteLakePictures(GpuContext& context, Renderer& renderer, const fs::path& out, const fs::path& dataDir) {
+int WriteExtrasPictures(GpuContext& context, Renderer& renderer, const fs::path& out, const fs::path& dataDir) {
     game::GlobalScripts::CurrLevelIndex = 0;
     SessionOptions o;
     o.scene = "brenk_GamePlay";
@@ -48,6 +48,14 @@ int WriteLakePictures(GpuContext& context, Renderer& renderer, const fs::path& o
     frames(2);
     Time::timeScale = 1.f;
     frames(10);
+
+    // The HUD as the player first sees it: the radar with the level's animals around the player.
+    {
+        std::string error;
+        if (!writePng((out / "hud_radar.png").string(), renderer.readPixels(RenderTarget::screen()), error))
+            return fail(error);
+        spdlog::info("gameshots: wrote {}", (out / "hud_radar.png").string());
+    }
 
     GameObject* lake = GameObject::Find("LakeWater");
     auto* mirror = lake ? lake->GetComponent<game::Reflection>() : nullptr;

@@ -15,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "animals/AnimalTypes.h"
 #include "damage/DamageTypes.h"
 #include "ExtrasShots.h"
 #include "effects/EffectsTypes.h"
+#include "hud/HudWidgetTypes.h"
 #include "damage/DamageManager.h"
 #include "hud/brenk_GamePlay_UI_Handler.h"
 #include "level/LevelTypes.h"
@@ -296,7 +298,9 @@ int main(int argc, char** argv) {
     game::RegisterLevelTypes();
     game::RegisterWeaponTypes();
     game::RegisterDamageTypes();
+    game::RegisterAnimalTypes();
     game::RegisterEffectsTypes();
+    game::RegisterHudWidgetTypes();
     game::GlobalScripts::CurrLevelIndex = 0;
 
     std::string error;
@@ -324,11 +328,11 @@ int main(int argc, char** argv) {
             code = Run(shots, out);
         }
     }
-    if (code == 0) code = WriteLakePictures(*context, *renderer, out, data);
+    if (code == 0) code = WriteExtrasPictures(*context, *renderer, out, data);
     RenderSystem::AttachGpu(nullptr);
     renderer.reset();
     context.reset();
     fs::remove_all(data, ec);
-    std::printf("gameshots: %s in %s\n", code == 0 ? "scope.png, follow.png, thermal.png and the lake pictures" : "failed", out.c_str());
+    std::printf("gameshots: %s in %s\n", code == 0 ? "scope.png, follow.png, thermal.png, hud_radar.png and the lake pictures" : "failed", out.c_str());
     return code;
 }

@@ -36,6 +36,7 @@
 #include "platform/render/Screen.h"
 #include "platform/scene/ContentRoots.h"
 #include "state/GlobalScripts.h"
+#include "animals/AnimalTypes.h"
 #include "weapon/FPSController.h"
 #include "weapon/Gun.h"
 #include "weapon/GunHanddle.h"
@@ -232,6 +233,7 @@ int main(int argc, char** argv) {
     RegisterEngineTypes();
     game::RegisterLevelTypes();
     game::RegisterWeaponTypes();
+    game::RegisterAnimalTypes();
     game::GlobalScripts::CurrLevelIndex = 0;
 
     std::string error;

@@ -1,5 +1,6 @@
 #include "platform/app/EngineTypes.h"
 
+#include "platform/ai/AiTypes.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/assets/SceneAssetLoaders.h"
 #include "platform/audio/AudioTypes.h"
@@ -20,6 +21,7 @@ void RegisterEngineTypes() {
     RegisterAssetLoaders();  // through the default cache over the content roots
     RegisterPhysicsTypes();
     RegisterNavTypes();
+    RegisterAiTypes();
     RegisterAnimTypes();
     RegisterAudioTypes();
     RegisterRenderTypes();

@@ -1,9 +1,11 @@
 #include "platform/assets/GltfDecoder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include <tiny_gltf.h>
@@ -13,6 +15,7 @@
 
 #include "platform/assets/AssetPath.h"
 #include "platform/assets/ImageDecoder.h"
+#include "platform/scene/JsonDepth.h"
 
 namespace platform {
 namespace {
@@ -609,6 +612,18 @@ bool GltfDecoder::Decode(const std::uint8_t* data, size_t size, const std::strin
     }
     if (size > std::numeric_limits<unsigned int>::max()) {
         *reason = "glTF file is too large";
+        return false;
+    }
+    // tinygltf reads "extras" recursively: bound the nesting before it sees the JSON.
+    std::string_view jsonText(reinterpret_cast<const char*>(data), size);
+    if (size >= 20 && std::memcmp(data, "glTF", 4) == 0) {
+        std::uint32_t chunk = std::uint32_t(data[12]) | (std::uint32_t(data[13]) << 8) |
+                              (std::uint32_t(data[14]) << 16) | (std::uint32_t(data[15]) << 24);
+        jsonText = jsonText.substr(20, std::min<size_t>(chunk, size - 20));
+    }
+    if (size_t at = 0; !JsonDepth::Within(jsonText, kMaxNestingDepth, at)) {
+        *reason = "glTF JSON nests deeper than " + std::to_string(kMaxNestingDepth) + " levels (at byte " +
+                  std::to_string(at) + " of the JSON)";
         return false;
     }
     tinygltf::TinyGLTF loader;

@@ -16,6 +16,9 @@ namespace platform {
 // byte range before it is used.
 class GltfDecoder {
 public:
+    // Deepest bracket nesting of the JSON accepted (tinygltf recurses into "extras").
+    static constexpr size_t kMaxNestingDepth = 256;
+
     // Loads an external image by its content-relative path (the cache, so
     // textures are shared with everything else).
     using TextureLoader = std::function<AssetResult<TextureData>(const std::string& path)>;

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <memory>
 
+#include <ogg/ogg.h>
 #include <sndfile.h>
+#include <vorbis/codec.h>
 
 namespace platform {
 namespace {
@@ -66,6 +68,62 @@ bool WavDataComplete(const std::uint8_t* data, size_t size, std::string* reason)
     return true;  // no data chunk: libsndfile gives the reason
 }
 
+bool IsOgg(const std::uint8_t* data, size_t size) { return size >= 4 && std::memcmp(data, "OggS", 4) == 0; }
+
+// libsndfile leaks the decoder's state when an OGG's Vorbis headers fail to read, so the three
+// headers are read here first, with everything freed on every path, and a stream they refuse
+// never reaches it.
+bool VorbisHeadersRead(const std::uint8_t* data, size_t size, std::string* reason) {
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    ogg_stream_state stream;
+    bool haveStream = false;
+    vorbis_info info;
+    vorbis_comment comment;
+    vorbis_info_init(&info);
+    vorbis_comment_init(&comment);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(size));
+    if (buffer) {
+        std::memcpy(buffer, data, size);
+        ogg_sync_wrote(&sync, static_cast<long>(size));
+    }
+    int headers = 0;
+    std::string why = "the stream ends before its three Vorbis headers";
+    ogg_page page;
+    while (headers < 3 && ogg_sync_pageout(&sync, &page) == 1) {
+        if (!haveStream) {
+            ogg_stream_init(&stream, ogg_page_serialno(&page));
+            haveStream = true;
+        }
+        if (ogg_page_serialno(&page) != stream.serialno) continue;  // another stream: not ours to read
+        if (ogg_stream_pagein(&stream, &page) != 0) break;
+        ogg_packet packet;
+        int got = 0;
+        while (headers < 3 && (got = ogg_stream_packetout(&stream, &packet)) != 0) {
+            if (got < 0) {
+                why = "a Vorbis header packet is missing";
+                headers = -1;
+                break;
+            }
+            if (int rc = vorbis_synthesis_headerin(&info, &comment, &packet); rc != 0) {
+                why = rc == OV_ENOTVORBIS ? "the OGG stream is not Vorbis" : "Vorbis header " +
+                      std::to_string(headers + 1) + " of 3 is damaged";
+                headers = -1;
+                break;
+            }
+            ++headers;
+        }
+        if (headers < 0) break;
+    }
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    if (haveStream) ogg_stream_clear(&stream);
+    ogg_sync_clear(&sync);
+    if (headers == 3) return true;
+    *reason = "OGG does not decode (" + why + ")";
+    return false;
+}
+
 }  // namespace
 
 bool SoundDecoder::Decode(const std::uint8_t* data, size_t size, SampleFormat format, SoundClipData* out,
@@ -75,6 +133,7 @@ bool SoundDecoder::Decode(const std::uint8_t* data, size_t size, SampleFormat fo
         return false;
     }
     if (!WavDataComplete(data, size, reason)) return false;
+    if (IsOgg(data, size) && !VorbisHeadersRead(data, size, reason)) return false;
 
     MemoryFile file{data, static_cast<sf_count_t>(size), 0};
     SF_VIRTUAL_IO io{VioLength, VioSeek, VioRead, VioWrite, VioTell};

@@ -10,6 +10,7 @@
 namespace platform {
 
 void Transform::Invalidate() {
+    ++changeCount_;
     hasChanged = true;
     if (dirty_) return;  // a dirty transform's descendants are dirty already
     dirty_ = true;

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <cstdint>
 // Position, rotation and scale of a game object, relative to its parent.
 #include <string>
 #include <vector>
@@ -67,6 +69,11 @@ public:
     // Set whenever this transform or an ancestor moved; whoever reads it clears it.
     bool hasChanged = true;
 
+    // Counts every move of any transform (and every layer change), so that a reader can tell in
+    // one comparison that nothing has moved since it last looked.
+    static uint64_t ChangeCount() { return changeCount_; }
+    static void NoteChange() { ++changeCount_; }
+
 private:
     friend class Engine;
     void Invalidate();
@@ -78,6 +85,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 
+    static inline uint64_t changeCount_ = 0;
     mutable bool dirty_ = true;
     mutable Matrix4x4 world_{1.f};
     mutable Quaternion worldRotation_{1, 0, 0, 0};

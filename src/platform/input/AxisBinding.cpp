@@ -68,6 +68,10 @@ std::vector<AxisBinding> DefaultAxisBindings() {
         Button("Submit", K::Return, K::KeypadEnter),
         Button("Submit", K::JoystickButton0, K::None),
         Button("Cancel", K::Escape, K::JoystickButton1),
+        // Standard layout: X reloads, Y changes the rifle, the left shoulder holds the breath.
+        Button("Reload", K::R, JoystickButton(2)),
+        Button("Switch Gun", K::Q, JoystickButton(3)),
+        Button("Hold Breath", K::LeftShift, JoystickButton(9)),
         Stick("Horizontal", ControllerAxis::LeftX, 1.f, false),
         Stick("Vertical", ControllerAxis::LeftY, 1.f, false),
         Stick("Mouse X", ControllerAxis::RightX, kStickLook, true),

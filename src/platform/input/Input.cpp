@@ -48,4 +48,6 @@ Touch Input::GetTouch(int index) {
 const std::vector<Touch>& Input::touches() { return InputSystem::touches(); }
 Vector3 Input::acceleration() { return InputSystem::acceleration(); }
 
+void Input::Rumble(float low, float high, float seconds) { InputSystem::Rumble(low, high, seconds); }
+
 }  // namespace platform

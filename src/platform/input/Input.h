@@ -41,6 +41,8 @@ public:
     static const std::vector<Touch>& touches();
     // In g; zero on desktop.
     static Vector3 acceleration();
+    // Vibrates the game controller, where it has motors: strengths in [0, 1] for `seconds`.
+    static void Rumble(float low, float high, float seconds);
 };
 
 }  // namespace platform

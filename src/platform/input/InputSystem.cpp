@@ -85,6 +85,8 @@ struct State {
     std::unordered_set<std::string> warned;
     ControlOutput controlOut;
     Vector3 acceleration{0, 0, 0};
+    RumbleRequest lastRumble;
+    int rumbleCount = 0;
 };
 
 // Never destroyed: components may unregister from static destructors at exit.
@@ -481,6 +483,8 @@ void InputSystem::ClearState() {
     s.overrides.clear();
     s.smoothed.clear();
     s.names.clear();
+    s.lastRumble = {};
+    s.rumbleCount = 0;
     s.warned.clear();
     s.controlOut.Clear();
     s.acceleration = Vector3{0, 0, 0};
@@ -551,6 +555,26 @@ void InputSystem::SetControllerAxis(ControllerAxis axis, float value) {
     a.value = std::clamp(value, -1.f, 1.f);
     Queue(a);
 }
+
+void InputSystem::SetControllerButton(int button, bool down) {
+    if (KeyCode k = JoystickButton(button); k != KeyCode::None) Queue(KeyEvent(k, down, kVirtualController, true));
+}
+
+void InputSystem::Rumble(float low, float high, float seconds) {
+    auto& s = S();
+    s.lastRumble = {std::clamp(low, 0.f, 1.f), std::clamp(high, 0.f, 1.f), std::max(seconds, 0.f)};
+    ++s.rumbleCount;
+    auto strength = [](float v) { return static_cast<Uint16>(std::lround(v * 65535.f)); };
+    for (auto& [id, gc] : s.openControllers) {
+        // Devices without motors say so; SDL_GameControllerRumble would just fail on them.
+        if (!SDL_GameControllerHasRumble(gc)) continue;
+        SDL_GameControllerRumble(gc, strength(s.lastRumble.low), strength(s.lastRumble.high),
+                                 static_cast<Uint32>(std::lround(s.lastRumble.seconds * 1000.f)));
+    }
+}
+
+RumbleRequest InputSystem::lastRumble() { return S().lastRumble; }
+int InputSystem::rumbleCount() { return S().rumbleCount; }
 
 void InputSystem::SetAxisOverride(const std::string& name, float value) { S().overrides[name] = value; }
 void InputSystem::ClearAxisOverride(const std::string& name) { S().overrides.erase(name); }

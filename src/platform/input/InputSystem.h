@@ -21,6 +21,11 @@ namespace platform {
 class Engine;
 class OnScreenControl;
 
+// A controller vibration: motor strengths in [0, 1] for this long.
+struct RumbleRequest {
+    float low = 0.f, high = 0.f, seconds = 0.f;
+};
+
 class InputSystem {
 public:
     // --- wiring --------------------------------------------------------------------------------
@@ -63,12 +68,22 @@ public:
     static void EndTouch(int id, bool canceled = false);
     // A controller axis of a virtual controller, in [−1, 1] (stick y positive upward).
     static void SetControllerAxis(ControllerAxis axis, float value);
+    // A button of the virtual controller in the standard layout (SDL's numbering: 0 A, 1 B, 2 X,
+    // 3 Y, 9 left shoulder, 10 right shoulder, ...).
+    static void SetControllerButton(int button, bool down);
     // GetAxis and GetAxisRaw of `name` read `value` from now on, until cleared.
     static void SetAxisOverride(const std::string& name, float value);
     static void ClearAxisOverride(const std::string& name);
     static void ClearAxisOverrides();
     // Device acceleration in g; stays zero on desktop.
     static void SetAcceleration(Vector3 g);
+
+    // --- output --------------------------------------------------------------------------------
+    // Vibrates every connected controller that has motors; others are left alone. The last
+    // request and the number of requests are kept for tests.
+    static void Rumble(float low, float high, float seconds);
+    static RumbleRequest lastRumble();
+    static int rumbleCount();
 
     // --- settings ------------------------------------------------------------------------------
     // Desktop testing of touch controls: the left mouse button becomes a finger, and the mouse

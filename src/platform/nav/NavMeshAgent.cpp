@@ -173,7 +173,9 @@ void NavMeshAgent::BeforeStep(NavSystem& sys) {
     NavCrowd* c = sys.currentCrowd();
     if (updatePosition) {
         const glm::vec3 p = transform()->position();
-        if (glm::distance(p, written_) > kMovedEpsilon) {
+        // Only a move across the ground counts: game code may set the height the object stands at
+        // (the exact terrain under the mesh's approximation of it) without losing the path.
+        if (glm::distance(glm::vec2(p.x, p.z), glm::vec2(written_.x, written_.z)) > kMovedEpsilon) {
             // Put somewhere by game code: follow it, and keep walking to the same place.
             if (c->Warp(id_, p)) {
                 written_ = c->Position(id_);

@@ -14,7 +14,8 @@ class NavSystem;
 
 // Walks its object over the navmesh. Each frame, after Update and before LateUpdate, the agent
 // steps toward its destination and its object takes the agent's position (on the mesh surface)
-// and heading. Moving the object by other means warps the agent to where it was put.
+// and heading. Moving the object across the ground by other means warps the agent to where it
+// was put; a new height alone is kept until the next step.
 // Disabling the agent stops it where it is and forgets its path.
 class NavMeshAgent : public Behaviour {
 public:

@@ -6,6 +6,10 @@
 #include <cmath>
 #include <thread>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 #include <spdlog/spdlog.h>
@@ -201,42 +205,116 @@ public:
     }
 
 private:
+    // The terrain is a height grid, so its voxels are written column by column: each cell gets one
+    // span from the lowest to the highest point of the surface over it, walkable when a triangle of
+    // the grid under it is not too steep. This is what rasterizing the grid's triangles gives, at a
+    // fraction of the cost of clipping every triangle against the cells.
     bool RasterizeTerrain(BakeContext& ctx, const rcConfig& cfg, rcHeightfield& solid) {
         const NavHeightGrid& g = *terrain_;
-        auto cellRange = [&](float lo, float hi, float origin, int count, int& a, int& b) {
-            a = std::max(0, static_cast<int>(std::floor((lo - origin) / g.spacing)));
-            b = std::min(count - 1, static_cast<int>(std::ceil((hi - origin) / g.spacing)));
+        if (g.countX < 2 || g.countZ < 2) return true;
+        const float inv = 1.0f / g.spacing;
+        const float cosSlope = std::cos(cfg.walkableSlopeAngle / 180.0f * 3.14159265f);
+        auto height = [&](int x, int z) {
+            return g.origin.y + g.heights[static_cast<size_t>(z) * static_cast<size_t>(g.countX) + static_cast<size_t>(x)];
         };
-        int x0, x1, z0, z1;
-        cellRange(cfg.bmin[0], cfg.bmax[0], g.origin.x, g.countX, x0, x1);
-        cellRange(cfg.bmin[2], cfg.bmax[2], g.origin.z, g.countZ, z0, z1);
-        if (x1 <= x0 || z1 <= z0) return true;
+        // Surface height at a point of the grid's area (clamped into it), on the same two triangles
+        // per quad as the mesh: a = (x, z), b = (x+1, z), c = (x, z+1), d = (x+1, z+1), split b-c.
+        auto sample = [&](float wx, float wz) {
+            const float fx = std::clamp((wx - g.origin.x) * inv, 0.0f, static_cast<float>(g.countX - 1));
+            const float fz = std::clamp((wz - g.origin.z) * inv, 0.0f, static_cast<float>(g.countZ - 1));
+            const int x = std::min(static_cast<int>(fx), g.countX - 2), z = std::min(static_cast<int>(fz), g.countZ - 2);
+            const float u = fx - static_cast<float>(x), v = fz - static_cast<float>(z);
+            const float ha = height(x, z), hb = height(x + 1, z), hc = height(x, z + 1), hd = height(x + 1, z + 1);
+            if (u + v <= 1.0f) return ha + (hb - ha) * u + (hc - ha) * v;
+            return hd + (hc - hd) * (1.0f - u) + (hb - hd) * (1.0f - v);
+        };
+        const float cs = cfg.cs, ch = cfg.ch;
+        const float gx0 = g.origin.x, gz0 = g.origin.z;
+        const float gx1 = gx0 + static_cast<float>(g.countX - 1) * g.spacing;
+        const float gz1 = gz0 + static_cast<float>(g.countZ - 1) * g.spacing;
+        // Grid quads under this tile, and whether either of each quad's triangles is walkable
+        // (0 = a-c-b, 1 = b-c-d).
+        const int wqx0 = std::max(0, static_cast<int>(std::floor((cfg.bmin[0] - gx0) * inv)));
+        const int wqz0 = std::max(0, static_cast<int>(std::floor((cfg.bmin[2] - gz0) * inv)));
+        const int wqx1 = std::min(g.countX - 2, static_cast<int>(std::ceil((cfg.bmax[0] - gx0) * inv)));
+        const int wqz1 = std::min(g.countZ - 2, static_cast<int>(std::ceil((cfg.bmax[2] - gz0) * inv)));
+        if (wqx1 < wqx0 || wqz1 < wqz0) return true;
+        const int wqn = wqx1 - wqx0 + 1;
+        walkQuad_.assign(static_cast<size_t>(wqn * (wqz1 - wqz0 + 1)), 0);
+        const float cos2 = cosSlope * cosSlope;
+        const float sp2 = g.spacing * g.spacing;
+        for (int z = wqz0; z <= wqz1; ++z)
+            for (int x = wqx0; x <= wqx1; ++x) {
+                const float ha = height(x, z), hb = height(x + 1, z), hc = height(x, z + 1), hd = height(x + 1, z + 1);
+                // n = (-dx, spacing, -dz); walkable when n.y / |n| > cos(slope), compared squared.
+                auto steepOk = [&](float dx, float dz) { return sp2 > cos2 * (dx * dx + sp2 + dz * dz); };
+                const bool w = (cosSlope <= 0.0f) || steepOk(hb - ha, hc - ha) || steepOk(hd - hc, hd - hb);
+                walkQuad_[static_cast<size_t>((z - wqz0) * wqn + (x - wqx0))] = w ? 1 : 0;
+            }
+        // Surface heights at the cell corners, shared by the four cells around each.
+        const int W = cfg.width, H = cfg.height;
+        corner_.resize(static_cast<size_t>((W + 1) * (H + 1)));
+        for (int cz = 0; cz <= H; ++cz)
+            for (int cx = 0; cx <= W; ++cx)
+                corner_[static_cast<size_t>(cz * (W + 1) + cx)] =
+                    sample(cfg.bmin[0] + static_cast<float>(cx) * cs, cfg.bmin[2] + static_cast<float>(cz) * cs);
 
-        const int nx = x1 - x0 + 1;
-        const int nz = z1 - z0 + 1;
-        verts_.resize(static_cast<size_t>(nx * nz * 3));
-        for (int z = 0; z < nz; ++z) {
-            for (int x = 0; x < nx; ++x) {
-                float* v = &verts_[static_cast<size_t>((z * nx + x) * 3)];
-                v[0] = g.origin.x + static_cast<float>(x0 + x) * g.spacing;
-                v[1] = g.origin.y + g.heights[static_cast<size_t>((z0 + z) * g.countX + x0 + x)];
-                v[2] = g.origin.z + static_cast<float>(z0 + z) * g.spacing;
+        for (int cz = 0; cz < H; ++cz) {
+            const float z0 = cfg.bmin[2] + static_cast<float>(cz) * cs, z1 = z0 + cs;
+            if (z1 <= gz0 || z0 >= gz1) continue;
+            for (int cx = 0; cx < W; ++cx) {
+                const float x0 = cfg.bmin[0] + static_cast<float>(cx) * cs, x1 = x0 + cs;
+                if (x1 <= gx0 || x0 >= gx1) continue;
+                const float ax = std::max(x0, gx0), bx = std::min(x1, gx1);
+                const float az = std::max(z0, gz0), bz = std::min(z1, gz1);
+                const bool inside = ax == x0 && bx == x1 && az == z0 && bz == z1;
+                const size_t c0 = static_cast<size_t>(cz * (W + 1) + cx);
+                float lo, hi;
+                auto take = [&](float h) {
+                    lo = std::min(lo, h);
+                    hi = std::max(hi, h);
+                };
+                if (inside) {
+                    lo = hi = corner_[c0];
+                    take(corner_[c0 + 1]);
+                    take(corner_[c0 + static_cast<size_t>(W + 1)]);
+                    take(corner_[c0 + static_cast<size_t>(W + 2)]);
+                } else {
+                    lo = hi = sample(ax, az);
+                    take(sample(bx, az));
+                    take(sample(ax, bz));
+                    take(sample(bx, bz));
+                }
+                // Grid points inside the cell, and where the cell's edges cross grid lines.
+                const int qx0 = std::max(0, static_cast<int>(std::floor((ax - gx0) * inv)));
+                const int qx1 = std::min(g.countX - 2, static_cast<int>(std::ceil((bx - gx0) * inv)) - 1);
+                const int qz0 = std::max(0, static_cast<int>(std::floor((az - gz0) * inv)));
+                const int qz1 = std::min(g.countZ - 2, static_cast<int>(std::ceil((bz - gz0) * inv)) - 1);
+                for (int qz = qz0 + 1; qz <= qz1; ++qz) {
+                    const float wz = gz0 + static_cast<float>(qz) * g.spacing;
+                    take(sample(ax, wz));
+                    take(sample(bx, wz));
+                    for (int qx = qx0 + 1; qx <= qx1; ++qx) take(height(qx, qz));
+                }
+                for (int qx = qx0 + 1; qx <= qx1; ++qx) {
+                    const float wx = gx0 + static_cast<float>(qx) * g.spacing;
+                    take(sample(wx, az));
+                    take(sample(wx, bz));
+                }
+                bool walk = false;
+                for (int qz = std::max(qz0, wqz0); qz <= std::min(qz1, wqz1) && !walk; ++qz)
+                    for (int qx = std::max(qx0, wqx0); qx <= std::min(qx1, wqx1) && !walk; ++qx)
+                        walk = walkQuad_[static_cast<size_t>((qz - wqz0) * wqn + (qx - wqx0))] != 0;
+                const float ylo = lo - cfg.bmin[1], yhi = hi - cfg.bmin[1];
+                if (yhi < 0.0f || ylo > cfg.bmax[1] - cfg.bmin[1]) continue;
+                const int smin = std::clamp(static_cast<int>(std::floor(ylo / ch)), 0, RC_SPAN_MAX_HEIGHT);
+                const int smax = std::clamp(static_cast<int>(std::ceil(yhi / ch)), smin + 1, RC_SPAN_MAX_HEIGHT);
+                if (!rcAddSpan(&ctx, solid, cx, cz, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax),
+                               walk ? RC_WALKABLE_AREA : RC_NULL_AREA, cfg.walkableClimb))
+                    return false;
             }
         }
-        tris_.clear();
-        for (int z = 0; z + 1 < nz; ++z) {
-            for (int x = 0; x + 1 < nx; ++x) {
-                const int a = z * nx + x, b = a + 1, c = a + nx, d = c + 1;
-                // Counter-clockwise seen from above (Recast's up-facing winding).
-                tris_.insert(tris_.end(), {a, c, b, b, c, d});
-            }
-        }
-        const int nt = static_cast<int>(tris_.size() / 3);
-        areas_.assign(static_cast<size_t>(nt), RC_NULL_AREA);
-        rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts_.data(), nx * nz, tris_.data(), nt,
-                                areas_.data());
-        return rcRasterizeTriangles(&ctx, verts_.data(), nx * nz, tris_.data(), areas_.data(), nt, solid,
-                                    cfg.walkableClimb);
+        return true;
     }
 
     bool RasterizeSoup(BakeContext& ctx, const rcConfig& cfg, rcHeightfield& solid,
@@ -262,10 +340,21 @@ private:
     Bounds bounds_;
     int tilesX_;
     rcConfig base_{};
-    std::vector<float> verts_;
     std::vector<int> tris_;
+    std::vector<unsigned char> walkQuad_;
+    std::vector<float> corner_;
     std::vector<unsigned char> areas_;
 };
+
+// The cores this process may run on (its CPU mask), not every core of the machine.
+int UsableCores() {
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
 
 std::string CheckSettings(const NavBuildSettings& s) {
     auto positive = [](float v) { return std::isfinite(v) && v > 0.0f; };
@@ -420,7 +509,7 @@ NavBakeResult NavMeshBuilder::Bake() const {
     // Tiles in parallel; adding them to the navmesh stays on this thread.
     const int tileCount = tilesX * tilesZ;
     std::vector<TileOutput> outputs(static_cast<size_t>(tileCount));
-    int threads = settings_.threads > 0 ? settings_.threads : static_cast<int>(std::thread::hardware_concurrency());
+    int threads = settings_.threads > 0 ? settings_.threads : UsableCores();
     threads = std::clamp(threads, 1, tileCount);
     std::atomic<int> next{0};
     const NavHeightGrid* terrain = hasTerrain_ ? &terrain_ : nullptr;

@@ -53,6 +53,8 @@ protected:
 
     bool live_ = false;
     bool dirty_ = false;
+    bool posed_ = false;   // lastPose_ is what its body was last given
+    Pose lastPose_;
     BodyHandle body_;
     std::weak_ptr<PhysicsScene> scene_;
     Ref<Rigidbody> attached_;

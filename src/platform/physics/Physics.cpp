@@ -47,10 +47,16 @@ void Physics::SetGravity(glm::vec3 g) { PhysicsScene::Current()->world().SetGrav
 bool Physics::Raycast(glm::vec3 origin, glm::vec3 direction, RayHit& hit, float maxDistance, uint32_t layerMask) {
     auto s = Ready();
     // The nearest hit may belong to nothing we know (a body left over); then take the next.
-    auto all = RaycastAll(origin, direction, maxDistance, layerMask);
-    if (all.empty()) return false;
-    hit = all.front();
-    return true;
+    bool found = false;
+    for (const auto& h : s->world().RaycastAll(origin, direction, Reach(maxDistance), layerMask)) {
+        if (found && h.distance >= hit.distance) continue;
+        RayHit r;
+        if (ToRayHit(h, r)) {
+            hit = r;
+            found = true;
+        }
+    }
+    return found;
 }
 
 bool Physics::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, uint32_t layerMask) {

@@ -106,9 +106,12 @@ void PhysicsScene::Untrack(CharacterController* cc) { Erase(controllers_, cc); }
 void PhysicsScene::SyncTransforms() {
     Flush();
     // Bodies first: their colliders' riders read the result.
+    for (Rigidbody* rb : bodies_)
+        if (rb->body_) rb->PushSettings();
+    // Nothing moved since the last sync: every body already stands where its transform is.
+    if (Transform::ChangeCount() == synced_) return;
     for (Rigidbody* rb : bodies_) {
         if (!rb->body_) continue;
-        rb->PushSettings();
         Transform* t = rb->transform();
         if (!t->hasChanged || rb->moved_) continue;
         if (rb->isKinematic) world_.MoveKinematic(rb->body_, t->position(), t->rotation());
@@ -117,6 +120,7 @@ void PhysicsScene::SyncTransforms() {
     }
     SyncColliders(false);
     for (CharacterController* cc : controllers_) cc->SyncFromTransform();
+    synced_ = Transform::ChangeCount();
 }
 
 void PhysicsScene::SyncColliders(bool ridersOnly) {
@@ -124,13 +128,17 @@ void PhysicsScene::SyncColliders(bool ridersOnly) {
         if (!c->body_) continue;
         const bool rider = c->attached_.get() != nullptr;
         if (ridersOnly && !rider) continue;
-        if (world_.Layer(c->body_) != c->gameObject()->layer()) world_.SetLayer(c->body_, c->gameObject()->layer());
         Transform* t = c->transform();
-        // A rider on its body's own object finds the flag already cleared, so riders always follow.
+        // A rider on its body's own object finds the flag already cleared, so riders compare poses.
         if (!t->hasChanged && !rider) continue;
-        Pose p = c->WorldPose();
-        world_.SetPose(c->body_, p.position, p.rotation);
+        if (world_.Layer(c->body_) != c->gameObject()->layer()) world_.SetLayer(c->body_, c->gameObject()->layer());
         if (!rider) t->hasChanged = false;
+        const Pose p = c->WorldPose();
+        // Re-posing a body refreshes its bounds in the broadphase: only do it for what moved.
+        if (c->posed_ && p.position == c->lastPose_.position && p.rotation == c->lastPose_.rotation) continue;
+        world_.SetPose(c->body_, p.position, p.rotation);
+        c->lastPose_ = p;
+        c->posed_ = true;
     }
 }
 
@@ -146,6 +154,8 @@ void PhysicsScene::SyncAfterStep() {
         t->hasChanged = false;
     }
     SyncColliders(true);
+    // The poses just read back are in their bodies already.
+    synced_ = Transform::ChangeCount();
 }
 
 void PhysicsScene::Step(float dt) {

@@ -59,6 +59,7 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<CharacterController*> controllers_;
     bool flushing_ = false;
+    uint64_t synced_ = ~uint64_t{0};   // Transform::ChangeCount() at the last full sync
 };
 
 }  // namespace platform

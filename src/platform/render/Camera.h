@@ -33,6 +33,8 @@ class Camera : public Behaviour {
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
   Rect rect{0, 0, 1, 1};  // viewport as fractions of the target
   bool invertCulling = false;  // mirrored views
+  // A helper that code renders itself (mirror cameras): camera switchers leave it alone.
+  bool renderedByHand = false;
   std::shared_ptr<RenderTexture> targetTexture;  // null: the screen
 
   // The first enabled camera tagged "MainCamera" (null if none).

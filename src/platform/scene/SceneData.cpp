@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/scene/ContentRoots.h"
+#include "platform/scene/JsonDepth.h"
 
 namespace platform {
 
@@ -42,31 +43,6 @@ bool ReadText(const std::string& contentPath, std::string& text, std::string& er
     return true;
 }
 
-// The deepest bracket nesting of a JSON text, found before parsing so a hostile file
-// cannot make the reader recurse without bound. Sets `at` to the byte that goes too deep.
-bool NestingWithin(const std::string& text, size_t limit, size_t& at) {
-    size_t depth = 0;
-    bool inString = false, escaped = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            if (++depth > limit) {
-                at = i;
-                return false;
-            }
-        } else if ((c == '}' || c == ']') && depth > 0) {
-            --depth;
-        }
-    }
-    return true;
-}
-
 // Builds the document like json::parse, but keeps the byte offset of any fault, number
 // overflows included (those are not syntax errors to nlohmann and carry no position).
 class DomBuilder : public nlohmann::detail::json_sax_dom_parser<json> {
@@ -89,7 +65,7 @@ public:
 // Parses a whole file's text; on a fault `error` is "<byte offset>: <reason>".
 bool ParseJson(const std::string& text, json& doc, std::string& error) {
     size_t at = 0;
-    if (!NestingWithin(text, SceneData::kMaxNestingDepth, at)) {
+    if (!JsonDepth::Within(text, SceneData::kMaxNestingDepth, at)) {
         error = "at byte " + std::to_string(at) + ": nested deeper than " +
                 std::to_string(SceneData::kMaxNestingDepth) + " levels";
         return false;

@@ -1,5 +1,6 @@
 #include "platform/ui/Selectable.h"
 
+#include "platform/ui/Image.h"
 #include "platform/ui/UiSystem.h"
 
 namespace platform {
@@ -19,11 +20,18 @@ void AnimationTriggers::Reflect(StructFields<AnimationTriggers>& f) {
         .field("disabledTrigger", &AnimationTriggers::disabledTrigger);
 }
 
+void SpriteState::Reflect(StructFields<SpriteState>& f) {
+    f.field("highlightedTexture", &SpriteState::highlightedTexture)
+        .field("pressedTexture", &SpriteState::pressedTexture)
+        .field("disabledTexture", &SpriteState::disabledTexture);
+}
+
 void Selectable::Reflect(TypeBuilder<Selectable>& t) {
     t.field("interactable", &Selectable::interactable)
         .field("transition", &Selectable::transition)
         .field("colors", &Selectable::colors)
         .field("animationTriggers", &Selectable::animationTriggers)
+        .field("spriteState", &Selectable::spriteState)
         .field("targetGraphic", &Selectable::targetGraphic)
         .method("SetInteractable", &Selectable::SetInteractable);
 }
@@ -32,7 +40,7 @@ SelectionState Selectable::state() const {
     if (!IsInteractable()) return SelectionState::Disabled;
     const UiSystem* sys = UiSystem::Find();
     if (sys && sys->IsPressed(*this)) return SelectionState::Pressed;
-    if (sys && sys->IsHovered(*this)) return SelectionState::Highlighted;
+    if (sys && (sys->IsHovered(*this) || sys->IsFocused(*this))) return SelectionState::Highlighted;
     return SelectionState::Normal;
 }
 
@@ -40,7 +48,16 @@ void Selectable::ApplyTransition() {
     SelectionState s = state();
     UiGraphic* g = targetGraphic.get();
     if (!g) g = GetComponent<UiGraphic>();
-    if (transition == Transition::ColorTint && g) {
+    if (transition == Transition::SpriteSwap)
+        if (auto* img = dynamic_cast<Image*>(g)) {
+            if (!normalKept_) normalTexture_ = img->texture, normalKept_ = true;
+            const Asset<TextureData>& pick = s == SelectionState::Pressed       ? spriteState.pressedTexture
+                                             : s == SelectionState::Highlighted ? spriteState.highlightedTexture
+                                             : s == SelectionState::Disabled    ? spriteState.disabledTexture
+                                                                                : normalTexture_;
+            img->texture = pick ? pick : normalTexture_;
+        }
+    if ((transition == Transition::ColorTint || transition == Transition::SpriteSwap) && g) {
         const Color& c = s == SelectionState::Pressed       ? colors.pressedColor
                          : s == SelectionState::Highlighted ? colors.highlightedColor
                          : s == SelectionState::Disabled    ? colors.disabledColor

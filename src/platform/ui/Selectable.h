@@ -4,6 +4,8 @@
 // triggers sent as the message "SetTrigger" to its object).
 #include <string>
 
+#include "platform/assets/TextureData.h"
+#include "platform/core/Asset.h"
 #include "platform/core/Reflect.h"
 #include "platform/ui/UiEnums.h"
 #include "platform/ui/UiGraphic.h"
@@ -27,6 +29,15 @@ struct AnimationTriggers {
     static void Reflect(StructFields<AnimationTriggers>& f);
 };
 
+// Pictures of the other states for the SpriteSwap transition (which also applies the colour
+// tint); an unset picture keeps the image's own.
+struct SpriteState {
+    Asset<TextureData> highlightedTexture;
+    Asset<TextureData> pressedTexture;
+    Asset<TextureData> disabledTexture;
+    static void Reflect(StructFields<SpriteState>& f);
+};
+
 enum class SelectionState { Normal, Highlighted, Pressed, Disabled };
 
 class Selectable : public Behaviour {
@@ -35,6 +46,7 @@ public:
     Transition transition = Transition::ColorTint;
     ColorBlock colors;
     AnimationTriggers animationTriggers;
+    SpriteState spriteState;
     Ref<UiGraphic> targetGraphic;  // empty: the graphic on this object
 
     static void Reflect(TypeBuilder<Selectable>& t);
@@ -62,6 +74,8 @@ private:
     SelectionState applied_ = SelectionState::Normal;
     bool appliedOnce_ = false;
     std::string lastTrigger_;
+    Asset<TextureData> normalTexture_;
+    bool normalKept_ = false;
 };
 
 }  // namespace platform

@@ -14,7 +14,7 @@ enum class ImageType { Simple, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
-enum class Transition { None, ColorTint, Animation };
+enum class Transition { None, ColorTint, Animation, SpriteSwap };
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 enum class ScrollMovement { Clamped, Unrestricted };
@@ -46,7 +46,7 @@ WILDSCOPE_NAMED_ENUM_CODEC(ImageType, "Simple", "Filled")
 WILDSCOPE_NAMED_ENUM_CODEC(FillMethod, "Horizontal", "Vertical", "Radial360")
 WILDSCOPE_NAMED_ENUM_CODEC(HorizontalWrapMode, "Wrap", "Overflow")
 WILDSCOPE_NAMED_ENUM_CODEC(VerticalWrapMode, "Truncate", "Overflow")
-WILDSCOPE_NAMED_ENUM_CODEC(Transition, "None", "ColorTint", "Animation")
+WILDSCOPE_NAMED_ENUM_CODEC(Transition, "None", "ColorTint", "Animation", "SpriteSwap")
 WILDSCOPE_NAMED_ENUM_CODEC(SliderDirection, "LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom")
 WILDSCOPE_NAMED_ENUM_CODEC(CanvasScaleMode, "ConstantPixelSize", "ScaleWithScreenSize")
 WILDSCOPE_NAMED_ENUM_CODEC(ScrollMovement, "Clamped", "Unrestricted")

@@ -181,6 +181,15 @@ void UiSystem::BuildFrame() {
     builtFrame_ = Time::frameCount;
     drawList_.Clear();
     LayoutInto(&drawList_);
+    if (Selectable* f = focused(); f && f->IsInteractable())
+        if (auto* r = f->GetComponent<UiRect>()) {
+            const Rect b = r->screenRect();
+            const float w = focusFrameWidth;
+            drawList_.AddRect({b.x - w, b.y - w, b.width + 2 * w, w}, focusFrameColor);
+            drawList_.AddRect({b.x - w, b.y + b.height, b.width + 2 * w, w}, focusFrameColor);
+            drawList_.AddRect({b.x - w, b.y, w, b.height}, focusFrameColor);
+            drawList_.AddRect({b.x + b.width, b.y, w, b.height}, focusFrameColor);
+        }
     if (engine_) {
         // By index: OnGUI may add components, which grows the engine's list.
         const auto& list = engine_->onGuiComponents();
@@ -225,7 +234,12 @@ std::vector<GameObject*> UiSystem::RaycastAll(Vector2 p) {
     return out;
 }
 
+void UiSystem::SetFocus(Selectable* s) { focus_ = Ref<Selectable>(s); }
+
+Selectable* UiSystem::focused() const { return focus_.get(); }
+
 void UiSystem::PointerDown(int id, Vector2 p) {
+    focus_ = {};
     Layout();
     GameObject* hit = HitTest(p);
     Pointer& ptr = pointers_[id];

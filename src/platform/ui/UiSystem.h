@@ -68,6 +68,14 @@ public:
     bool IsHovered(const Selectable& s) const;
     size_t pointersDown() const;
 
+    // Keyboard and controller focus (see FocusNavigation): the focused control draws as
+    // highlighted, with a frame around it. A pointer press clears it.
+    void SetFocus(Selectable* s);
+    Selectable* focused() const;
+    bool IsFocused(const Selectable& s) const { return focused() == &s; }
+    Color focusFrameColor{1.f, 0.86f, 0.35f, 1.f};
+    float focusFrameWidth = 4.f;  // pixels
+
     void AddCanvas(Canvas& c);
     void RemoveCanvas(Canvas& c);
     // Root canvases that are drawn, in drawing order (last on top).
@@ -103,6 +111,7 @@ private:
     std::vector<Node> nodes_;
     UiDrawList drawList_;
     std::map<int, Pointer> pointers_;
+    Ref<Selectable> focus_;
     int64_t builtFrame_ = -1;
     bool drivenByRenderer_ = false;
     UiPointerFeed feed_;

@@ -2,6 +2,7 @@
 
 #include "platform/core/CoreTypes.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusNavigation.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
@@ -23,6 +24,7 @@ void RegisterUiTypes() {
     RegisterType<Slider, Selectable>("Slider");
     RegisterType<ScrollRect, Behaviour>("ScrollRect");
     RegisterType<RectMask, Behaviour>("RectMask");
+    RegisterType<FocusNavigation, Behaviour>("FocusNavigation");
     UiRenderPass::Install();
 }
 

@@ -132,6 +132,8 @@ TEST_F(ImageAndSoundTest, DamagedFilesFailWithOneClearError) {
     const auto jpg = JpegBytes(32, 32, 1, 2, 3);
     WriteWav(dir / "good.wav", 8000, 1, std::vector<std::int16_t>(800, 7));
     const auto wav = ReadBytes(dir / "good.wav");
+    WriteSound(dir / "good.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 8000, 1, std::vector<std::int16_t>(800, 7));
+    const auto ogg = ReadBytes(dir / "good.ogg");
     auto cut = [](const std::vector<std::uint8_t>& v, size_t n) {
         return std::vector<std::uint8_t>(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n));
     };
@@ -168,6 +170,9 @@ TEST_F(ImageAndSoundTest, DamagedFilesFailWithOneClearError) {
         {"s/headeronly.wav", cut(wav, 30), "", sound},
         {"s/noise.wav", noise, "not a readable sound file", sound},
         {"s/png.wav", png, "not a readable sound file", sound},
+        // Headers that end early once leaked the sound library's decoder state.
+        {"s/firstpage.ogg", cut(ogg, 58), "OGG does not decode", sound},
+        {"s/truncated.ogg", cut(ogg, ogg.size() / 2), "", sound},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -246,6 +251,10 @@ TEST_F(ImageAndSoundTest, HeadersClaimingHugeSizesAreRefused) {
         EXPECT_THAT(error, HasSubstr(c.reason));
     }
     EXPECT_TRUE(cache.LoadSound("s/good.flac")) << "the untouched file still decodes";
+    WriteSound(dir / "s/good.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 8000, 2, std::vector<std::int16_t>(1600, 7));
+    auto ogg = cache.LoadSound("s/good.ogg");
+    ASSERT_TRUE(ogg) << ogg.error;
+    EXPECT_EQ(ogg->frames, 800);
 }
 
 }  // namespace

@@ -397,6 +397,12 @@ TEST_F(ModelTest, DamagedFilesFailWithOneClearError) {
          "past the end"},
         {"buffer view past buffer", edit([](json& j) { j["bufferViews"][0]["byteLength"] = 1 << 30; }), ""},
         {"child index", edit([](json& j) { j["nodes"][1]["children"] = {42}; }), "child 42 out of range"},
+        // Deep "extras" once recursed through the glTF library without bound.
+        {"deep extras", [&] {
+             std::string deep = std::string(100000, '[') + std::string(100000, ']');
+             return good.substr(0, good.rfind('}')) + ", \"extras\": " + deep + "}";
+         },
+         "nests deeper than 256"},
         {"parent loop", edit([](json& j) { j["nodes"][0]["children"] = {1}; }), ""},
         {"node mesh index", edit([](json& j) { j["nodes"][0]["mesh"] = 9; }), "mesh 9 out of range"},
         {"material index", edit([](json& j) { j["meshes"][0]["primitives"][1]["material"] = 5; }),

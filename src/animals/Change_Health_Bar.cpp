@@ -1,0 +1,46 @@
+#include "animals/Change_Health_Bar.h"
+
+#include <spdlog/spdlog.h>
+
+#include "platform/ai/AnimalAI.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+
+namespace game {
+
+void Change_Health_Bar::Reflect(platform::TypeBuilder<Change_Health_Bar>& t) {
+    t.field("Healthbar", &Change_Health_Bar::Healthbar)
+        .field("currentHelth", &Change_Health_Bar::currentHelth)
+        .field("TotalHealth", &Change_Health_Bar::TotalHealth)
+        .method("ChangeHealthBar", &Change_Health_Bar::ChangeHealthBar);
+}
+
+void Change_Health_Bar::Read() {
+    if (auto* ai = GetComponent<platform::AnimalAI>()) {
+        currentHelth = ai->currentHealth;
+        TotalHealth = ai->startingHealth;
+    }
+}
+
+void Change_Health_Bar::Start() { Read(); }
+
+void Change_Health_Bar::Update() {
+    auto* ai = GetComponent<platform::AnimalAI>();
+    if (ai && ai->currentHealth != currentHelth) ChangeHealthBar();
+}
+
+void Change_Health_Bar::ChangeHealthBar() {
+    spdlog::info("Health Called");
+    const std::string& name = gameObject()->name();
+    if (name.find("elephant") != std::string::npos) spdlog::info("its elephant man ");
+    if (name.find("Hippo") != std::string::npos) spdlog::info("its hippo man ");
+    platform::Image* bar = Healthbar.get();
+    platform::Transform* frame = bar ? bar->transform()->parent() : nullptr;
+    if (frame) frame->gameObject()->SetActive(true);
+    Read();
+    if (bar && TotalHealth > 0.f) bar->fillAmount = currentHelth / TotalHealth;
+    if (name.find("Deer") != std::string::npos) spdlog::info("its deer man");
+    if (bar && bar->fillAmount <= 0.f && frame) frame->gameObject()->SetActive(false);
+}
+
+}  // namespace game

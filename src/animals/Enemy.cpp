@@ -1,0 +1,82 @@
+#include "animals/Enemy.h"
+
+#include "platform/anim/Animation.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+
+namespace game {
+
+using platform::Vector3;
+
+void Enemy::Reflect(platform::TypeBuilder<Enemy>& t) {
+    t.field("GravityMult", &Enemy::GravityMult)
+        .field("Slip", &Enemy::Slip)
+        .field("Myself", &Enemy::Myself)
+        .field("Speed", &Enemy::Speed)
+        .field("footstepSound", &Enemy::footstepSound)
+        .field("targetPosition", &Enemy::targetPosition)
+        .field("timethink", &Enemy::timethink)
+        .field("RunPose", &Enemy::RunPose)
+        .field("IdlePose", &Enemy::IdlePose)
+        .field("DistanceToGround", &Enemy::DistanceToGround);
+}
+
+void Enemy::Start() {
+    if (!Myself) Myself = platform::Ref<platform::Transform>(transform());
+    characterController = GetComponent<platform::CharacterController>();
+    if (platform::Transform* m = Myself.get())
+        if (auto* anim = m->gameObject()->GetComponent<platform::Animation>()) anim->PlayQueued(IdlePose);
+}
+
+void Enemy::CrossFade(const std::string& clip) {
+    platform::Transform* m = Myself.get();
+    if (!m) return;
+    auto* anim = m->gameObject()->GetComponent<platform::Animation>();
+    if (anim && !anim->IsPlaying(clip)) anim->CrossFade(clip, 0.3f);
+}
+
+bool Enemy::GroundCheck() const {
+    auto* col = GetComponent<platform::Collider>();
+    if (!col) return false;
+    if (characterController && characterController->isGrounded()) return true;
+    const Vector3 centre = col->WorldPose().position;  // the centre of its bounds
+    return platform::Physics::Raycast(centre, -platform::Vec::up, DistanceToGround + 0.1f);
+}
+
+void Enemy::Update() {
+    const float dt = platform::Time::deltaTime;
+    if (timethink <= 0) {
+        targetPosition = Vector3(static_cast<float>(platform::Random::Range(-200, 200)), 0.f,
+                                 static_cast<float>(platform::Random::Range(-200, 200)));
+        timethink = platform::Random::Range(100, 500);
+        state_ = platform::Random::Range(0, 2);
+    } else {
+        --timethink;
+    }
+    isGrounded = GroundCheck();
+    platform::Transform* t = transform();
+    const Vector3 pos = t->position();
+    targetPosition.y = pos.y;
+    const Vector3 to = targetPosition - pos;
+    const Vector3 dir = glm::length(to) > 1e-6f ? glm::normalize(to) : Vector3(0.f);
+    if (glm::length(dir) > 0.f)
+        t->SetRotation(platform::Slerp(t->rotation(), platform::LookRotation(dir), dt * 5.f));
+    if (state_ == 0) {
+        CrossFade(RunPose);
+        moveDirection_ = platform::Lerp(moveDirection_, dir, dt * Slip);
+    } else {
+        CrossFade(IdlePose);
+        moveDirection_ = Vector3(0.f);
+    }
+    moveDirection_.y = fallvelocity;
+    const Vector3 delta = moveDirection_ * Speed * dt;
+    if (characterController) characterController->Move(delta);
+    else t->SetPosition(pos + delta);
+    if (!isGrounded) fallvelocity += GravityMult * -90.f * dt;
+}
+
+}  // namespace game

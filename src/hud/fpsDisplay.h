@@ -1,0 +1,27 @@
+#pragma once
+// The frame-time read-out in the top-left corner: "20.0 ms (50 fps)". It shows while the saved
+// setting "ShowFps" is 1; F3 on desktop switches it (and saves the choice).
+#include <string>
+#include <string_view>
+
+#include "platform/core/Component.h"
+
+namespace game {
+
+class fpsDisplay : public platform::Behaviour {
+public:
+    static constexpr std::string_view kShowKey = "ShowFps";
+
+    void Update() override;
+    void OnGUI() override;
+
+    // The text for a smoothed frame time in seconds.
+    static std::string Format(float deltaTime);
+    float smoothedDeltaTime() const { return deltaTime; }
+    static bool Shown();
+
+private:
+    float deltaTime = 0.f;
+};
+
+}  // namespace game

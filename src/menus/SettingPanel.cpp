@@ -1,0 +1,61 @@
+#include "menus/SettingPanel.h"
+
+#include <spdlog/spdlog.h>
+
+#include "menus/MenuCommon.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/device/KeyValueStore.h"
+#include "platform/render/QualitySettings.h"
+
+namespace game {
+
+void SettingPanel::ResetForTests() {
+    restored_ = false;
+    issound = false;
+    ismusic = false;
+}
+
+void SettingPanel::Awake() {
+    auto& store = platform::KeyValueStore::Current();
+    if (!restored_) {
+        restored_ = true;
+        if (int stored = store.GetInt(kQualityKey); stored > 0)
+            platform::QualitySettings::SetQualityLevel(stored - 1);
+        if (store.GetInt(kSoundOffKey) == 1) {
+            issound = true;
+            platform::AudioListener::pause = true;
+        }
+    }
+    if (auto* s = MySLider.get()) s->SetValueWithoutNotify(float(platform::QualitySettings::GetQualityLevel()));
+    ShowState();
+}
+
+void SettingPanel::QualityFun() {
+    auto* s = MySLider.get();
+    if (!s) return;
+    const int level = static_cast<int>(s->Value());  // truncates toward zero
+    spdlog::info("{}", level);
+    platform::QualitySettings::SetQualityLevel(level);
+    platform::KeyValueStore::Current().SetInt(kQualityKey, platform::QualitySettings::GetQualityLevel() + 1);
+    ShowState();
+}
+
+void SettingPanel::Soundfun() {
+    if (!issound) {
+        issound = true;
+        platform::AudioListener::pause = true;
+    } else {
+        platform::AudioListener::pause = false;
+        issound = false;
+    }
+    platform::KeyValueStore::Current().SetInt(kSoundOffKey, issound ? 1 : 0);
+    ShowState();
+}
+
+void SettingPanel::ShowState() {
+    if (auto* t = qualityName.get())
+        t->SetText(platform::QualitySettings::names()[platform::QualitySettings::GetQualityLevel()]);
+    menus::Show(soundOffMark, issound);
+}
+
+}  // namespace game

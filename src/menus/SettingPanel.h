@@ -1,0 +1,50 @@
+#pragma once
+// The settings: the quality slider over the renderer's quality levels and the sound switch. Both
+// are kept in the store and put back once per run, when the first menu opens.
+#include <string_view>
+
+#include "platform/core/Component.h"
+#include "platform/core/Reflect.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace game {
+
+class SettingPanel : public platform::Behaviour {
+public:
+    // Keys of the stored settings.
+    static constexpr std::string_view kQualityKey = "QualityLevel";  // 1 + level; absent: default
+    static constexpr std::string_view kSoundOffKey = "SoundOff";     // 1 while sound is off
+
+    // True while sound is switched off.
+    static inline bool issound = false;
+    // Flipped by the music switch; nothing reads it.
+    static inline bool ismusic = false;
+
+    platform::Ref<platform::Slider> MySLider;
+    platform::Ref<platform::Text> qualityName;     // optional: the level's name beside the slider
+    platform::Ref<platform::GameObject> soundOffMark;  // optional: shown while sound is off
+
+    void Awake() override;
+    void QualityFun();
+    void Musicfun() { ismusic = !ismusic; }
+    void Soundfun();
+
+    // Forgets that this run has put the stored settings back (tests).
+    static void ResetForTests();
+
+    static void Reflect(platform::TypeBuilder<SettingPanel>& t) {
+        t.field("MySLider", &SettingPanel::MySLider)
+            .field("qualityName", &SettingPanel::qualityName)
+            .field("soundOffMark", &SettingPanel::soundOffMark)
+            .method("QualityFun", &SettingPanel::QualityFun)
+            .method("Musicfun", &SettingPanel::Musicfun)
+            .method("Soundfun", &SettingPanel::Soundfun);
+    }
+
+private:
+    void ShowState();
+    static inline bool restored_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,19 @@
+#pragma once
+// Only slows the world on the first sight of a target and lets go at the strike; the view stays the player's.
+#include "platform/core/Reflect.h"
+#include "weapon/AS_ActionPreset.h"
+
+namespace game {
+
+class AP_Slowmotion : public AS_ActionPreset {
+public:
+    float ZoomMulti = 1.f;
+
+    void Shoot(platform::GameObject* bullet) override;
+    void FirstDetected(AS_Bullet& bullet, AS_BulletHiter& target, platform::Vector3 point) override;
+    void TargetHited(AS_Bullet& bullet, AS_BulletHiter& target, platform::Vector3 point) override;
+
+    static void Reflect(platform::TypeBuilder<AP_Slowmotion>& t) { t.field("ZoomMulti", &AP_Slowmotion::ZoomMulti); }
+};
+
+}  // namespace game

@@ -1,0 +1,196 @@
+// The main menu, its settings and dialogs, the choosers and the level lists, on the shipped scenes.
+#include "MenuFixture.h"
+#include "menus/LevelSelections_brenk.h"
+#include "menus/brenk_LevelSelections.h"
+#include "platform/device/Application.h"
+#include "platform/ui/Slider.h"
+
+namespace menutest {
+namespace {
+
+using game::PrefKeys;
+using game::SettingPanel;
+
+const std::string MC = "MainMenuCanvas";
+const std::string SET = MC + "/SettingsPanel/Box";
+const std::string ENV = MC + "/LevelSelection/EnvPanel";
+const std::string FOREST = "LevelCanvas/ForestList";
+const std::string SNOW = "LevelCanvas/SnowList";
+
+bool LoggedAlone(const platform::LogCapture& logs, const std::string& line) {
+    for (const auto& l : logs.lines())
+        if (l.text == line) return true;
+    return false;
+}
+
+class MainMenuScreen : public MenuFixture {
+protected:
+    void SetUp() override {
+        MenuFixture::SetUp();
+        Open("brenk_Main_menu");
+    }
+    platform::Slider* QualitySlider() { return Get(SET + "/QualitySlider")->GetComponent<platform::Slider>(); }
+};
+
+TEST_F(MainMenuScreen, QualityTruncatesAndSoundTogglesAndBothLastIntoTheNextRun) {
+    EXPECT_EQ(logs.ErrorCount(), 0u);
+    Click(MC + "/MainMenuPanel/SettingsButton");
+    Settle();
+    // A slider that stops between levels: 2.7 is level 2, logged as the number alone.
+    auto* slider = QualitySlider();
+    slider->wholeNumbers = false;
+    slider->SetValue(2.7f);
+    EXPECT_EQ(platform::QualitySettings::GetQualityLevel(), 2);
+    EXPECT_TRUE(LoggedAlone(logs, "2"));
+    slider->wholeNumbers = true;
+    slider->SetValue(4.f);
+    EXPECT_EQ(TextOf(SET + "/QualityName"), "Very High");
+
+    Click(SET + "/SoundButton");
+    EXPECT_TRUE(platform::AudioListener::pause);
+    EXPECT_TRUE(SettingPanel::issound);
+    EXPECT_TRUE(Shown(SET + "/SoundOff"));
+    Click(SET + "/SoundButton");
+    EXPECT_FALSE(platform::AudioListener::pause);
+    EXPECT_FALSE(SettingPanel::issound);
+    Click(SET + "/SoundButton");  // leave it off for the next run
+
+    // A new run of the program: the statics start afresh, the store remembers.
+    SettingPanel::ResetForTests();
+    platform::QualitySettings::SetQualityLevel(3);
+    platform::AudioListener::pause = false;
+    Open("brenk_Main_menu");
+    EXPECT_EQ(platform::QualitySettings::GetQualityLevel(), 4);
+    EXPECT_TRUE(SettingPanel::issound);
+    EXPECT_TRUE(platform::AudioListener::pause);
+    EXPECT_FLOAT_EQ(QualitySlider()->Value(), 4.f);
+}
+
+TEST_F(MainMenuScreen, ExitDialogOpensOnEscapeClosesOnNoAndQuitsOnYes) {
+    Key(KeyCode::Escape);
+    ASSERT_TRUE(Shown(MC + "/ExitPanel"));
+    Click(MC + "/ExitPanel/Dialog/No");
+    EXPECT_FALSE(Shown(MC + "/ExitPanel"));
+    EXPECT_TRUE(Shown(MC + "/MainMenuPanel/PlayButton"));
+    EXPECT_FALSE(Shown(MC + "/LevelSelection"));
+    EXPECT_FALSE(platform::Application::IsQuitRequested());
+    Click(MC + "/MainMenuPanel/ExitButton");
+    Click(MC + "/ExitPanel/Dialog/Yes");
+    EXPECT_TRUE(platform::Application::IsQuitRequested());
+    platform::Application::ClearQuitRequest();
+}
+
+TEST_F(MainMenuScreen, PrivacyViewHidesTheMainButtonsUntilClosed) {
+    Click(MC + "/PrivacyButton");
+    EXPECT_TRUE(Shown(MC + "/PrivacyPanel"));
+    for (const char* b : {"PlayButton", "RateButton", "MoreButton", "ExitButton"})
+        EXPECT_FALSE(Shown(MC + "/MainMenuPanel/" + b)) << b;
+    Click(MC + "/PrivacyPanel/Box/Close");
+    EXPECT_FALSE(Shown(MC + "/PrivacyPanel"));
+    for (const char* b : {"PlayButton", "RateButton", "MoreButton", "ExitButton"})
+        EXPECT_TRUE(Shown(MC + "/MainMenuPanel/" + b)) << b;
+}
+
+// The environment chooser against the forest progress: snow opens from 14, its padlock goes at 15.
+TEST_F(MenuFixture, SnowIsRefusedBelowForestProgress14) {
+    struct Case {
+        int unlocked;
+        bool enters, padlock;
+    };
+    for (const Case c : {Case{0, false, true}, Case{13, false, true}, Case{14, true, true}, Case{15, true, false}}) {
+        SCOPED_TRACE(c.unlocked);
+        keys().SetInt(PrefKeys::Unlocked, c.unlocked);
+        keys().SetInt(PrefKeys::SelectLevels, 0);
+        game::brenk_Game_Controller::Forest = true;
+        Open("brenk_Main_menu");
+        Click(MC + "/MainMenuPanel/PlayButton");
+        Settle();
+        Click(MC + "/LevelSelection/ModePanel/HuntingCard");
+        EXPECT_EQ(keys().GetInt(PrefKeys::ModeOpen), 1);
+        EXPECT_EQ(Shown(ENV + "/SnowCard/SnowLock"), c.padlock);
+        Click(ENV + "/SnowCard");
+        if (c.enters) {
+            EXPECT_EQ(SceneName(), "brenk_LevelSelections");
+            EXPECT_FALSE(game::brenk_Game_Controller::Forest);
+            EXPECT_EQ(keys().GetInt(PrefKeys::SelectLevels), 1);
+        } else {
+            EXPECT_EQ(SceneName(), "brenk_Main_menu");
+            EXPECT_TRUE(Shown(ENV + "/ShowMsg"));
+            EXPECT_TRUE(game::brenk_Game_Controller::Forest);
+            EXPECT_EQ(keys().GetInt(PrefKeys::SelectLevels), 0);
+            EXPECT_TRUE(Shown(ENV + "/ForestBorder"));
+            EXPECT_FALSE(Shown(ENV + "/SnowBorder"));
+        }
+    }
+}
+
+class LevelLists : public MenuFixture {
+protected:
+    static std::string Tile(const std::string& list, int level) {
+        return list + "/View/Content/Level" + std::to_string(level + 1);
+    }
+    bool Locked(const std::string& list, int level) { return Shown(Tile(list, level) + "/Lock"); }
+    bool Marked(const std::string& list, int level) { return Shown(Tile(list, level) + "/Marker"); }
+};
+
+TEST_F(LevelLists, ProgressBeyondTheListIsClampedToTheLastLevel) {
+    keys().SetInt(PrefKeys::Unlocked, 20);
+    Open("brenk_LevelSelections");
+    // Sixteen buttons: the fifteen hunts and the hybrid level.
+    EXPECT_EQ(keys().GetInt(PrefKeys::Unlocked), 15);
+    for (int i = 0; i < 16; ++i) EXPECT_FALSE(Locked(FOREST, i)) << i;
+    EXPECT_TRUE(Marked(FOREST, 15));
+    EXPECT_FALSE(Marked(FOREST, 14));
+}
+
+TEST_F(LevelLists, ALockedLevelTakesTheHighlightButCannotBeStarted) {
+    keys().SetInt(PrefKeys::Unlocked, 2);
+    Open("brenk_LevelSelections");
+    EXPECT_TRUE(Shown(FOREST));
+    EXPECT_FALSE(Shown(SNOW));
+    EXPECT_FALSE(Locked(FOREST, 2));
+    EXPECT_TRUE(Locked(FOREST, 3));
+    EXPECT_TRUE(Marked(FOREST, 2));
+    Click(Tile(FOREST, 1));
+    EXPECT_EQ(game::GlobalScripts::CurrLevelIndex, 1);
+    EXPECT_TRUE(Shown(FOREST + "/Start"));
+    EXPECT_TRUE(Shown(FOREST + "/View/Content/Selected2"));
+    Click(Tile(FOREST, 6));
+    EXPECT_EQ(game::GlobalScripts::CurrLevelIndex, 6);
+    EXPECT_FALSE(Shown(FOREST + "/Start"));
+    EXPECT_FALSE(Shown(FOREST + "/View/Content/Selected2"));
+    EXPECT_TRUE(Shown(FOREST + "/View/Content/Selected7"));
+}
+
+// The snow list: reached levels keep their padlock below forest progress 14 and can be started
+// only from 15; its current level is marked through the forest controller.
+TEST_F(LevelLists, SnowListFollowsBothProgressKeys) {
+    struct Case {
+        int forest;
+        bool padlocked, startable;
+    };
+    for (const Case c : {Case{10, true, false}, Case{14, false, false}, Case{15, false, true}}) {
+        SCOPED_TRACE(c.forest);
+        keys().SetInt(PrefKeys::Unlocked, c.forest);
+        keys().SetInt(PrefKeys::Unlocked1, 3);
+        keys().SetInt(PrefKeys::SelectLevels, 1);
+        Open("brenk_LevelSelections");
+        EXPECT_TRUE(Shown(SNOW));
+        EXPECT_FALSE(Shown(FOREST));
+        EXPECT_EQ(Locked(SNOW, 3), c.padlocked);
+        EXPECT_TRUE(Locked(SNOW, 4));
+        EXPECT_TRUE(Marked(SNOW, 3));
+        Click(Tile(SNOW, 3));
+        EXPECT_EQ(game::GlobalScripts::CurrLevelIndex, 3);
+        EXPECT_EQ(Shown(SNOW + "/Start"), c.startable);
+    }
+}
+
+TEST_F(LevelLists, TheBackButtonReturnsToTheMainMenu) {
+    Open("brenk_LevelSelections");
+    Click("LevelCanvas/BackMain");
+    EXPECT_EQ(SceneName(), "brenk_Main_menu");
+}
+
+}  // namespace
+}  // namespace menutest

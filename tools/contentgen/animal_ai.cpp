@@ -1,0 +1,105 @@
+#include "animal_ai.h"
+
+#include <array>
+
+#include "output.h"
+
+namespace contentgen {
+
+namespace {
+
+struct Temper {
+  const char* kind;
+  const char* temper;   // of the live animal
+  bool herd;
+  float walk, run, sight, angle, hearing;
+  float damage, rate, reach, huntRange;
+  float radius;
+  bool variant;         // a calm kind that a hunter's approach turns aggressive (ChangeAi)
+};
+
+// Grazers flee, predators hunt; boars, rhinos and hippos graze until a hunter comes too close.
+// Bites are sized against the player's 100 points and one point of healing a second.
+constexpr std::array<Temper, 14> kTempers = {{
+    {"lion", "aggressive", false, 1.5f, 9.0f, 70, 150, 200, 20, 1.6f, 2.8f, 40, 0.6f, false},
+    {"deer", "skittish", true, 1.6f, 9.5f, 70, 200, 220, 0, 1, 1, 0, 0.4f, false},
+    {"dinosaur", "aggressive", false, 2.0f, 8.0f, 80, 140, 200, 30, 2.0f, 3.5f, 45, 1.0f, false},
+    {"wolf", "aggressive", true, 1.8f, 9.0f, 60, 160, 200, 12, 1.2f, 2.2f, 35, 0.4f, false},
+    {"rhinoceros", "calm", false, 1.2f, 7.0f, 40, 120, 160, 30, 2.2f, 3.5f, 30, 1.0f, true},
+    {"stag", "skittish", true, 1.6f, 9.5f, 75, 200, 220, 0, 1, 1, 0, 0.5f, false},
+    {"boar", "calm", true, 1.4f, 7.5f, 45, 150, 170, 15, 1.5f, 2.2f, 30, 0.5f, true},
+    {"bear", "aggressive", false, 1.3f, 7.5f, 50, 140, 180, 25, 1.8f, 2.8f, 30, 0.8f, false},
+    {"zebra", "calm", true, 1.5f, 9.0f, 60, 200, 200, 0, 1, 1, 0, 0.6f, false},
+    {"hippopotamus", "calm", false, 1.1f, 6.5f, 40, 120, 150, 30, 2.0f, 3.2f, 30, 1.1f, true},
+    {"elephant", "calm", true, 1.2f, 6.0f, 50, 140, 200, 0, 1, 1, 0, 1.2f, false},
+    {"pig", "calm", true, 1.2f, 5.5f, 35, 160, 150, 0, 1, 1, 0, 0.4f, false},
+    {"fox", "skittish", false, 1.5f, 8.0f, 60, 200, 200, 0, 1, 1, 0, 0.3f, false},
+    {"dog", "aggressive", true, 1.8f, 8.5f, 50, 180, 200, 10, 1.2f, 2.0f, 30, 0.4f, false},
+}};
+
+const Temper* find(const std::string& kind) {
+  for (const Temper& t : kTempers)
+    if (kind == t.kind) return &t;
+  return nullptr;
+}
+
+nlohmann::json comp(const char* type, nlohmann::json fields = nlohmann::json::object()) {
+  return {{"type", type}, {"enabled", true}, {"fields", std::move(fields)}};
+}
+
+nlohmann::json aiFields(const Temper& t, bool aggressive) {
+  nlohmann::json f = {{"kind", t.kind},
+                      {"temper", aggressive ? "aggressive" : t.temper},
+                      {"herd", t.herd},
+                      {"walkSpeed", t.walk},
+                      {"runSpeed", t.run},
+                      {"sightRange", t.sight},
+                      {"sightAngle", t.angle},
+                      {"shotHearingRange", t.hearing},
+                      {"startingHealth", 30},
+                      {"currentHealth", 30}};
+  if (aggressive || std::string(t.temper) == "aggressive")
+    f.update({{"attackDamage", t.damage}, {"attackRate", t.rate}, {"attackRange", t.reach}, {"huntRange", t.huntRange}});
+  return f;
+}
+
+nlohmann::json agent(const Temper& t) {
+  return comp("NavMeshAgent", {{"speed", t.walk},
+                               {"acceleration", 14},
+                               {"angularSpeed", 260},
+                               {"radius", t.radius},
+                               {"height", 1.6}});
+}
+
+}  // namespace
+
+std::string aggressivePrefab(const std::string& kind) { return "prefabs/" + kind + "_aggressive.json"; }
+
+nlohmann::json withAnimalAi(nlohmann::json prefab, const std::string& kind) {
+  const Temper* t = find(kind);
+  if (!t) return prefab;
+  nlohmann::json& c = prefab["objects"][0]["components"];
+  c.push_back(agent(*t));
+  c.push_back(comp("AnimalAI", aiFields(*t, false)));
+  c.push_back(comp("CheckAIWorking"));
+  c.push_back(comp("Animal_Detection"));
+  if (t->variant) c.push_back(comp("ChangeAi", {{"AggrasiveModel", {{"prefab", aggressivePrefab(kind)}}}}));
+  return prefab;
+}
+
+bool writeAggressiveVariant(Output& out, const nlohmann::json& livePrefab, const std::string& kind) {
+  const Temper* t = find(kind);
+  if (!t || !t->variant) return true;
+  nlohmann::json v = livePrefab;
+  nlohmann::json kept = nlohmann::json::array();
+  for (auto& c : v["objects"][0]["components"]) {
+    const std::string type = c.value("type", "");
+    if (type == "ChangeAi") continue;  // it is the aggressive one already
+    if (type == "AnimalAI") c["fields"] = aiFields(*t, true);
+    kept.push_back(c);
+  }
+  v["objects"][0]["components"] = kept;
+  return out.json(v, aggressivePrefab(kind));
+}
+
+}  // namespace contentgen
