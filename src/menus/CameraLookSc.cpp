@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/input/AxisBinding.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UiEventSystem.h"
 
@@ -51,7 +52,8 @@ float CameraLookSc::Drag() {
         dragging_ = !platform::UiEventSystem::IsPointerOverUi({m.x, m.y});
     }
     if (!Input::GetMouseButton(0)) dragging_ = false;
-    return dragging_ ? Input::GetAxis("Mouse X") : 0.f;
+    // The swipe counts in pixels, as a finger's does: the look axis is scaled for aiming.
+    return dragging_ ? Input::GetAxis("Mouse X") / platform::kDesktopMouseLook * 0.1f : 0.f;
 }
 
 void CameraLookSc::Update() {

@@ -277,7 +277,7 @@ TEST_F(AnimalsTest, BiteVolumeFlashesTheBloodAndTenBitesFailTheLevel) {
     for (int i = 0; i < 9; ++i) giver->OnTriggerEnter(*player->GetComponent<platform::Collider>());
     Step();
     EXPECT_TRUE(health->PlayerDied);
-    EXPECT_TRUE(logs.Contains("Level_Failed"));
+    EXPECT_FLOAT_EQ(platform::Time::timeScale, game::brenk_GamePlay_UI_Handler::kFailedTimeScale) << "the level failed";
 }
 
 // ---- triggerscript ----
