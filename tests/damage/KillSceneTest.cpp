@@ -20,6 +20,8 @@
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
 #include "weapon/AS_BulletHiter.h"
 #include "weapon/FPSController.h"
 #include "weapon/GunHanddle.h"
@@ -148,11 +150,20 @@ protected:
     void StartLevel0() {
         game::GlobalScripts::CurrLevelIndex = 0;
         ASSERT_TRUE(LoadScene("brenk_GamePlay"));
-        Step(2);
-        // The level's opening panel will start the world and the clock; until it exists, as --start does.
-        Time::timeScale = 1.f;
-        game::GlobalScripts::GameStarted = true;
+        // The objective is typed, then the player taps its OK button.
+        Transform* ok = Find("GamePlayUI")->transform()->Find("ObjectivePanel/Window/OkButton");
+        ASSERT_TRUE(ok);
+        ASSERT_TRUE(StepUntil([&] { return ok->gameObject()->activeInHierarchy(); }, 30.0));
+        Step(200);
+        auto& ui = UiSystem::Get(*engine);
+        ui.SetScreenSize({1280, 720});
+        ui.Layout();
+        const Rect r = ok->gameObject()->GetComponent<UiRect>()->screenRect();
+        InputSystem::BeginTouch(7, {r.x + r.width / 2, r.y + r.height / 2});
+        Step(1);
+        InputSystem::EndTouch(7);
         Step(30);
+        ASSERT_TRUE(game::GlobalScripts::GameStarted) << "the OK button started the level";
         view_ = game::FPSController::instance.get();
         ASSERT_TRUE(view_ && view_->FPSCamera);
         auto* holder = FindObjectOfType<game::GunHanddle>();

@@ -39,6 +39,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/Button.h"
 #include "state/GlobalScripts.h"
 #include "weapon/AS_BulletHiter.h"
 #include "weapon/FPSController.h"
@@ -112,6 +113,18 @@ GameObject* HeadOf(GameObject& animal) {
     return nullptr;
 }
 
+// A point of the head zone that the aim ray from `eye` reaches (its centre may hide behind the body).
+std::optional<Vector3> VisiblePoint(Vector3 eye, GameObject& head) {
+    const float r = 0.6f * head.GetComponent<SphereCollider>()->radius * head.transform()->lossyScale().x;
+    const Vector3 c = ZoneCentre(head);
+    for (Vector3 offset : {Vector3(0.f), Vec::up * (0.3f * r), Vec::up * (0.5f * r), Vec::up * r, Vec::right * r, Vec::left * r}) {
+        RayHit hit;
+        if (Physics::Raycast(eye, Normalized(c + offset - eye), hit, 2000.f, game::kShotLayerMask) && hit.gameObject == &head)
+            return c + offset;
+    }
+    return std::nullopt;
+}
+
 // The nearest placed animal whose head the aim ray reaches unblocked.
 std::optional<Target> NearestHead(Vector3 eye) {
     auto* level = game::brenk_LevelsContoller::instance.get();
@@ -123,15 +136,9 @@ std::optional<Target> NearestHead(Vector3 eye) {
                 all.push_back({animal, head, Distance(eye, ZoneCentre(*head))});
     std::sort(all.begin(), all.end(), [](const Target& a, const Target& b) { return a.distance < b.distance; });
     for (Target t : all) {
-        const float r = 0.6f * t.head->GetComponent<SphereCollider>()->radius * t.head->transform()->lossyScale().x;
-        const Vector3 c = ZoneCentre(*t.head);
-        for (Vector3 offset : {Vector3(0.f), Vec::up * r, Vec::up * (0.5f * r), Vec::right * r, Vec::left * r}) {
-            RayHit hit;
-            if (Physics::Raycast(eye, Normalized(c + offset - eye), hit, 2000.f, game::kShotLayerMask) &&
-                hit.gameObject == t.head) {
-                t.aim = c + offset;
-                return t;
-            }
+        if (std::optional<Vector3> p = VisiblePoint(eye, *t.head)) {
+            t.aim = *p;
+            return t;
         }
         spdlog::info("gameshots: {} at {:.0f} m is hidden from the player", t.animal->name(), t.distance);
     }
@@ -197,8 +204,35 @@ int ScopePicture(Shots& shots, Hunt& h, const fs::path& out) {
     return shots.Write(out / "scope.png") ? 0 : 1;
 }
 
+// Turns the view straight onto `point` (the view's targets too, so it does not ease).
+void TurnTo(game::FPSController& fps, Camera& eye, Vector3 point) {
+    const Vector3 want = Normalized(point - eye.transform()->position());
+    const Vector3 have = eye.transform()->forward();
+    fps.rotationX += Wrap180(Mathf::Rad2Deg * (std::atan2(want.x, want.z) - std::atan2(have.x, have.z)));
+    fps.rotationXtemp = fps.rotationX;
+    fps.rotationY += Mathf::Rad2Deg * (std::asin(std::clamp(want.y, -1.f, 1.f)) - std::asin(std::clamp(have.y, -1.f, 1.f)));
+    fps.rotationYtemp = fps.rotationY;
+}
+
+// Aims at the (walking) animal's head, leading it by half the way it goes before the bullet arrives.
+void AimAhead(Shots& shots, Hunt& h) {
+    for (int pass = 0; pass < 3 || (pass < 30 && h.gun->simpleAim && h.gun->simpleAim->color != Color::green()); ++pass) {
+        const Vector3 before = ZoneCentre(*h.target.head);
+        const double at = Time::time;
+        shots.Frames(1);
+        const Vector3 now = ZoneCentre(*h.target.head);
+        const Vector3 velocity = Time::time > at ? (now - before) / static_cast<float>(Time::time - at) : Vector3(0.f);
+        const Vector3 eye = h.eye->transform()->position();
+        const float lead = 0.5f * (0.05f + Distance(eye, now) / 790.f);
+        h.target.aim = VisiblePoint(eye, *h.target.head).value_or(now) + velocity * lead;
+        TurnTo(*h.fps, *h.eye, h.target.aim);
+        shots.Frames(1);
+    }
+}
+
 // The follow camera behind the bullet, the animal ahead of it in the picture.
 int FollowPicture(Shots& shots, Hunt& h, const fs::path& out) {
+    AimAhead(shots, h);
     h.muzzle = h.eye->transform()->position();
     h.holder->Shoot();
     game::Gun& gun = *h.gun;
@@ -246,12 +280,15 @@ int ThermalPicture(Shots& shots, const fs::path& out) {
 
 // The pictures, in one run of the gameplay scene.
 int Run(Shots& shots, const fs::path& out) {
-    // As at a level start: the world waits frozen; then it moves and the clock runs, as the
-    // objective panel will do.
-    shots.Frames(2);
-    Time::timeScale = 1.f;
-    game::GlobalScripts::GameStarted = true;
+    // As at a level start: the objective is typed, then the player taps its OK button.
+    GameObject* hudRoot = GameObject::Find("GamePlayUI");
+    Transform* ok = hudRoot ? hudRoot->transform()->Find("ObjectivePanel/Window/OkButton") : nullptr;
+    if (!ok) return Fail("the scene has no objective panel with its OK button");
+    if (!shots.FramesUntil([&] { return ok->gameObject()->activeInHierarchy(); }, 2000)) return Fail("the objective never showed");
+    shots.Frames(200);
+    if (auto* button = ok->gameObject()->GetComponent<Button>()) button->Press();
     shots.Frames(30);
+    if (!game::GlobalScripts::GameStarted) return Fail("the OK button did not start the level");
 
     Hunt h;
     h.fps = game::FPSController::instance.get();
@@ -269,8 +306,23 @@ int Run(Shots& shots, const fs::path& out) {
     h.target = *target;
     spdlog::info("gameshots: aiming at the head of {} at {:.0f} m", h.target.animal->name(), h.target.distance);
 
-    for (auto picture : {ScopePicture, FollowPicture, CorpsePicture})
-        if (int code = picture(shots, h, out)) return code;
+    if (int code = ScopePicture(shots, h, out)) return code;
+    // The animal walks; a shot that misses is followed by another.
+    auto* hud = game::brenk_GamePlay_UI_Handler::instance.get();
+    for (int shot = 0;; ++shot) {
+        if (int code = FollowPicture(shots, h, out)) return code;
+        if (!shots.FramesUntil([&] { return !h.gun->bullet && h.eye->enabled(); }, 20000)) return Fail("the follow shot did not end");
+        if (hud && hud->hitText && hud->hitText->activeSelf()) break;
+        if (shot == 4) return Fail("five shots missed the head");
+        // The shot scared the animals off: wait for them to settle, then take the nearest head again.
+        spdlog::info("gameshots: the shot missed; again");
+        shots.Frames(600);
+        std::optional<Target> next = NearestHead(h.eye->transform()->position());
+        if (!next) return Fail("no animal's head is in sight of the player any more");
+        h.target = *next;
+        AimAt(shots, *h.fps, *h.eye, h.target.aim);
+    }
+    if (int code = CorpsePicture(shots, h, out)) return code;
     return ThermalPicture(shots, out);
 }
 
