@@ -4,7 +4,7 @@ BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 PLAY_ARGS ?=
 
-.PHONY: deps configure build play test test-asan bench content-pictures gameplay-pictures startup-pictures package fuzz fuzz-smoke drill clean
+.PHONY: deps configure build play test test-asan bench content-pictures gameplay-pictures look-pictures startup-pictures package fuzz fuzz-smoke drill clean
 
 deps:
 	@scripts/install-deps
@@ -35,6 +35,11 @@ content-pictures: build
 # build/<preset>/gameplay-pictures.
 gameplay-pictures: build
 	@$(BUILD)/tools/gameshots/gameshots $(BUILD)/gameplay-pictures
+
+# Offscreen pictures of the landscape at fixed poses (start, lake vista in forest and snow, a
+# scope view, the rifle), into build/<preset>/look-pictures.
+look-pictures: build
+	@$(BUILD)/tools/lookshots/lookshots $(BUILD)/look-pictures
 
 # A .deb of the program, its content, a desktop entry and an icon, into build/<preset>; then the
 # package is unpacked into a staging root and the game played headless from there.

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <memory>
 #include <random>
@@ -16,12 +17,20 @@
 #include <benchmark/benchmark.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "animals/AnimalTypes.h"
+#include "damage/DamageTypes.h"
+#include "effects/EffectsTypes.h"
+#include "hud/HudTypes.h"
+#include "hud/HudWidgetTypes.h"
 #include "level/LevelTypes.h"
+#include "menus/MenuTypes.h"
+#include "services/ServiceTypes.h"
 #include "platform/app/AppSession.h"
 #include "platform/app/EngineTypes.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Time.h"
 #include "platform/render/Screen.h"
+#include "platform/render/QualitySettings.h"
 #include "state/GlobalScripts.h"
 #include "weapon/WeaponTypes.h"
 #include "platform/core/Engine.h"
@@ -169,11 +178,21 @@ Scene& scene() {
   return s;
 }
 
+// CPU seconds of every thread of the process (the software rasterizer's workers included): on a
+// shared machine this moves less with the load than the wall clock does.
+double processCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
 void BM_ClearAndPresent(benchmark::State& state) {
   Scene& s = scene();
   if (!s.renderer) return state.SkipWithError(s.error.c_str());
   s.clearOnly();
+  const double cpu0 = processCpuSeconds();
   for (auto _ : state) s.clearOnly();
+  state.counters["all_threads_cpu_ms"] = 1000.0 * (processCpuSeconds() - cpu0) / static_cast<double>(state.iterations());
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
@@ -233,6 +252,13 @@ struct Gameplay {
       RegisterEngineTypes();
       game::RegisterLevelTypes();
       game::RegisterWeaponTypes();
+      game::RegisterDamageTypes();
+      game::RegisterAnimalTypes();
+      game::RegisterEffectsTypes();
+      game::RegisterHudWidgetTypes();
+      game::RegisterServiceTypes();
+      game::RegisterHudTypes();
+      game::RegisterMenuTypes();
       return true;
     }();
     (void)registered;
@@ -278,15 +304,28 @@ void BM_GameplayView(benchmark::State& state) {
   if (!s.renderer) return state.SkipWithError(s.error.c_str());
   Gameplay& g = gameplay();
   if (!g.session && !g.open(s)) return state.SkipWithError("the scene brenk_GamePlay did not load");
-  for (int i = 0; i < 90; ++i) g.frame(s);  // past the first second's uploads
+  static bool warm = false;
+  if (!warm) {
+    for (int i = 0; i < 90; ++i) g.frame(s);  // past the first second's uploads
+    warm = true;
+  }
+  const int quality = static_cast<int>(state.range(0));
+  const int before = QualitySettings::GetQualityLevel();
+  QualitySettings::SetQualityLevel(quality);
+  for (int i = 0; i < 3; ++i) g.frame(s);
   if (const char* dir = std::getenv("WILDSCOPE_BENCH_PNG")) {
     std::string err;
-    writePng(std::string(dir) + "/gameplay_view.png", s.renderer->readPixels(RenderTarget::screen()), err);
+    writePng(std::string(dir) + "/gameplay_view_q" + std::to_string(quality) + ".png",
+             s.renderer->readPixels(RenderTarget::screen()), err);
   }
+  const double cpu0 = processCpuSeconds();
   for (auto _ : state) g.frame(s);
+  state.counters["all_threads_cpu_ms"] = 1000.0 * (processCpuSeconds() - cpu0) / static_cast<double>(state.iterations());
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["draws"] = s.renderer->stats().drawCalls;
   state.counters["triangles"] = static_cast<double>(s.renderer->stats().triangles);
+  state.counters["texture_MiB"] = static_cast<double>(s.renderer->textureBytes()) / (1024.0 * 1024.0);
+  QualitySettings::SetQualityLevel(before);
 }
 
 // 600 frames of a freshly loaded gameplay scene: the worst frame against the median, over the
@@ -367,7 +406,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 BENCHMARK(BM_ClearAndPresent)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameplayView)->UseRealTime()->Unit(benchmark::kMillisecond);
+// Quality levels: 0 per-vertex light, 3 the default, 5 soft shadows.
+BENCHMARK(BM_GameplayView)->DenseRange(0, 5)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameplayHitches)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HuntingScene)->Arg(3)->Arg(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CullingHeadless)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "animals/AnimalTypes.h"
@@ -19,6 +20,8 @@
 #include "platform/core/Time.h"
 #include "state/GlobalScripts.h"
 #include "platform/app/EngineTypes.h"
+#include "platform/app/FrameJournal.h"
+#include "platform/core/Random.h"
 #include "platform/app/HeadlessDriver.h"
 #include "platform/app/OffscreenApp.h"
 #include "platform/app/WindowApp.h"
@@ -77,6 +80,10 @@ const char* kModes = R"(Modes:
                       wildscope --headless --frames 600
   offscreen         renders frames without a display and writes the last one as a PNG
                       wildscope --offscreen --frames 30 --screenshot shot.png
+  record, replay    keeps a run to play again to the same outcome (headless, or offscreen as frames)
+                      wildscope --record run.wsrec
+                      wildscope --headless --replay run.wsrec
+                      wildscope --offscreen --replay run.wsrec --frames-dir frames
 
 Saved progress goes to $XDG_DATA_HOME/wildscope (or ~/.local/share/wildscope) unless --data is given.
 Bad values end the program with a one-line error and exit code 2.)";
@@ -92,6 +99,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> content;
     int level = -1;
     bool start = false;
+    std::string recordFile, replayFile, framesDir;
+    int64_t seed = -1;
     std::string environment;
     app.add_flag("--headless", headless, "run without a window, GPU or sound");
     app.add_flag("--offscreen", offscreen, "render without a display and write the last frame (needs --screenshot)");
@@ -111,12 +120,18 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 29));
     app.add_flag("--start", start,
                  "start the world and the clock at once instead of waiting for the level's opening (development)");
+    app.add_option("--seed", seed, "seed of the random numbers (default: 1 headless and offscreen, new each window run)")
+        ->check(CLI::Range(int64_t{0}, int64_t{4294967295}));
+    app.add_option("--record", recordFile, "record the run (seed, start keys, per-frame time and input) to FILE");
+    app.add_option("--replay", replayFile, "play a recorded run again, headless or offscreen, and check it departs nowhere");
+    app.add_option("--frames-dir", framesDir, "offscreen: write every frame as a numbered PNG into DIR");
     app.add_option("--environment", environment, "environment to dress the level as, until the choosers exist (development)")
         ->check(CLI::IsMember({"forest", "snow"}));
     bool drillSaves = false;
     // Hidden: the kill drill plays the game with a save every frame and kills it at random.
     app.add_flag("--drill-saves", drillSaves, "save a progress counter every frame (kill drill)")->group("");
     app.get_option("--headless")->excludes("--offscreen");
+    app.get_option("--record")->excludes("--replay");
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {
@@ -124,7 +139,10 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return usageError(e.what());
     }
-    if (offscreen && screenshot.empty()) return usageError("--offscreen needs --screenshot FILE.png");
+    if (offscreen && screenshot.empty() && framesDir.empty())
+        return usageError("--offscreen needs --screenshot FILE.png or --frames-dir DIR");
+    if (!framesDir.empty() && !offscreen) return usageError("--frames-dir needs --offscreen");
+    if (!replayFile.empty() && !headless && !offscreen) return usageError("--replay plays --headless or --offscreen");
     if (!offscreen && !screenshot.empty()) return usageError("--screenshot needs --offscreen");
 
     if (content.empty()) content = defaultContent();
@@ -140,8 +158,42 @@ int main(int argc, char** argv) {
         if (session.scene.empty()) return usageError(error);
     }
     RegisterGameTypes();
+
+    if (!replayFile.empty()) {
+        std::string error;
+        auto journal = platform::FrameJournal::Replay(replayFile, error);
+        if (!journal) return usageError(error);
+        // The recording decides what the run starts from.
+        const auto& h = journal->header();
+        session.scene = h.scene;
+        level = h.game.value("level", -1);
+        start = h.game.value("start", false);
+        environment = h.game.value("environment", "");
+        width = h.width;
+        height = h.height;
+        session.memoryStore = true;
+        session.journal = std::move(journal);
+    } else if (!recordFile.empty()) {
+        platform::ReplayHeader h;
+        h.seed = seed >= 0 ? static_cast<uint32_t>(seed) : headless || offscreen ? 1u : std::random_device{}();
+        h.scene = session.scene;
+        h.width = width;
+        h.height = height;
+        // Every start option that changes what the game does belongs here.
+        h.game = {{"level", level}, {"start", start}, {"environment", environment}};
+        std::string error;
+        session.journal = platform::FrameJournal::Record(recordFile, std::move(h), error);
+        if (!session.journal) return usageError(error);
+    } else if (seed >= 0 || (!headless && !offscreen)) {
+        const uint32_t s = seed >= 0 ? static_cast<uint32_t>(seed) : std::random_device{}();
+        session.beforeLoad = [s] { platform::Random::InitState(s); };
+    }
     if (!environment.empty()) game::brenk_Game_Controller::Forest = environment == "forest";
-    if (level >= 0) session.beforeLoad = [level] { game::GlobalScripts::CurrLevelIndex = level; };
+    if (level >= 0)
+        session.beforeLoad = [level, seeded = session.beforeLoad] {
+            if (seeded) seeded();
+            game::GlobalScripts::CurrLevelIndex = level;
+        };
     if (start)
         session.afterLoad = [] {
             platform::Time::timeScale = 1.f;
@@ -171,10 +223,17 @@ int main(int argc, char** argv) {
         opt.contentRoots = session.contentRoots;
         opt.beforeLoad = session.beforeLoad;
         opt.afterLoad = session.afterLoad;
+        opt.memoryStore = session.memoryStore;
+        opt.journal = session.journal;
         opt.dt = dt;
         if (frames >= 0) opt.frames = frames;
         auto summary = platform::HeadlessDriver::Run(opt);
         std::printf("%s\n", platform::HeadlessDriver::Describe(summary).c_str());
+        if (session.journal && session.journal->replaying() && summary.sceneLoaded) {
+            if (!summary.departure.empty()) return 3;
+            std::printf("replay: %d frames, %d digests matched the recording\n", summary.frames,
+                        session.journal->digestsCompared());
+        }
         return summary.sceneLoaded ? 0 : 1;
     }
     if (offscreen) {
@@ -185,6 +244,7 @@ int main(int argc, char** argv) {
         opt.dt = dt;
         opt.frames = frames >= 0 ? frames : 1;
         opt.screenshot = screenshot;
+        opt.framesDir = framesDir;
         return platform::OffscreenApp::Run(opt);
     }
     platform::WindowOptions opt;

@@ -18,14 +18,24 @@ void QuillHandler::Start() {
     if (!platform::Reachability::IsReachable()) return;
     // A player who withdrew consent is asked again before anything is recorded.
     if (platform::KeyValueStore::Current().GetInt(PrefKeys::ConsentAd) == 0) return;
+    check_ = platform::AnalyticsService::Current().CheckAndFixDependenciesAsync();
     StartCoroutine(Completion());
     isQuillEnabled = true;
 }
 
 platform::Coroutine QuillHandler::Completion() {
-    auto check = platform::AnalyticsService::Current().CheckAndFixDependenciesAsync();
+    auto check = check_;
     while (check.wait_for(std::chrono::seconds(0)) != std::future_status::ready) co_await platform::NextFrame{};
-    const auto status = check.get();
+    Complete(check.get());
+}
+
+void QuillHandler::OnDestroy() {
+    if (check_.valid() && !completed_) Complete(check_.get());
+}
+
+void QuillHandler::Complete(platform::DependencyStatus status) {
+    if (completed_) return;
+    completed_ = true;
     auto& analytics = platform::AnalyticsService::Current();
     if (status == platform::DependencyStatus::Available) {
         analytics.CreateDefaultInstance();

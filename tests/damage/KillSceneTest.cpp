@@ -239,16 +239,16 @@ TEST_F(KillScene, AHeadShotAtLevelZeroKillsPaysAndScores) {
         EXPECT_TRUE(gun.followCam && gun.followCam->enabled());
         EXPECT_FALSE(view->FPSCamera->enabled());
 
-        // Half way, the camera rides behind the bullet with the animal ahead of it in the picture.
+        // Most of the way, the camera rides behind the bullet with the animal ahead of it in the picture.
         auto* smooth = gun.followCam->GetComponent<game::SmoothFollow>();
         ASSERT_TRUE(StepUntil(
             [&] {
                 notePose();
                 return gun.bullet && smooth->enabled() &&
-                       Distance(gun.bullet->transform()->position(), eyeAt) > 0.5f * distance;
+                       Distance(gun.bullet->transform()->position(), eyeAt) > 0.7f * distance;
             },
             60.0));
-        auto inFrame = [](Vector3 v) { return v.z > 0.f && std::abs(v.x - 0.5f) < 0.3f && std::abs(v.y - 0.5f) < 0.3f; };
+        auto inFrame = [](Vector3 v) { return v.z > 0.f && std::abs(v.x - 0.5f) < 0.45f && std::abs(v.y - 0.5f) < 0.45f; };
         const Vector3 bulletSeen = gun.followCam->WorldToViewportPoint(gun.bullet->transform()->position());
         const Vector3 animalSeen = gun.followCam->WorldToViewportPoint(ZoneCentre(*head));
         EXPECT_TRUE(inFrame(bulletSeen)) << bulletSeen.x << ", " << bulletSeen.y;

@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
+#include "services/ServiceTypes.h"
 #include "state/Keys.h"
 
 namespace menutest {
@@ -30,6 +31,7 @@ protected:
     void SetUp() override {
         LevelFixture::SetUp();
         game::RegisterMenuTypes();
+        game::RegisterServiceTypes();  // the main menu holds the rewarded video, links and promotion
         ResetStatics();
         std::string error;
         ASSERT_TRUE(scenes->LoadBuildList(error)) << error;

@@ -11,7 +11,7 @@
 namespace {
 
 using game::PrefKeys;
-using wildscope::testing::StartupFixture;
+using namespace wildscope::testing;
 
 class AnalyticsTest : public StartupFixture {};
 
@@ -51,7 +51,12 @@ INSTANTIATE_TEST_SUITE_P(Analytics, AnalyticsStart,
 TEST_F(AnalyticsTest, RecordsStartScenesAndPlayTimeLocallyUntilConsentIsWithdrawn) {
     keys().SetInt(PrefKeys::ConsentAd, 1);
     ASSERT_TRUE(LoadScene("brenk_Loader"));
-    ASSERT_TRUE(StepUntilScene("brenk_Main_menu", 6.0));
+    // The check runs on its own thread: give it wall time while the loader waits its 2 s.
+    for (int i = 0; i < 100 && !analytics->IsCollectionEnabled(); ++i) {
+        Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(StepUntilScene("brenk_Main_menu", 60.0));
     Step();
     auto events = AnalyticsEvents();
     ASSERT_GE(events.size(), 4u);
@@ -62,7 +67,8 @@ TEST_F(AnalyticsTest, RecordsStartScenesAndPlayTimeLocallyUntilConsentIsWithdraw
         << events[2];
     EXPECT_NE(events[3].find("\"scene\":\"brenk_Main_menu\""), std::string::npos) << events[3];
 
-    ClickObject("MenuCanvas/OutboundLinks/WithdrawConsent");
+    OpenPrivacy();
+    ClickObject(std::string(kOutboundLinks) + "/WithdrawConsent");
     EXPECT_FALSE(analytics->IsCollectionEnabled());
     const size_t after = AnalyticsEvents().size();
     platform::SceneManager::LoadScene("second_ads");
@@ -72,14 +78,14 @@ TEST_F(AnalyticsTest, RecordsStartScenesAndPlayTimeLocallyUntilConsentIsWithdraw
 
 class CrossPromotionTest : public StartupFixture {
 protected:
-    int IconShown(const char* path = "MenuCanvas/CrossPromotion") {
+    int IconShown(const char* path = kCrossPromotion) {
         static const std::regex icon("ui/promo_icon([0-9])\\.png");
         std::smatch m;
         std::string p = PictureOf(path);
         return std::regex_match(p, m, icon) ? std::stoi(m[1]) : -1;
     }
     // The icons shown at start and after each of `changes` rotations.
-    std::vector<int> Rotation(int changes, const char* path = "MenuCanvas/CrossPromotion") {
+    std::vector<int> Rotation(int changes, const char* path = kCrossPromotion) {
         Step();
         std::vector<int> shown{IconShown(path)};
         for (int i = 0; i < changes; ++i) {
@@ -133,19 +139,20 @@ TEST_F(LinksTest, ButtonsOpenTheirConfiguredAddressesThroughThePlatformHandler) 
 
     ASSERT_TRUE(LoadScene("brenk_Main_menu"));
     Step();
-    ClickObject("MenuCanvas/OutboundLinks/MoreGames");
-    ClickObject("MenuCanvas/OutboundLinks/PrivacyPolicy");
-    ClickObject("MenuCanvas/CrossPromotion");
+    ClickObject(kCrossPromotion);
+    OpenPrivacy();
+    ClickObject(std::string(kOutboundLinks) + "/MoreGames");
+    ClickObject(std::string(kOutboundLinks) + "/PrivacyPolicy");
     EXPECT_EQ(platform::UrlOpener::Recorded(),
-              (std::vector<std::string>{"https://wildscope.example/privacy", "https://wildscope.example/games",
-                                        "https://wildscope.example/privacy", "https://wildscope.example/games/ridgeline"}));
+              (std::vector<std::string>{"https://wildscope.example/privacy", "https://wildscope.example/games/ridgeline",
+                                        "https://wildscope.example/games", "https://wildscope.example/privacy"}));
 }
 
 TEST_F(LinksTest, OfflineTheCrossPromotionIsHiddenAndOpensNothing) {
     SetOnline(false);
     ASSERT_TRUE(LoadScene("brenk_Main_menu"));
     Step();
-    auto* promo = Obj("MenuCanvas/CrossPromotion");
+    auto* promo = Obj(kCrossPromotion);
     ASSERT_TRUE(promo);
     EXPECT_FALSE(promo->activeSelf());
     promo->GetComponent<game::Cross_promotion>()->OpenCrossPromoLink();

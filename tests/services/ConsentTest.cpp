@@ -10,7 +10,7 @@
 namespace {
 
 using game::PrefKeys;
-using wildscope::testing::StartupFixture;
+using namespace wildscope::testing;
 
 class ConsentTest : public StartupFixture {};
 
@@ -76,7 +76,8 @@ TEST_F(ConsentTest, WithdrawingConsentInTheMenuMakesTheNextStartAskAgain) {
     keys().SetInt(PrefKeys::ConsentAd, 1);
     ASSERT_TRUE(LoadScene("brenk_Main_menu"));
     Step();
-    ClickObject("MenuCanvas/OutboundLinks/WithdrawConsent");
+    OpenPrivacy();
+    ClickObject(std::string(kOutboundLinks) + "/WithdrawConsent");
     EXPECT_EQ(keys().GetInt(PrefKeys::ConsentAd), 0);
     Step(3);
     EXPECT_EQ(activeScene(), "brenk_Main_menu") << "the disabled controller in the menu runs no start-up";

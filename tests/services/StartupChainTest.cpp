@@ -15,7 +15,6 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/AnalyticsService.h"
-#include "services/ServiceTypes.h"
 
 namespace {
 
@@ -29,7 +28,7 @@ protected:
         fs::remove_all(data);
         platform::Reachability::SetOverride(platform::NetworkReachability::ViaLocalAreaNetwork);
         platform::UrlOpener::SetMode(platform::UrlOpener::Mode::Record);
-        game::RegisterServiceTypes();
+        RegisterAllGameTypes();
     }
     void TearDown() override {
         platform::AnalyticsService::SetCurrent(nullptr);
@@ -50,8 +49,7 @@ protected:
             platform::SessionOptions o;
             o.scene = "brenk_Consent";
             o.dataDir = data;
-            o.contentRoots = {fs::path(WILDSCOPE_TEST_DIR) / "fixtures", WILDSCOPE_SOURCE_CONTENT,
-                              WILDSCOPE_BUILD_CONTENT};
+            o.contentRoots = {WILDSCOPE_SOURCE_CONTENT, WILDSCOPE_BUILD_CONTENT};
             return o;
         }
         template <class Pred>
@@ -59,7 +57,7 @@ protected:
             for (double t = 0; t < seconds; t += 1.0 / 60.0) {
                 if (pred()) return true;
                 session.engine().Frame(1.0 / 60.0);
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
             return pred();
         }
@@ -86,7 +84,7 @@ TEST_F(StartupChain, FirstStartConsentsLaterStartsShowTheSplashAndWithdrawingAsk
         first.Click("ConsentCanvas/ConsentTick/OkButton");
         EXPECT_EQ(platform::KeyValueStore::Current().GetInt("ConsentAd"), 1);
         ASSERT_TRUE(first.UntilScene("brenk_Loader", 0.1));
-        ASSERT_TRUE(first.UntilScene("brenk_Main_menu", 4.0)) << "about 2 s plus loading";
+        ASSERT_TRUE(first.UntilScene("brenk_Main_menu", 60.0)) << "2 s, then the load";
     }
     EXPECT_TRUE(fs::exists(data / "analytics.jsonl")) << "recorded beside the saved progress";
     {
@@ -96,8 +94,11 @@ TEST_F(StartupChain, FirstStartConsentsLaterStartsShowTheSplashAndWithdrawingAsk
         EXPECT_FALSE(ActiveAt("ConsentCanvas/ConsentUntick"));
         MouseClick(second.session.engine());
         ASSERT_TRUE(second.UntilScene("brenk_Loader", 0.05)) << "a click moves on at once";
-        ASSERT_TRUE(second.UntilScene("brenk_Main_menu", 4.0));
-        second.Click("MenuCanvas/OutboundLinks/WithdrawConsent");
+        ASSERT_TRUE(second.UntilScene("brenk_Main_menu", 60.0));
+        second.Click(kPrivacyButton);
+        second.Until([] { return ActiveAt(kOutboundLinks); }, 1.0);
+        second.Until([] { return false; }, 0.5);
+        second.Click(std::string(kOutboundLinks) + "/WithdrawConsent");
     }
     {
         Run third(data);

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/EngineTypes.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/Application.h"
 #include "platform/device/Reachability.h"
@@ -20,7 +19,6 @@
 #include "platform/sdk/LocalAnalytics.h"
 #include "platform/ui/UiSystem.h"
 #include "StartupUi.h"
-#include "services/ServiceTypes.h"
 #include "support/SceneFixture.h"
 
 namespace wildscope::testing {
@@ -31,8 +29,7 @@ protected:
 
     void SetUp() override {
         SceneFixture::SetUp();
-        platform::RegisterEngineTypes();
-        game::RegisterServiceTypes();
+        RegisterAllGameTypes();
         platform::InputSystem::Reset();
         platform::InputSystem::Attach(*engine);
         std::string err;
@@ -83,6 +80,12 @@ protected:
     }
 
     void ClickObject(const std::string& path) { ASSERT_TRUE(ClickAt(*engine, path)) << path; }
+    // The main menu's privacy panel, where the links and the consent switch are.
+    void OpenPrivacy() {
+        ClickObject(kPrivacyButton);
+        StepUntil([] { return ActiveAt(kOutboundLinks); }, 1.0);
+        Step(30);  // let the panel settle where the pointer finds it
+    }
     void MouseClick() { wildscope::testing::MouseClick(*engine); }
     std::string PictureOf(const std::string& path) { return PictureAt(path); }
     static bool EndsWith(const std::string& s, const std::string& tail) {

@@ -83,6 +83,13 @@ inline constexpr int kPromoIcons = 3;
 inline constexpr std::array<std::string_view, 8> kTerrainGroups = {
     "cliff", "dirtedge", "groundbrush", "trees", "wallroof", "pipe", "terrain", "texfased"};
 
+// The lake the terrain carves: centre (x, z) and radius in metres, and its water level (world y),
+// for anything that puts water, a shore or a reflection on it. terrain/terrain.json repeats them.
+inline constexpr float kLakeCentreX = 760.0f;
+inline constexpr float kLakeCentreZ = 430.0f;
+inline constexpr float kLakeRadius = 95.0f;
+inline constexpr float kLakeWaterHeight = 16.5f;
+
 inline std::string animalModel(std::string_view kind) { return "models/animals/" + std::string(kind) + ".gltf"; }
 inline std::string corpseModel(std::string_view kind, int variant) {
   return "models/animals/" + std::string(kind) + "_corpse" + std::to_string(variant) + ".gltf";

@@ -61,7 +61,9 @@ void cubemap(Output& out, const std::string& folder, const SkyLook& look, int si
 }  // namespace
 
 void generateSky(Output& out) {
-  SkyLook forest{{.30f, .45f, .62f}, {.72f, .62f, .45f}, {.25f, .18f, .08f}, {1, .85f, .6f}, {.22f, .26f, .20f}, {0.4f, 0.35f, 0.8f}, 1.0f};
+  // The sun where the gameplay scene's light comes from (pitch 35, yaw 30): its disc and glow,
+  // a deep zenith fading to a hazy horizon the fog matches, far ridges in the haze.
+  SkyLook forest{{.20f, .40f, .70f}, {.66f, .74f, .82f}, {.42f, .46f, .42f}, {1, .9f, .7f}, {.50f, .58f, .62f}, {-0.41f, 0.574f, -0.709f}, 1.0f};
   SkyLook snow{{.55f, .60f, .66f}, {.82f, .83f, .85f}, {.70f, .72f, .75f}, {.9f, .9f, .95f}, {.55f, .58f, .62f}, {-0.3f, 0.25f, 0.9f}, 1.6f};
   cubemap(out, "sky/forest", forest, 256, 61);
   cubemap(out, "sky/snow", snow, 256, 62);

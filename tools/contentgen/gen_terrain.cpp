@@ -1,6 +1,7 @@
 // The landscape: a 1.2 km heightfield (fractal noise, a ridge ring, a valley
 // with a lake, flat clearings) and the mesh groups dressed on it.
 #include <cmath>
+#include <map>
 
 #include "contracts.h"
 #include "gen_water.h"
@@ -17,6 +18,9 @@ constexpr int kCells = 512;  // heightmap samples: kCells + 1 per side
 constexpr float kSize = 1200.0f;
 constexpr float kHeightScale = 160.0f;
 constexpr uint32_t kSeed = 20261;
+// The player start looks this way (degrees from +Z toward +X): down the meadow to the lake, where
+// the first animals stand. The gameplay scene's start and spawn points agree.
+constexpr float kStartYaw = 95.0f;
 
 struct Clearing {
   glm::vec2 c;
@@ -25,8 +29,8 @@ struct Clearing {
 
 struct Land {
   std::vector<float> h;  // metres, (kCells+1)^2, row 0 at z = 0
-  glm::vec2 lake{760, 430};
-  float lakeR = 95, water = 0;
+  glm::vec2 lake{C::kLakeCentreX, C::kLakeCentreZ};
+  float lakeR = C::kLakeRadius, water = C::kLakeWaterHeight;
   std::vector<Clearing> clearings{{{420, 560}, 45}, {{600, 760}, 40}, {{330, 330}, 38}, {{820, 780}, 42}, {{560, 420}, 35}};
 
   float sample(int i, int j) const {
@@ -71,11 +75,7 @@ Land makeLand() {
       h -= 14.0f * std::exp(-(dv * dv) / (90.0f * 90.0f)) * (1.0f - rim);
       L.h[size_t(j) * size_t(n) + size_t(i)] = h;
     }
-  // Lake: a bowl below the water line.
-  float rimH = L.at(L.lake.x + L.lakeR, L.lake.y);
-  for (float a = 0; a < 6.283f; a += 0.3f)
-    rimH = std::min(rimH, L.at(L.lake.x + L.lakeR * std::cos(a), L.lake.y + L.lakeR * std::sin(a)));
-  L.water = rimH - 1.5f;
+  // Lake: a bowl below the water line, inside a rim that holds it.
   for (int j = 0; j < n; ++j)
     for (int i = 0; i < n; ++i) {
       glm::vec2 p(kSize * float(i) / kCells, kSize * float(j) / kCells);
@@ -83,8 +83,9 @@ Land makeLand() {
       float& h = L.h[size_t(j) * size_t(n) + size_t(i)];
       if (d < 1.3f) {
         float bowl = L.water - 6.0f * (1.0f - d * d);
-        float t = smooth01(0.7f, 1.3f, d);
+        float t = smooth01(0.95f, 1.3f, d);
         h = glm::mix(std::min(h, bowl), h, t);
+        if (d > 1.02f) h = std::max(h, L.water + 0.8f * smooth01(1.0f, 1.1f, d));
       }
     }
   // Clearings: flattened to their mean height.
@@ -102,19 +103,159 @@ Land makeLand() {
   return L;
 }
 
+// Tileable fractal noise: four offsets of the plane blended over the tile (a cheap torus).
+float tileNoise(float u, float v, float freq, uint32_t seed) {
+  return fbm(u * freq, v * freq, 4, seed) * (1 - u) * (1 - v) + fbm((u - 1) * freq, v * freq, 4, seed) * u * (1 - v) +
+         fbm(u * freq, (v - 1) * freq, 4, seed) * (1 - u) * v + fbm((u - 1) * freq, (v - 1) * freq, 4, seed) * u * v;
+}
+
 Image tiled(bool snow, glm::vec3 a, glm::vec3 b, float freq, uint32_t seed) {
   Image img(256, 256);
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x) {
-      // Tileable: noise on a torus made of two offsets.
-      float u = float(x) / 256.0f, v = float(y) / 256.0f;
-      float n = fbm(u * freq, v * freq, 4, seed) * (1 - u) * (1 - v) + fbm((u - 1) * freq, v * freq, 4, seed) * u * (1 - v) +
-                fbm(u * freq, (v - 1) * freq, 4, seed) * (1 - u) * v + fbm((u - 1) * freq, (v - 1) * freq, 4, seed) * u * v;
+      float n = tileNoise(float(x) / 256.0f, float(y) / 256.0f, freq, seed);
       glm::vec3 c = glm::mix(a, b, glm::clamp(n * 1.6f - 0.3f, 0.0f, 1.0f));
       if (snow) c = glm::mix(c, glm::vec3(0.93f, 0.95f, 0.98f), 0.1f);
       img.set(x, y, glm::vec4(c, 1));
     }
   return img;
+}
+
+// Ground detail textures (128 px tiles, about 6 m each): two noise scales, a speckle for blades,
+// pebbles or grains, and strata for rock.
+enum class Ground { Grass, Dirt, Rock, Snow, FrozenDirt, SnowRock };
+
+Image groundTexture(Ground kind, uint32_t seed) {
+  const int n = 128;
+  Image img(n, n);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      float u = float(x) / float(n), v = float(y) / float(n);
+      float coarse = tileNoise(u, v, 4, seed), fine = tileNoise(u, v, 16, seed + 1);
+      float speck = hashFloat(x, y, seed + 2);
+      glm::vec3 c;
+      switch (kind) {
+        case Ground::Grass:
+          c = glm::mix(glm::vec3(.17f, .29f, .09f), glm::vec3(.33f, .45f, .15f), glm::clamp(coarse * 1.5f - 0.2f, 0.0f, 1.0f));
+          c *= 0.82f + 0.36f * fine;
+          if (speck > 0.93f) c = glm::mix(c, glm::vec3(.52f, .58f, .26f), 0.6f);
+          break;
+        case Ground::Dirt:
+          c = glm::mix(glm::vec3(.27f, .20f, .13f), glm::vec3(.45f, .36f, .24f), glm::clamp(coarse * 1.4f - 0.2f, 0.0f, 1.0f));
+          c *= 0.85f + 0.3f * fine;
+          if (speck > 0.975f) c = glm::mix(c, glm::vec3(.50f, .47f, .43f), 0.7f);
+          break;
+        case Ground::Rock: {
+          float strata = 0.5f + 0.5f * std::sin((v + 0.15f * coarse) * 6.2831853f * 6.0f);
+          c = glm::mix(glm::vec3(.30f, .29f, .27f), glm::vec3(.55f, .53f, .50f), glm::clamp(0.6f * coarse + 0.4f * strata, 0.0f, 1.0f));
+          c *= 0.8f + 0.4f * fine;
+          break;
+        }
+        case Ground::Snow:
+          c = glm::mix(glm::vec3(.80f, .84f, .90f), glm::vec3(.97f, .98f, 1.0f), glm::clamp(coarse * 1.4f - 0.2f, 0.0f, 1.0f));
+          c *= 0.95f + 0.08f * fine;
+          if (speck > 0.985f) c = glm::vec3(1.0f);
+          break;
+        case Ground::FrozenDirt:
+          c = glm::mix(glm::vec3(.42f, .38f, .35f), glm::vec3(.80f, .82f, .86f), glm::clamp(coarse * 1.6f - 0.3f, 0.0f, 1.0f));
+          c *= 0.88f + 0.24f * fine;
+          break;
+        case Ground::SnowRock: {
+          float strata = 0.5f + 0.5f * std::sin((v + 0.15f * coarse) * 6.2831853f * 6.0f);
+          c = glm::mix(glm::vec3(.36f, .37f, .40f), glm::vec3(.62f, .64f, .68f), glm::clamp(0.6f * coarse + 0.4f * strata, 0.0f, 1.0f));
+          c = glm::mix(c, glm::vec3(.92f, .94f, .97f), glm::clamp((fine - 0.55f) * 4.0f, 0.0f, 1.0f));
+          break;
+        }
+      }
+      img.set(x, y, glm::vec4(glm::clamp(c, 0.0f, 1.0f), 1));
+    }
+  return img;
+}
+
+// Tangent-space normal map of a tileable bump field (x along u, y along v, z out), 128 px.
+Image groundNormals(uint32_t seed) {
+  const int n = 128;
+  std::vector<float> h(size_t(n) * n);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x)
+      h[size_t(y) * n + size_t(x)] = tileNoise(float(x) / n, float(y) / n, 8, seed) + 0.35f * tileNoise(float(x) / n, float(y) / n, 24, seed + 1);
+  auto at = [&](int x, int y) { return h[size_t((y + n) % n) * n + size_t((x + n) % n)]; };
+  Image img(n, n);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      glm::vec3 nn = glm::normalize(glm::vec3((at(x - 1, y) - at(x + 1, y)) * 6.0f, (at(x, y - 1) - at(x, y + 1)) * 6.0f, 1.0f));
+      img.set(x, y, glm::vec4(nn * 0.5f + 0.5f, 1));
+    }
+  return img;
+}
+
+// Footpaths from the player start to each clearing and down to the shore, wandering a little.
+std::vector<std::vector<glm::vec2>> makePaths(const Land& L, glm::vec2 start) {
+  std::vector<glm::vec2> ends;
+  for (const auto& c : L.clearings) ends.push_back(c.c);
+  ends.push_back(L.lake + glm::normalize(start - L.lake) * (L.lakeR * 1.05f));
+  std::vector<std::vector<glm::vec2>> paths;
+  uint32_t seed = 500;
+  for (glm::vec2 e : ends) {
+    std::vector<glm::vec2> pts;
+    glm::vec2 d = e - start, side = glm::normalize(glm::vec2(-d.y, d.x));
+    const int segs = 24;
+    for (int i = 0; i <= segs; ++i) {
+      float t = float(i) / segs;
+      float wander = (fbm(t * 3.0f, 0.5f, 2, seed) - 0.5f) * glm::length(d) * 0.18f * std::sin(t * 3.14159f);
+      pts.push_back(start + d * t + side * wander);
+    }
+    paths.push_back(std::move(pts));
+    ++seed;
+  }
+  return paths;
+}
+
+// Distance to the nearest footpath, capped at kFar metres, on a grid over the map: each segment
+// only touches the cells near it, so building it and looking it up stay cheap.
+class PathField {
+ public:
+  static constexpr int kN = 512;
+  static constexpr float kFar = 8.0f;
+  explicit PathField(const std::vector<std::vector<glm::vec2>>& paths) : d_(size_t(kN) * kN, kFar) {
+    const float cell = kSize / kN;
+    for (const auto& path : paths)
+      for (size_t i = 0; i + 1 < path.size(); ++i) {
+        glm::vec2 a = path[i], ab = path[i + 1] - a;
+        glm::vec2 lo = glm::min(a, path[i + 1]) - kFar, hi = glm::max(a, path[i + 1]) + kFar;
+        int x0 = std::max(0, int(lo.x / cell)), x1 = std::min(kN - 1, int(hi.x / cell));
+        int z0 = std::max(0, int(lo.y / cell)), z1 = std::min(kN - 1, int(hi.y / cell));
+        for (int z = z0; z <= z1; ++z)
+          for (int x = x0; x <= x1; ++x) {
+            glm::vec2 p((float(x) + 0.5f) * cell, (float(z) + 0.5f) * cell);
+            float t = glm::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+            float& d = d_[size_t(z) * kN + size_t(x)];
+            d = std::min(d, glm::length(p - (a + ab * t)));
+          }
+      }
+  }
+  // Bilinear between cell centres.
+  float at(glm::vec2 p) const {
+    const float cell = kSize / kN;
+    float fx = glm::clamp(p.x / cell - 0.5f, 0.0f, float(kN - 1)), fz = glm::clamp(p.y / cell - 0.5f, 0.0f, float(kN - 1));
+    int i = std::min(int(fx), kN - 2), j = std::min(int(fz), kN - 2);
+    float tx = fx - float(i), tz = fz - float(j);
+    auto v = [&](int a, int b) { return d_[size_t(b) * kN + size_t(a)]; };
+    return glm::mix(glm::mix(v(i, j), v(i + 1, j), tx), glm::mix(v(i, j + 1), v(i + 1, j + 1), tx), tz);
+  }
+
+ private:
+  std::vector<float> d_;
+};
+
+// Wetness in [0, 1]: by the lake and along the valley floor, with patches; high ground is drier.
+float moisture(const Land& L, float x, float z) {
+  float lake = std::exp(-std::max(0.0f, glm::length(glm::vec2(x, z) - L.lake) - L.lakeR) / 110.0f);
+  float valleyX = 600.0f + 140.0f * std::sin(z / 210.0f);
+  float valley = 0.7f * std::exp(-(x - valleyX) * (x - valleyX) / (80.0f * 80.0f));
+  float patches = fbm(x / 90.0f, z / 90.0f, 3, kSeed + 11) - 0.5f;
+  float high = smooth01(35.0f, 80.0f, L.at(x, z));
+  return glm::clamp(std::max(lake, valley) + patches * 0.6f - high * 0.45f + 0.15f, 0.0f, 1.0f);
 }
 
 struct Group {
@@ -154,6 +295,74 @@ void addChunks(Group& g, const std::vector<MeshData>& parts, size_t perChunk, in
   flush();
 }
 
+// One placed piece of scenery: its near mesh and, where it has one, a far stand-in.
+struct Piece {
+  glm::vec2 at;
+  MeshData near, far;
+};
+
+// Draw ranges of a group's cells: the near meshes up to `nearMax` metres, the far stand-ins from
+// there to `farMax` (0: no limit). Far stand-ins cast no shadow (the map only covers the near ground).
+struct CellLods {
+  float cell;
+  float nearMax;
+  float farMax;
+  bool nearCasts = true;
+};
+
+// Bins pieces into square cells, one merged mesh per cell and level, so each cell is culled by the
+// camera's frustum and distance on its own: <Root><kind>_<cx>_<cz> and <Root><kind>_<cx>_<cz>_far.
+void addCells(Group& g, std::vector<Piece>& pieces, const CellLods& lods, const std::string& kind = {}) {
+  std::map<std::pair<int, int>, std::pair<MeshData, MeshData>> bins;
+  for (Piece& p : pieces) {
+    auto& bin = bins[{int(std::floor(p.at.x / lods.cell)), int(std::floor(p.at.y / lods.cell))}];
+    bin.first.append(p.near);
+    if (!p.far.empty()) bin.second.append(p.far);
+  }
+  const std::string root = g.model.nodes[size_t(g.root)].name;
+  for (auto& [key, bin] : bins) {
+    const std::string name = root + kind + "_" + std::to_string(key.first) + "_" + std::to_string(key.second);
+    int n = g.model.addNode(g.root, name);
+    Node& near = g.model.nodes[size_t(n)];
+    near.maxDrawDistance = lods.nearMax;
+    near.castShadows = lods.nearCasts;
+    g.model.setMesh(n, std::move(bin.first), g.mat);
+    if (bin.second.empty()) continue;
+    int f = g.model.addNode(g.root, name + "_far");
+    Node& far = g.model.nodes[size_t(f)];
+    far.minDrawDistance = lods.nearMax;
+    far.maxDrawDistance = lods.farMax;
+    far.castShadows = false;
+    g.model.setMesh(f, std::move(bin.second), g.mat);
+  }
+}
+
+// A skirt hanging `depth` below each edge of an (n+1)^2 grid, seen from both sides: it hides the
+// cracks where chunks of different detail meet.
+void addSkirt(MeshData& m, int n, float depth) {
+  auto edge = [&](int k, int side) -> uint32_t {
+    switch (side) {
+      case 0: return uint32_t(k);                    // z = 0
+      case 1: return uint32_t(n * (n + 1) + k);      // z = max
+      case 2: return uint32_t(k * (n + 1));          // x = 0
+      default: return uint32_t(k * (n + 1) + n);     // x = max
+    }
+  };
+  for (int side = 0; side < 4; ++side) {
+    uint32_t base = uint32_t(m.positions.size());
+    for (int k = 0; k <= n; ++k) {
+      uint32_t v = edge(k, side);
+      m.positions.push_back(m.positions[v] - glm::vec3(0, depth, 0));
+      m.normals.push_back(m.normals[v]);
+      m.uvs.push_back(m.uvs[v]);
+    }
+    for (int k = 0; k < n; ++k) {
+      uint32_t a = edge(k, side), b = edge(k + 1, side), c = base + uint32_t(k), d = c + 1;
+      m.indices.insert(m.indices.end(), {a, c, b, b, c, d, a, b, c, b, d, c});
+    }
+  }
+}
+
 }  // namespace
 
 void generateTerrain(Output& out) {
@@ -172,15 +381,19 @@ void generateTerrain(Output& out) {
   Rng rng(kSeed);
   // Spawn points: gentle, dry ground, away from the rim.
   nlohmann::json spawns = nlohmann::json::array();
+  std::vector<glm::vec2> spawnXZ;
   for (int tries = 0; tries < 4000 && spawns.size() < 60; ++tries) {
     float x = rng.range(250, 950), z = rng.range(250, 950);
     if (glm::length(glm::vec2(x, z) - L.lake) < L.lakeR * 1.2f || L.slope(x, z) > 0.35f) continue;
     spawns.push_back({x, L.at(x, z), z});
+    spawnXZ.push_back({x, z});
   }
   glm::vec3 player(500, 0, 500);
   player.y = L.at(player.x, player.z);
   nlohmann::json clearings = nlohmann::json::array();
   for (const auto& c : L.clearings) clearings.push_back({{"center", {c.c.x, L.at(c.c.x, c.c.y), c.c.y}}, {"radius", c.r}});
+  const PathField paths(makePaths(L, {player.x, player.z}));
+  auto pathDistance = [&](const PathField& f, glm::vec2 p) { return f.at(p); };
 
   // Huts in the first three clearings.
   std::vector<glm::vec3> huts;
@@ -197,11 +410,37 @@ void generateTerrain(Output& out) {
             {"clearings", clearings},
             {"huts", hutsJson},
             {"playerStart", {player.x, player.y, player.z}},
+            {"playerStartYaw", kStartYaw},
             {"spawnPoints", spawns},
             {"materials", {{"forest", C::terrainGroupMaterial(true, "terrain")}, {"snow", C::terrainGroupMaterial(false, "terrain")}}}},
            std::string(C::kTerrainJson));
 
-  // Materials: terrain, cliff and dirt edges tile; the rest use the scenery palette.
+  // The ground's mask over the whole map: moisture (r), footpaths (g), the lake shore (b).
+  {
+    const int m = 512;
+    Image mask(m, m);
+    for (int y = 0; y < m; ++y)
+      for (int x = 0; x < m; ++x) {
+        // Row 0 of the image is the far (high z) edge: uv (0, 0) is the bottom-left.
+        float wx = kSize * (float(x) + 0.5f) / m, wz = kSize * (1.0f - (float(y) + 0.5f) / m);
+        float path = 1.0f - smooth01(0.6f, 2.4f, pathDistance(paths, {wx, wz}));
+        float d = glm::length(glm::vec2(wx, wz) - L.lake) / L.lakeR;
+        // Bare ground where the land comes down to the water: banks and the lake bed.
+        float shore = d < 1.4f ? 1.0f - smooth01(L.water + 0.4f, L.water + 1.6f, L.at(wx, wz)) : 0.0f;
+        mask.set(x, y, {moisture(L, wx, wz), path, shore, 1});
+      }
+    out.png(mask, "textures/terrain/ground_mask.png");
+  }
+  out.png(groundNormals(21), "textures/terrain/ground_normal.png");
+  out.png(groundTexture(Ground::Grass, 31), "textures/terrain/ground_grass.png");
+  out.png(groundTexture(Ground::Dirt, 32), "textures/terrain/ground_dirt.png");
+  out.png(groundTexture(Ground::Rock, 33), "textures/terrain/ground_rock.png");
+  out.png(groundTexture(Ground::Snow, 34), "textures/terrain/ground_snow.png");
+  out.png(groundTexture(Ground::FrozenDirt, 35), "textures/terrain/ground_frozen_dirt.png");
+  out.png(groundTexture(Ground::SnowRock, 36), "textures/terrain/ground_snow_rock.png");
+
+  // Materials: terrain, cliff and dirt edges tile; the rest use the scenery palette. The ground
+  // blends detail textures by slope, height, moisture and paths on the GPU.
   for (bool forest : {true, false}) {
     std::string env = forest ? "forest_" : "snow_";
     bool snow = !forest;
@@ -215,48 +454,100 @@ void generateTerrain(Output& out) {
       out.png(sceneryPalette(snow), "textures/terrain/" + env + g + ".png");
     for (auto g : C::kTerrainGroups) {
       std::string name(g);
+      if (name == "terrain") continue;
       out.material(C::terrainGroupMaterial(forest, name), "lit", {1, 1, 1, 1}, "textures/terrain/" + env + name + ".png",
                    {{"_Glossiness", snow ? 0.3 : 0.05}});
     }
+    const std::string t = "textures/terrain/ground_";
+    out.json({{"shader", "terrain"},
+              {"floats", {{"_Glossiness", snow ? 0.25 : 0.03}, {"_TerrainSize", kSize}, {"_DetailScale", 1.0 / 6.0}}},
+              {"colors",
+               {{"_Color", {1, 1, 1, 1}},
+                {"_DryColor", snow ? nlohmann::json{1, 1, 1, 1} : nlohmann::json{1.2, 1.08, 0.72, 1}}}},
+              {"textures",
+               {{"_MainTex", t + (snow ? "snow.png" : "grass.png")},
+                {"_DirtTex", t + (snow ? "frozen_dirt.png" : "dirt.png")},
+                {"_RockTex", t + (snow ? "snow_rock.png" : "rock.png")},
+                {"_BumpMap", t + "normal.png"},
+                {"_MaskTex", t + "mask.png"}}}},
+             C::terrainGroupMaterial(forest, "terrain"));
   }
   out.material("materials/water.json", "water", {0.15f, 0.3f, 0.35f, 0.8f}, {}, {{"_Glossiness", 0.95}});
   writeLakeWater(out, {L.lake.x, L.water, L.lake.y}, L.lakeR);
 
-  // Terrain: 128x128 quads in 4x4 chunks, uvs repeating every 12 m.
+  // Terrain: 8x8 chunks of 150 m at three levels of detail, each with a skirt.
   {
     Group g = makeGroup("terrain");
-    const int chunks = 4, q = 32;
+    const int chunks = 8;
     const float cs = kSize / float(chunks);
     for (int cz = 0; cz < chunks; ++cz)
       for (int cx = 0; cx < chunks; ++cx) {
         float ox = cs * float(cx), oz = cs * float(cz);
-        MeshData m = makeGrid(q, q, cs, cs, [&](int i, int j) { return L.at(ox + cs * float(i) / q, oz + cs * float(j) / q); },
-                              {cs / 12.0f, cs / 12.0f});
-        computeGridNormals(m);
-        m.transform(trs({ox, 0, oz}));
-        int node = g.model.addNode(g.root, "Terrain_" + std::to_string(cz) + "_" + std::to_string(cx));
-        g.model.nodes[size_t(node)].layer = C::kTerrainLayer;
-        g.model.setMesh(node, std::move(m), g.mat);
+        // Levels: 16 quads a side (9.4 m, finer than the eye needs under the detail textures) to
+        // 120 m, 8 to 400 m, 4 beyond (names _mid and _far).
+        const int quads[3] = {16, 8, 4};
+        const float upTo[3] = {120.0f, 400.0f, 0.0f};
+        for (int lod = 0; lod < 3; ++lod) {
+          const int q = quads[lod];
+          MeshData m = makeGrid(q, q, cs, cs, [&](int i, int j) { return L.at(ox + cs * float(i) / q, oz + cs * float(j) / q); },
+                                {cs / 12.0f, cs / 12.0f});
+          computeGridNormals(m);
+          addSkirt(m, q, 1.5f + 3.0f * float(lod));
+          m.transform(trs({ox, 0, oz}));
+          const char* suffix[3] = {"", "_mid", "_far"};
+          std::string name = "Terrain_" + std::to_string(cz) + "_" + std::to_string(cx) + suffix[lod];
+          int node = g.model.addNode(g.root, name);
+          Node& nd = g.model.nodes[size_t(node)];
+          nd.layer = C::kTerrainLayer;
+          nd.minDrawDistance = lod == 0 ? 0.0f : upTo[lod - 1];
+          nd.maxDrawDistance = upTo[lod];
+          g.model.setMesh(node, std::move(m), g.mat);
+        }
       }
     g.model.nodes[size_t(g.root)].layer = C::kTerrainLayer;
     out.modelWithPrefab(g.model, C::terrainGroupModel("terrain"), "prefabs/terrain/terrain.json");
   }
 
-  // Cliffs: rock slabs where the ground is steep.
+  auto nearSpawn = [&](glm::vec2 p, float r) {
+    for (glm::vec2 s : spawnXZ)
+      if (glm::length(p - s) < r) return true;
+    return false;
+  };
+  const glm::vec2 start(player.x, player.z);
+
+  // Cliffs: rock slabs where the ground is steep, and boulders strewn over the slopes.
   {
     Group g = makeGroup("cliff");
-    std::vector<MeshData> parts;
-    for (int tries = 0; tries < 20000 && parts.size() < 220; ++tries) {
+    std::vector<Piece> parts;
+    int slabs = 0;
+    for (int tries = 0; tries < 20000 && slabs < 220; ++tries) {
       float x = rng.range(20, kSize - 20), z = rng.range(20, kSize - 20);
       if (L.slope(x, z) < 0.55f) continue;
       Rng r(uint64_t(tries) + 99);
       float s = rng.range(3, 9);
       MeshData rock = makeRock(r, s);
       for (auto& uv : rock.uvs) uv = {rng.uniform(), rng.uniform()};
-      rock.transform(trs({x, L.at(x, z) - s * 0.3f, z}, {rng.range(-15, 15), rng.range(0, 360), rng.range(-15, 15)}));
-      parts.push_back(std::move(rock));
+      glm::mat4 at = trs({x, L.at(x, z) - s * 0.3f, z}, {rng.range(-15, 15), rng.range(0, 360), rng.range(-15, 15)});
+      rock.transform(at);
+      MeshData far = makeBlobFar(s * 1.6f, kRock);
+      for (auto& uv : far.uvs) uv = {0.5f, 0.5f};
+      far.transform(at * trs({0, -s * 0.25f, 0}, {0, 0, 0}, {1, 0.6f, 1}));
+      parts.push_back({{x, z}, std::move(rock), std::move(far)});
+      ++slabs;
     }
-    addChunks(g, parts, 40, 0);
+    for (int i = 0; i < 200; ++i) {
+      float x = rng.range(120, kSize - 120), z = rng.range(120, kSize - 120);
+      float slope = L.slope(x, z);
+      if (rng.uniform() > 0.25f + slope || glm::length(glm::vec2(x, z) - L.lake) < L.lakeR * 1.05f) continue;
+      if (pathDistance(paths, {x, z}) < 3.0f || nearSpawn({x, z}, 4.0f) || glm::length(glm::vec2(x, z) - start) < 12.0f) continue;
+      Rng r(uint64_t(i) + 31000);
+      float s = rng.range(0.4f, 1.6f);
+      MeshData rock = makeRock(r, s);
+      for (auto& uv : rock.uvs) uv = {rng.uniform(), rng.uniform()};
+      rock.transform(trs({x, L.at(x, z) - s * 0.25f, z}, {0, rng.range(0, 360), 0}));
+      parts.push_back({{x, z}, std::move(rock), {}});
+    }
+    addCells(g, parts, {150.0f, 260.0f, 0.0f});
     out.modelWithPrefab(g.model, C::terrainGroupModel("cliff"), "prefabs/terrain/cliff.json");
   }
 
@@ -294,40 +585,85 @@ void generateTerrain(Output& out) {
       if (glm::length(glm::vec2(x, z) - c.c) < c.r + pad) return true;
     return glm::length(glm::vec2(x, z) - L.lake) < L.lakeR * 1.1f + pad;
   };
+  // Forest density in [0, 1]: clumps from a low-frequency noise, thicker on moist ground, none on
+  // steep ground.
+  auto forestDensity = [&](float x, float z) {
+    float clump = smooth01(0.36f, 0.52f, fbm(x / 120.0f, z / 120.0f, 2, kSeed + 3));
+    float wet = moisture(L, x, z);
+    return clump * (0.45f + 0.75f * wet) * (1.0f - smooth01(0.35f, 0.6f, L.slope(x, z)));
+  };
 
-  // Ground brush: grass tufts and bushes.
+  // Ground brush: grass tufts near the player, bushes at the forest edges and in the open.
   {
     Group g = makeGroup("groundbrush");
-    std::vector<MeshData> parts;
-    for (int i = 0; i < 2500; ++i) {
+    std::vector<Piece> grass, bushes;
+    for (int i = 0; i < 4500; ++i) {
       float x = rng.range(150, 1050), z = rng.range(150, 1050);
       if (L.slope(x, z) > 0.5f || glm::length(glm::vec2(x, z) - L.lake) < L.lakeR) continue;
+      float wet = moisture(L, x, z), forest = forestDensity(x, z);
+      bool bush = i % 6 == 0;
+      float keep = bush ? 0.25f + 1.2f * forest * (1.0f - forest) + 0.2f * wet : 0.15f + 0.6f * wet;
+      if (rng.uniform() > keep || pathDistance(paths, {x, z}) < (bush ? 3.0f : 1.2f)) continue;
+      if (bush && (nearSpawn({x, z}, 5.0f) || glm::length(glm::vec2(x, z) - start) < 10.0f)) continue;
       Rng r(uint64_t(i) + 5000);
-      MeshData m = i % 10 == 0 ? makeBush(r, rng.range(0.8f, 1.6f)) : makeGrassTuft(r, rng.range(0.4f, 0.8f));
-      m.transform(trs({x, L.at(x, z), z}, {0, rng.range(0, 360), 0}));
-      parts.push_back(std::move(m));
+      float s = bush ? rng.range(0.8f, 1.8f) : rng.range(0.4f, 0.8f);
+      MeshData m = bush ? makeBush(r, s) : makeGrassTuft(r, s);
+      glm::mat4 at = trs({x, L.at(x, z), z}, {0, rng.range(0, 360), 0});
+      m.transform(at);
+      if (bush) {
+        MeshData far = makeBlobFar(s * 1.3f, kLeafDark);
+        far.transform(at);
+        bushes.push_back({{x, z}, std::move(m), std::move(far)});
+      } else {
+        grass.push_back({{x, z}, std::move(m), {}});
+      }
     }
-    addChunks(g, parts, 400, 0);
+    addCells(g, grass, {50.0f, 60.0f, 0.0f, false}, "_grass");
+    addCells(g, bushes, {100.0f, 130.0f, 320.0f}, "_bush");
     out.modelWithPrefab(g.model, C::terrainGroupModel("groundbrush"), "prefabs/terrain/groundbrush.json");
   }
 
-  // Trees: conifers high up, broadleaf low down; none in clearings or the lake.
+  // Trees: spruce and pine up high and on dry ground, broadleaf on the moist low ground; thick in
+  // clumps, none in clearings, on paths, at spawn points or in front of the player start.
   {
     Group g = makeGroup("trees");
-    std::vector<MeshData> parts;
-    for (int tries = 0; tries < 6000 && parts.size() < 700; ++tries) {
+    std::vector<Piece> parts;
+    const glm::vec2 startView(std::sin(glm::radians(kStartYaw)), std::cos(glm::radians(kStartYaw)));
+    for (int tries = 0; tries < 14000 && parts.size() < 780; ++tries) {
       float x = rng.range(60, kSize - 60), z = rng.range(60, kSize - 60);
       if (inClearing(x, z, 8) || L.slope(x, z) > 0.6f) continue;
-      // Clumps: thin out where a low-frequency noise says so.
-      if (fbm(x / 120.0f, z / 120.0f, 2, kSeed + 3) < 0.42f) continue;
-      float y = L.at(x, z);
+      if (rng.uniform() > forestDensity(x, z)) continue;
+      glm::vec2 p(x, z), fromStart = p - start;
+      if (pathDistance(paths, p) < 3.5f || nearSpawn(p, 7.0f)) continue;
+      // An open field of view from the start toward the hunting ground.
+      float along = glm::dot(fromStart, startView);
+      if (glm::length(fromStart) < 18.0f || (along > 0 && along < 190.0f && std::abs(glm::dot(fromStart, {-startView.y, startView.x})) < along * 0.6f))
+        continue;
+      float y = L.at(x, z), wet = moisture(L, x, z);
       Rng r(uint64_t(tries) + 777);
-      bool conifer = y > 45.0f || rng.uniform() < 0.5f;
-      MeshData t = conifer ? makeConifer(r, rng.range(9, 17)) : makeBroadleaf(r, rng.range(7, 12));
-      t.transform(trs({x, y - 0.2f, z}, {0, rng.range(0, 360), 0}));
-      parts.push_back(std::move(t));
+      float pick = rng.uniform();
+      float broadleafShare = glm::clamp(wet * 1.2f - smooth01(30.0f, 60.0f, y) * 0.8f, 0.0f, 0.85f);
+      MeshData t, far;
+      if (pick < broadleafShare) {
+        float h = rng.range(7, 12);
+        t = makeBroadleaf(r, h);
+        far = makeBroadleafFar(h);
+      } else if (rng.uniform() < 0.6f) {
+        float h = rng.range(9, 17);
+        t = makeConifer(r, h);
+        far = makeConiferFar(h);
+      } else {
+        float h = rng.range(12, 19);
+        t = makePine(r, h);
+        far = makeConiferFar(h * 0.8f);
+        far.transform(trs({0, h * 0.35f, 0}));
+      }
+      glm::mat4 at = trs({x, y - 0.2f, z}, {0, rng.range(0, 360), 0});
+      t.transform(at);
+      far.transform(at);
+      parts.push_back({p, std::move(t), std::move(far)});
     }
-    addChunks(g, parts, 120, 0);
+    addCells(g, parts, {100.0f, 130.0f, 0.0f});
     out.modelWithPrefab(g.model, C::terrainGroupModel("trees"), "prefabs/terrain/trees.json");
   }
 

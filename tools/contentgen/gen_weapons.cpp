@@ -55,6 +55,54 @@ Image palette(const RifleSpec& s) {
 }
 
 MeshData part(MeshData m, int c) { return m.paint(cell(c)).flat(); }
+// Rounded parts keep their smooth normals.
+MeshData smooth(MeshData m, int c) { return m.paint(cell(c)); }
+
+// One cross-section of a loft: an ellipse of width w and height h centred at (0, y) at depth z.
+struct Station {
+  float z, y, w, h;
+};
+
+// A closed tube through elliptic sections along +Z with smooth normals and capped ends: stocks,
+// grips and fore-ends with rounded edges instead of boxes.
+MeshData loft(const std::vector<Station>& st, int seg) {
+  MeshData m;
+  for (const Station& k : st)
+    for (int i = 0; i <= seg; ++i) {
+      float a = 6.2831853f * float(i) / float(seg), c = std::cos(a), sn = std::sin(a);
+      m.positions.push_back({k.w * 0.5f * c, k.y + k.h * 0.5f * sn, k.z});
+      m.normals.push_back(glm::normalize(glm::vec3(c / k.w, sn / k.h, 0)));
+      m.uvs.push_back({float(i) / float(seg), k.z});
+    }
+  const uint32_t ring = uint32_t(seg + 1);
+  for (uint32_t j = 0; j + 1 < st.size(); ++j)
+    for (uint32_t i = 0; i < uint32_t(seg); ++i) {
+      uint32_t a = j * ring + i, b = a + 1, c = a + ring, d = c + 1;
+      m.indices.insert(m.indices.end(), {a, b, c, c, b, d});
+    }
+  for (int end = 0; end < 2; ++end) {
+    const Station& k = end ? st.back() : st.front();
+    glm::vec3 n(0, 0, end ? 1.0f : -1.0f);
+    uint32_t centre = uint32_t(m.positions.size());
+    m.positions.push_back({0, k.y, k.z});
+    m.normals.push_back(n);
+    m.uvs.push_back({0.5f, k.z});
+    for (int i = 0; i <= seg; ++i) {
+      float a = 6.2831853f * float(i) / float(seg);
+      m.positions.push_back({k.w * 0.5f * std::cos(a), k.y + k.h * 0.5f * std::sin(a), k.z});
+      m.normals.push_back(n);
+      m.uvs.push_back({0.5f, k.z});
+    }
+    for (uint32_t i = 0; i < uint32_t(seg); ++i) m.indices.insert(m.indices.end(), {centre, centre + 1 + i, centre + 2 + i});
+  }
+  // Wind every triangle to face the way its normals point (front faces outward).
+  for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+    glm::vec3 p0 = m.positions[m.indices[t]], p1 = m.positions[m.indices[t + 1]], p2 = m.positions[m.indices[t + 2]];
+    glm::vec3 n = m.normals[m.indices[t]] + m.normals[m.indices[t + 1]] + m.normals[m.indices[t + 2]];
+    if (glm::dot(glm::cross(p1 - p0, p2 - p0), n) < 0) std::swap(m.indices[t + 1], m.indices[t + 2]);
+  }
+  return m;
+}
 
 struct RifleRig {
   int model, bolt, magazine;
@@ -65,55 +113,68 @@ RifleRig buildRifle(Model& m, int root, const RifleSpec& s, int mat, int lensMat
   RifleRig r{};
   r.model = m.addNode(root, "Model");
   int stock = m.addNode(r.model, "Stock");
-  MeshData st = makeBox({0.045f, 0.07f, s.stockLen});
-  st.transform(trs({0, -0.03f - s.stockDrop * 0.5f, -s.stockLen * 0.5f - 0.08f}, {-4, 0, 0}));
-  MeshData fore = makeBox({0.042f, 0.045f, 0.32f});
-  fore.transform(trs({0, -0.025f, 0.2f}));
-  st.append(fore);
-  MeshData grip = makeBox({0.035f, 0.09f, 0.045f});
-  grip.transform(trs({0, -0.075f, -0.06f}, {-20, 0, 0}));
+  // Butt, comb and wrist, the action bed and the fore-end in one rounded piece, then the grip.
+  const float butt = -s.stockLen - 0.085f, d = s.stockDrop;
+  MeshData st = loft({{butt, -0.045f - d, 0.040f, 0.125f},
+                      {butt + 0.012f, -0.043f - d, 0.046f, 0.135f},
+                      {butt + 0.12f, -0.036f - d * 0.75f, 0.044f, 0.11f},
+                      {-0.17f, -0.022f - d * 0.3f, 0.036f, 0.07f},
+                      {-0.10f, -0.018f, 0.032f, 0.048f},
+                      {-0.02f, -0.024f, 0.046f, 0.056f},
+                      {0.16f, -0.027f, 0.045f, 0.046f},
+                      {0.33f, -0.024f, 0.036f, 0.034f},
+                      {0.345f, -0.024f, 0.028f, 0.026f}},
+                     14);
+  MeshData grip = loft({{0, 0, 0.030f, 0.040f}, {0.05f, 0, 0.033f, 0.044f}, {0.095f, 0, 0.031f, 0.042f}, {0.1f, 0, 0.024f, 0.032f}}, 12);
+  grip.transform(trs({0, -0.03f, -0.085f}, {110, 0, 0}));
   st.append(grip);
-  MeshData butt = makeBox({0.05f, 0.13f, 0.025f});
-  butt.transform(trs({0, -0.04f - s.stockDrop, -s.stockLen - 0.085f}));
-  st.append(butt);
-  m.setMesh(stock, part(st, kStock), mat);
+  st.paint(cell(kStock));
+  // A dark recoil pad on the butt.
+  MeshData pad = loft({{butt - 0.014f, -0.045f - d, 0.041f, 0.126f}, {butt + 0.001f, -0.045f - d, 0.043f, 0.13f}}, 14);
+  st.append(smooth(pad, kMetal));
+  m.setMesh(stock, std::move(st), mat);
 
   int recv = m.addNode(r.model, "Receiver");
-  MeshData rc = makeCylinder(0.02f, 0.02f, 0.22f, 8);
+  MeshData rc = makeCylinder(0.02f, 0.02f, 0.22f, 16);
   rc.transform(trs({0, 0.0f, -0.08f}, {90, 0, 0}));
   MeshData guard = makeBox({0.01f, 0.035f, 0.06f});
   guard.transform(trs({0, -0.05f, 0.0f}));
   rc.append(guard);
-  m.setMesh(recv, part(rc, kMetal), mat);
+  m.setMesh(recv, smooth(rc, kMetal), mat);
 
   int barrel = m.addNode(r.model, "Barrel", {0, 0.004f, 0.13f});
-  MeshData br = makeCylinder(s.barrelR * 1.3f, s.barrelR, s.barrel, 8);
+  MeshData br = makeCylinder(s.barrelR * 1.3f, s.barrelR, s.barrel, 16);
   br.transform(trs({0, 0, 0}, {90, 0, 0}));
-  MeshData brake = makeCylinder(s.barrelR * 1.5f, s.barrelR * 1.5f, 0.04f, 8);
+  MeshData brake = makeCylinder(s.barrelR * 1.5f, s.barrelR * 1.5f, 0.04f, 16);
   brake.transform(trs({0, 0, s.barrel}, {90, 0, 0}));
   br.append(brake);
-  m.setMesh(barrel, part(br, kMetal), mat);
+  m.setMesh(barrel, smooth(br, kMetal), mat);
 
   int scope = m.addNode(r.model, "Scope", {0, 0.065f, 0.02f});
-  MeshData sc = makeCylinder(s.scopeR, s.scopeR, s.scopeLen, 10);
+  // Tube, eyepiece and objective bells flaring out of it, the turret in the middle.
+  MeshData sc = makeCylinder(s.scopeR, s.scopeR, s.scopeLen, 18);
   sc.transform(trs({0, 0, -s.scopeLen * 0.5f}, {90, 0, 0}));
-  for (float z : {-0.5f, 0.5f}) {
-    MeshData bell = makeCylinder(s.scopeR * 1.35f, s.scopeR * 1.35f, 0.07f, 10);
-    bell.transform(trs({0, 0, z * s.scopeLen - (z < 0 ? 0.0f : 0.07f)}, {90, 0, 0}));
-    sc.append(bell);
-  }
+  MeshData eye = makeCylinder(s.scopeR * 1.3f, s.scopeR, 0.06f, 18);
+  eye.transform(trs({0, 0, -s.scopeLen * 0.5f}, {90, 0, 0}));
+  sc.append(eye);
+  MeshData flare = makeCylinder(s.scopeR, s.scopeR * 1.45f, 0.05f, 18, false);
+  flare.transform(trs({0, 0, s.scopeLen * 0.5f - 0.02f}, {90, 0, 0}));
+  sc.append(flare);
+  MeshData objective = makeCylinder(s.scopeR * 1.45f, s.scopeR * 1.45f, 0.045f, 18);
+  objective.transform(trs({0, 0, s.scopeLen * 0.5f + 0.026f}, {90, 0, 0}));
+  sc.append(objective);
   for (float z : {-0.06f, 0.06f}) {
     MeshData ring = makeBox({0.018f, 0.05f, 0.02f});
     ring.transform(trs({0, -0.035f, z}));
     sc.append(ring);
   }
-  MeshData turret = makeCylinder(0.012f, 0.012f, 0.03f, 6);
+  MeshData turret = makeCylinder(0.012f, 0.012f, 0.03f, 12);
   turret.transform(trs({0, s.scopeR, 0}));
   sc.append(turret);
-  m.setMesh(scope, part(sc, kScopeBody), mat);
+  m.setMesh(scope, smooth(sc, kScopeBody), mat);
   if (full) {
     int lens = m.addNode(scope, "Lens", {0, 0, s.scopeLen * 0.5f + 0.071f});
-    MeshData ln = makeCylinder(s.scopeR * 1.25f, s.scopeR * 1.25f, 0.004f, 12);
+    MeshData ln = makeCylinder(s.scopeR * 1.3f, s.scopeR * 1.3f, 0.004f, 18);
     ln.transform(trs({0, 0, -0.004f}, {90, 0, 0}));
     m.setMesh(lens, ln.paint({0.5f, 0.5f}).flat(), lensMat);
   }

@@ -319,11 +319,12 @@ nlohmann::json prefabJson(const Model& model, const std::string& gltfAsset) {
     nlohmann::json comps = nlohmann::json::array();
     if (n.mesh >= 0) {
       const auto& me = model.meshes[size_t(n.mesh)];
-      comps.push_back({{"type", "MeshRenderer"},
-                       {"enabled", true},
-                       {"fields",
-                        {{"mesh", {{"asset", gltfAsset + "#" + me.name}}},
-                         {"materials", nlohmann::json::array({{{"asset", model.materials[size_t(me.material)].asset}}})}}}});
+      nlohmann::json f = {{"mesh", {{"asset", gltfAsset + "#" + me.name}}},
+                          {"materials", nlohmann::json::array({{{"asset", model.materials[size_t(me.material)].asset}}})}};
+      if (n.minDrawDistance > 0) f["minDrawDistance"] = n.minDrawDistance;
+      if (n.maxDrawDistance > 0) f["maxDrawDistance"] = n.maxDrawDistance;
+      if (!n.castShadows) f["castShadows"] = false;
+      comps.push_back({{"type", "MeshRenderer"}, {"enabled", true}, {"fields", f}});
     }
     if (n.collider.type != Collider::Type::None) {
       const Collider& c = n.collider;

@@ -48,6 +48,10 @@ struct Node {
   Collider collider;
   std::string clip;  // non-empty: this object carries an Animation component
   bool playAutomatically = true;
+  // Mesh renderer draw range in metres (0 max: no limit); distance levels of detail.
+  float minDrawDistance = 0;
+  float maxDrawDistance = 0;
+  bool castShadows = true;
   std::vector<int> children;
 };
 

@@ -59,6 +59,40 @@ MeshData makeBroadleaf(Rng& rng, float h) {
   return m.flat();
 }
 
+MeshData makePine(Rng& rng, float h) {
+  // A tall bare trunk under a narrow crown of two or three foliage clusters.
+  MeshData m = painted(makeCylinder(h * 0.03f, h * 0.02f, h * 0.7f, 5), kWood);
+  int tiers = 2 + rng.rangeInt(0, 2);
+  for (int t = 0; t < tiers; ++t) {
+    float y = h * (0.55f + 0.14f * float(t));
+    float r = h * 0.17f * (1.0f - 0.25f * float(t));
+    MeshData cone = makeCylinder(r, r * 0.15f, h * 0.22f, 6);
+    cone.transform(trs({rng.range(-0.03f, 0.03f) * h, y, rng.range(-0.03f, 0.03f) * h}, {0, rng.range(0, 60), 0}));
+    m.append(painted(cone, t % 2 ? kLeafDark : kLeafLight));
+  }
+  return m.flat();
+}
+
+MeshData makeConiferFar(float h) {
+  MeshData cone = makeCylinder(h * 0.26f, 0.0f, h * 0.85f, 4, false);
+  cone.transform(trs({0, h * 0.15f, 0}));
+  return painted(cone, kLeafDark).flat();
+}
+
+MeshData makeBroadleafFar(float h) {
+  MeshData m = painted(makeCylinder(h * 0.05f, h * 0.03f, h * 0.55f, 3, false), kWood);
+  MeshData crown = makeEllipsoid(glm::vec3(h * 0.3f, h * 0.25f, h * 0.3f), 2, 5);
+  crown.transform(trs({0, h * 0.72f, 0}));
+  m.append(painted(crown, kLeafLight));
+  return m.flat();
+}
+
+MeshData makeBlobFar(float s, int cell) {
+  MeshData m = makeEllipsoid(glm::vec3(s * 0.5f, s * 0.4f, s * 0.5f), 3, 5);
+  m.transform(trs({0, s * 0.3f, 0}));
+  return painted(m, cell).flat();
+}
+
 MeshData makeRock(Rng& rng, float s) {
   MeshData m = makeEllipsoid({s * rng.range(0.8f, 1.2f), s * rng.range(0.5f, 0.8f), s * rng.range(0.8f, 1.2f)}, 4, 6);
   jitter(m, rng, s * 0.35f);

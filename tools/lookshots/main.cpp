@@ -3,7 +3,7 @@
 //   start.png         the first view at the player start
 //   vista_forest.png  from the hillside above the lake, looking across it
 //   vista_snow.png    the same vista with the snow look on the landscape
-//   scope_150m.png    through a scope's field of view at an animal about 150 m away
+//   scope_150m.png    through a scope's field of view from the player at the animal nearest 150 m
 //   rifle.png         the rifle in the player's hands, close
 #include <spdlog/spdlog.h>
 
@@ -16,13 +16,22 @@
 
 #include <nlohmann/json.hpp>
 
+#include "animals/AnimalTypes.h"
+#include "damage/DamageTypes.h"
+#include "effects/EffectsTypes.h"
+#include "hud/HudTypes.h"
+#include "hud/HudWidgetTypes.h"
 #include "level/LevelTypes.h"
+#include "menus/MenuTypes.h"
+#include "services/ServiceTypes.h"
+#include "hud/brenk_GamePlay_UI_Handler.h"
 #include "level/brenk_LevelsContoller.h"
 #include "platform/app/AppSession.h"
 #include "platform/app/EngineTypes.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 #include "platform/core/Time.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/physics/Terrain.h"
@@ -36,7 +45,6 @@
 #include "platform/render/Screen.h"
 #include "platform/scene/ContentRoots.h"
 #include "state/GlobalScripts.h"
-#include "animals/AnimalTypes.h"
 #include "weapon/FPSController.h"
 #include "weapon/Gun.h"
 #include "weapon/GunHanddle.h"
@@ -148,6 +156,8 @@ void SnowLook() {
 
 int Run(Shots& shots, const fs::path& out) {
     shots.Frames(2);
+    // The objective panel's OK, as the player would press it.
+    if (auto* ui = game::brenk_GamePlay_UI_Handler::instance.get()) ui->OnObjectiveOk();
     Time::timeScale = 1.f;
     game::GlobalScripts::GameStarted = true;
     shots.Frames(30);
@@ -169,9 +179,10 @@ int Run(Shots& shots, const fs::path& out) {
 
     Lake lake;
     if (!ReadLake(lake)) return Fail("terrain/terrain.json names no lake");
-    const Vector3 eyeXZ = lake.centre + Vector3(-1.7f, 0, 2.1f) * lake.radius;
-    const Vector3 eye(eyeXZ.x, Ground(eyeXZ.x, eyeXZ.z) + 14.f, eyeXZ.z);
-    const Vector3 at = lake.centre + Vector3(0.6f, 0, -0.6f) * lake.radius;
+    // From the slope above the lake's north-west shore, over the water to the far hills.
+    const Vector3 eyeXZ = lake.centre + Vector3(-1.9f, 0, 1.5f) * lake.radius;
+    const Vector3 eye(eyeXZ.x, Ground(eyeXZ.x, eyeXZ.z) + 30.f, eyeXZ.z);
+    const Vector3 at = lake.centre + Vector3(0.8f, 0, -0.9f) * lake.radius;
     {
         Pose pose;
         pose.Look(eye, at, 60.f);
@@ -179,27 +190,37 @@ int Run(Shots& shots, const fs::path& out) {
         if (!shots.Write(out / "vista_forest.png")) return 1;
     }
 
-    // An animal about 150 m away, seen through a 4x-zoom field of view from the ground.
+    // The placed animal nearest 150 m from the player, through a scope's narrow field of view
+    // from the player's eye (the rifle in the hands put away for the picture).
     {
         auto* level = game::brenk_LevelsContoller::instance.get();
+        const Vector3 from = fps->FPSCamera->transform()->position();
         GameObject* animal = nullptr;
+        float best = 1e9f;
         if (level)
             for (const auto& a : level->Animals)
-                if (GameObject* g = a.get()) {
-                    animal = g;
-                    break;
-                }
+                if (GameObject* g = a.get())
+                    if (std::abs(Distance(g->transform()->position(), from) - 150.f) < best) {
+                        best = std::abs(Distance(g->transform()->position(), from) - 150.f);
+                        animal = g;
+                    }
         if (!animal) return Fail("the level placed no animal");
-        const Vector3 p = animal->transform()->position();
-        const Vector3 from = fps->FPSCamera->transform()->position();
-        Vector3 d = p - from;
-        d.y = 0;
-        d = Normalized(d);
-        const Vector3 e = p - d * 150.f;
+        const Vector3 p = animal->transform()->position() + Vector3(0, 0.8f, 0);
+        spdlog::info("lookshots: scope on {} at {:.0f} m", animal->name(), Distance(p, from));
+        std::vector<Ref<MeshRenderer>> held;
+        for (MeshRenderer* r : fps->FPSCamera->gameObject()->GetComponentsInChildren<MeshRenderer>())
+            if (r->enabled()) {
+                held.emplace_back(r);
+                r->SetEnabled(false);
+            }
         Pose pose;
-        pose.Look(Vector3(e.x, Ground(e.x, e.z) + 1.6f, e.z), p + Vector3(0, 0.8f, 0), 4.f);
+        // An animal of a few metres fills a good part of the picture.
+        pose.Look(from, p, 2.f * Mathf::Rad2Deg * std::atan(5.f / Distance(p, from)));
         shots.Frames(2);
-        if (!shots.Write(out / "scope_150m.png")) return 1;
+        const bool ok = shots.Write(out / "scope_150m.png");
+        for (auto& r : held)
+            if (r) r->SetEnabled(true);
+        if (!ok) return 1;
     }
 
     SnowLook();
@@ -233,7 +254,13 @@ int main(int argc, char** argv) {
     RegisterEngineTypes();
     game::RegisterLevelTypes();
     game::RegisterWeaponTypes();
+    game::RegisterDamageTypes();
     game::RegisterAnimalTypes();
+    game::RegisterEffectsTypes();
+    game::RegisterHudWidgetTypes();
+    game::RegisterServiceTypes();
+    game::RegisterHudTypes();
+    game::RegisterMenuTypes();
     game::GlobalScripts::CurrLevelIndex = 0;
 
     std::string error;

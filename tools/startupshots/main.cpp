@@ -4,7 +4,9 @@
 //   consent_ticked.png  the same after the tick box was pressed
 //   splash.png          a later start's splash
 //   loader.png          the start-up loader with its percentage
+//   main_menu.png       the main menu with the rewarded-video button and the cross-promotion icon
 //   rewarded_video.png  the rewarded-video panel over the main menu, pressed through its button
+//   privacy.png         the menu's privacy panel with the outbound links and the consent switch
 #include <spdlog/spdlog.h>
 
 #include <chrono>
@@ -34,7 +36,15 @@
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
+#include "animals/AnimalTypes.h"
+#include "damage/DamageTypes.h"
+#include "effects/EffectsTypes.h"
+#include "hud/HudTypes.h"
+#include "hud/HudWidgetTypes.h"
+#include "level/LevelTypes.h"
+#include "menus/MenuTypes.h"
 #include "services/ServiceTypes.h"
+#include "weapon/WeaponTypes.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -132,7 +142,8 @@ bool Run(Shots& shots) {
     shots.Frames(60);
     if (!shots.Write("loader.png")) return false;
     if (!shots.FramesUntil([] { return Scene() == "brenk_Main_menu"; }, 600)) return false;
-    shots.Frames(10);
+    shots.Frames(30);
+    if (!shots.Write("main_menu.png")) return false;
 
     if (!shots.Click(GameObject::Find("RewardedVideoButton"))) {
         spdlog::error("startupshots: the main menu has no rewarded-video button");
@@ -143,7 +154,15 @@ bool Run(Shots& shots) {
         spdlog::error("startupshots: the rewarded video did not start");
         return false;
     }
-    return shots.Write("rewarded_video.png");
+    if (!shots.Write("rewarded_video.png")) return false;
+    shots.Frames(300);  // the clip plays to its end
+
+    if (!shots.Click(GameObject::Find("PrivacyButton"))) {
+        spdlog::error("startupshots: the main menu has no privacy button");
+        return false;
+    }
+    shots.Frames(30);
+    return shots.Write("privacy.png");
 }
 
 int Fail(const std::string& why) {
@@ -169,8 +188,17 @@ int main(int argc, char** argv) {
     fs::create_directories(data, ec);
     if (ec) return Fail("cannot create " + data.string() + ": " + ec.message());
 
+    // The main menu's backdrop holds scenery of the levels, so every game folder registers.
     RegisterEngineTypes();
+    game::RegisterLevelTypes();
+    game::RegisterWeaponTypes();
+    game::RegisterDamageTypes();
+    game::RegisterAnimalTypes();
+    game::RegisterEffectsTypes();
+    game::RegisterHudWidgetTypes();
     game::RegisterServiceTypes();
+    game::RegisterHudTypes();
+    game::RegisterMenuTypes();
     std::string error;
     auto context = GpuContext::createOffscreen(kWidth, kHeight, error);
     if (!context) return Fail(error);

@@ -11,6 +11,7 @@
 namespace platform {
 
 class Engine;
+class FrameJournal;
 class KeyValueStore;
 class SceneManager;
 
@@ -20,6 +21,8 @@ struct SessionOptions {
     std::vector<std::filesystem::path> contentRoots;  // empty keeps the current ones
     std::function<void()> beforeLoad;  // e.g. statics a scene reads at creation
     std::function<void()> afterLoad;   // runs once the first scene is created
+    bool memoryStore = false;          // saved progress lives in memory only (replays)
+    std::shared_ptr<FrameJournal> journal;  // records or replays the run; started before the scene loads
 };
 
 class AppSession {

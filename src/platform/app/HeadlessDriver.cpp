@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/app/AppSession.h"
+#include "platform/app/FrameJournal.h"
 #include "platform/core/Engine.h"
 #include "platform/core/LogCapture.h"
 #include "platform/device/UrlOpener.h"
@@ -15,12 +16,19 @@ HeadlessSummary HeadlessDriver::Run(const HeadlessOptions& o) {
     LogCapture log;
     UrlOpener::SetMode(UrlOpener::Mode::Record);  // nothing leaves the machine in a headless run
     {
-        AppSession session({o.scene, o.dataDir, o.contentRoots, o.beforeLoad, o.afterLoad});
+        AppSession session({o.scene, o.dataDir, o.contentRoots, o.beforeLoad, o.afterLoad, o.memoryStore, o.journal});
         s.sceneLoaded = session.sceneLoaded();
         if (s.sceneLoaded) {
             Engine& engine = session.engine();
-            for (int i = 0; i < o.frames; ++i) engine.Frame(o.dt);
-            s.frames = o.frames;
+            FrameJournal* journal = o.journal.get();
+            const int frames = journal && journal->replaying() ? journal->frameCount() : o.frames;
+            int i = 0;
+            for (; i < frames && !(journal && journal->finished()); ++i) {
+                engine.Frame(journal ? journal->BeforeFrame(o.dt) : o.dt);
+                if (journal) journal->AfterFrame(engine);
+            }
+            s.frames = i;
+            if (journal) s.departure = journal->departure();
             s.realSeconds = Time::realtimeSinceStartup;
             s.gameSeconds = Time::time;
             s.objects = engine.objects().size();
@@ -33,6 +41,7 @@ HeadlessSummary HeadlessDriver::Run(const HeadlessOptions& o) {
 
 std::string HeadlessDriver::Describe(const HeadlessSummary& s) {
     if (!s.sceneLoaded) return fmt::format("headless: the scene was refused ({} errors)", s.errors);
+    if (!s.departure.empty()) return fmt::format("headless: {} (after {} frames)", s.departure, s.frames);
     return fmt::format("headless: scene \"{}\", {} frames, {:.2f} s real, {:.2f} s game time, {} objects, {} errors",
                        s.finalScene, s.frames, s.realSeconds, s.gameSeconds, s.objects, s.errors);
 }

@@ -2,10 +2,13 @@
 // Runs a scene without a window, GPU or sound device, on a clock of fixed frame steps.
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace platform {
+
+class FrameJournal;
 
 struct HeadlessOptions {
     std::string scene;                 // scene name (scenes/<name>.json)
@@ -14,6 +17,8 @@ struct HeadlessOptions {
     std::filesystem::path dataDir;     // saved progress; empty = the user's data folder
     std::vector<std::filesystem::path> contentRoots;
     std::function<void()> beforeLoad, afterLoad;  // as in SessionOptions
+    bool memoryStore = false;
+    std::shared_ptr<FrameJournal> journal;  // a replay runs its recorded frames instead of `frames`
 };
 
 struct HeadlessSummary {
@@ -23,6 +28,7 @@ struct HeadlessSummary {
     size_t objects = 0;
     size_t errors = 0;
     std::string finalScene;
+    std::string departure;  // a replay that left its recording: where
 };
 
 class HeadlessDriver {

@@ -2,6 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include <fmt/format.h>
+
+#include "platform/app/FrameJournal.h"
 #include "platform/core/Engine.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/render/GpuContext.h"
@@ -40,10 +43,22 @@ int OffscreenApp::Run(const OffscreenOptions& o) {
         if (!session.sceneLoaded()) {
             code = 1;
         } else {
-            for (int i = 0; i < std::max(1, o.frames); ++i) {
-                session.engine().Frame(o.dt);
+            FrameJournal* journal = o.session.journal.get();
+            const int frames = journal && journal->replaying() ? journal->frameCount() : std::max(1, o.frames);
+            if (!o.framesDir.empty()) std::filesystem::create_directories(o.framesDir);
+            for (int i = 0; i < frames && !(journal && journal->finished()); ++i) {
+                session.engine().Frame(journal ? journal->BeforeFrame(o.dt) : o.dt);
+                if (journal) journal->AfterFrame(session.engine());
                 context->present();
+                if (o.framesDir.empty()) continue;
+                const auto file = o.framesDir / fmt::format("frame_{:06d}.png", i + 1);
+                if (!writePng(file.string(), renderer->readPixels(RenderTarget::screen()), error)) {
+                    spdlog::error("offscreen: {}", error);
+                    code = 1;
+                    break;
+                }
             }
+            if (journal && !journal->departure().empty()) code = 3;
             if (!o.screenshot.empty()) {
                 const ImageRgba8 image = renderer->readPixels(RenderTarget::screen());
                 if (!writePng(o.screenshot, image, error)) {

@@ -13,6 +13,7 @@ struct OffscreenOptions {
     int frames = 1;
     double dt = 1.0 / 60.0;
     std::string screenshot;  // PNG to write; empty writes nothing
+    std::filesystem::path framesDir;  // every frame as a numbered PNG here (frame_000001.png, ...)
 };
 
 class OffscreenApp {

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/app/FrameJournal.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/device/Application.h"
@@ -81,6 +82,7 @@ int WindowApp::Run(const WindowOptions& o) {
         } else {
             Engine& engine = session.engine();
             SteadyClock clock;
+            double lastNow = -1;
             bool fullscreen = o.fullscreen;
             const auto minFrame = o.maxFps > 0 ? std::chrono::duration<double>(1.0 / o.maxFps)
                                                : std::chrono::duration<double>(0.0);
@@ -107,7 +109,15 @@ int WindowApp::Run(const WindowOptions& o) {
                 SDL_GetWindowSize(window.get(), &windowWidth, &windowHeight);
                 InputSystem::SetScreenSize(Screen::width, Screen::height,
                                            static_cast<float>(Screen::width) / static_cast<float>(std::max(1, windowWidth)));
-                engine.Tick(clock);
+                if (FrameJournal* journal = o.session.journal.get()) {
+                    // A recorded run keeps the exact real seconds it was given.
+                    const double now = clock.Now();
+                    engine.Frame(journal->BeforeFrame(lastNow < 0 ? 0.0 : std::max(0.0, now - lastNow)));
+                    lastNow = now;
+                    journal->AfterFrame(engine);
+                } else {
+                    engine.Tick(clock);
+                }
                 InputSystem::ApplyCursorToSdl(window.get());
                 context->present();
                 if (minFrame.count() > 0) {

@@ -26,7 +26,13 @@ class FileRequest {
   static std::optional<std::filesystem::path> ToPath(std::string_view address);
 
   const std::string& Address() const { return address_; }
-  bool IsDone() const { return done_.load(std::memory_order_acquire); }
+  bool IsDone() const {
+    if (deterministic.load(std::memory_order_relaxed))
+      while (!done_.load(std::memory_order_acquire)) std::this_thread::yield();
+    return done_.load(std::memory_order_acquire);
+  }
+  // Replays need a file to arrive on the same frame every run: the first look then waits for it.
+  static inline std::atomic<bool> deterministic{false};
   // Empty on success; otherwise names the file and the reason.
   const std::string& Error() const;
   const std::vector<std::uint8_t>& Bytes() const;

@@ -405,6 +405,12 @@ bool KeyValueStore::SetString(std::string_view key, std::string_view value) {
   return Write(key, Value(std::string(value)));
 }
 
+void KeyValueStore::ForEach(
+    const std::function<void(const std::string& key, const std::int32_t* i, const std::string* s)>& f) const {
+  for (const auto& [key, value] : values_)
+    f(key, std::get_if<std::int32_t>(&value), std::get_if<std::string>(&value));
+}
+
 bool KeyValueStore::Write(std::string_view key, const Value& value) {
   if (!db_ && !folder_.empty()) TryOpen();
   if (!db_) {

@@ -67,6 +67,8 @@ class KeyValueStore {
   // Absent (or an int) reads "".
   std::string GetString(std::string_view key) const;
   bool HasKey(std::string_view key) const;
+  // Every key in key order, with its int or string value (a replay starts from these).
+  void ForEach(const std::function<void(const std::string& key, const std::int32_t* i, const std::string* s)>& f) const;
 
   // Largest string value; longer ones are refused with an error.
   static constexpr std::size_t kMaxValueBytes = 16u << 20;

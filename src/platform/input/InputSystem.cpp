@@ -7,6 +7,8 @@
 #include <SDL_video.h>
 #include <spdlog/spdlog.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <array>
 #include <bitset>
@@ -85,6 +87,11 @@ struct State {
     std::unordered_set<std::string> warned;
     ControlOutput controlOut;
     Vector3 acceleration{0, 0, 0};
+
+    // Recording: what reached the feed since the last frame, and what the last frame consumed.
+    bool recording = false;
+    nlohmann::json recordBuffer = nlohmann::json::array();
+    nlohmann::json recordedFrame = nlohmann::json::array();
     RumbleRequest lastRumble;
     int rumbleCount = 0;
 };
@@ -97,7 +104,34 @@ State& S() {
 
 const TouchTracker::Key kMouseFinger{TouchTracker::Source::Mouse, 0, 0};
 
-void Queue(Event e) { S().queue.push_back(std::move(e)); }
+// Every field, so a replay queues exactly the event that was recorded.
+nlohmann::json Encode(const Event& e) {
+    return {"q", static_cast<int>(e.kind), static_cast<int>(e.key), e.down, e.name, e.v.x, e.v.y, e.device,
+            e.fromController, e.axis, e.value};
+}
+
+void Record(nlohmann::json entry) {
+    if (S().recording) S().recordBuffer.push_back(std::move(entry));
+}
+
+void Queue(Event e) {
+    Record(Encode(e));
+    S().queue.push_back(std::move(e));
+}
+
+enum class TouchOp { Down, Move, Up, End };
+
+// A finger from outside (the platform or the feed): recorded, then handed to the tracker.
+void Finger(TouchOp op, TouchTracker::Key key, Vector2 p, bool canceled = false) {
+    Record({"t", static_cast<int>(op), static_cast<int>(key.source), key.device, key.id, p.x, p.y, canceled});
+    auto& t = S().touches;
+    switch (op) {
+    case TouchOp::Down: t.Down(key, p); break;
+    case TouchOp::Move: t.Move(key, p); break;
+    case TouchOp::Up: t.Up(key, p, canceled); break;
+    case TouchOp::End: t.End(key, canceled); break;
+    }
+}
 
 Event KeyEvent(KeyCode key, bool down, int64_t device = 0, bool fromController = false) {
     Event e{Event::Kind::Key};
@@ -367,12 +401,7 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
         }
         TouchTracker::Key key{TouchTracker::Source::Platform, e.tfinger.touchId, e.tfinger.fingerId};
         Vector2 p{e.tfinger.x * static_cast<float>(s.width), (1.f - e.tfinger.y) * static_cast<float>(s.height)};
-        if (e.type == SDL_FINGERDOWN)
-            s.touches.Down(key, p);
-        else if (e.type == SDL_FINGERMOTION)
-            s.touches.Move(key, p);
-        else
-            s.touches.Up(key, p);
+        Finger(e.type == SDL_FINGERDOWN ? TouchOp::Down : e.type == SDL_FINGERMOTION ? TouchOp::Move : TouchOp::Up, key, p);
         break;
     }
     case SDL_CONTROLLERAXISMOTION: {
@@ -433,6 +462,10 @@ void InputSystem::BeginFrame() { BeginFrame(Time::unscaledDeltaTime, Time::realt
 
 void InputSystem::BeginFrame(float dt, double now) {
     auto& s = S();
+    if (s.recording) {
+        s.recordedFrame = std::move(s.recordBuffer);
+        s.recordBuffer = nlohmann::json::array();
+    }
     s.down.reset();
     s.up.reset();
     s.mouseDelta = s.scroll = Vector2{0, 0};
@@ -542,10 +575,14 @@ void InputSystem::ReleaseButton(const std::string& name) {
     Queue(b);
 }
 
-void InputSystem::BeginTouch(int id, Vector2 position) { S().touches.Down({TouchTracker::Source::Virtual, 0, id}, position); }
-void InputSystem::MoveTouch(int id, Vector2 position) { S().touches.Move({TouchTracker::Source::Virtual, 0, id}, position); }
+void InputSystem::BeginTouch(int id, Vector2 position) {
+    Finger(TouchOp::Down, {TouchTracker::Source::Virtual, 0, id}, position);
+}
+void InputSystem::MoveTouch(int id, Vector2 position) {
+    Finger(TouchOp::Move, {TouchTracker::Source::Virtual, 0, id}, position);
+}
 void InputSystem::EndTouch(int id, bool canceled) {
-    S().touches.End({TouchTracker::Source::Virtual, 0, id}, canceled);
+    Finger(TouchOp::End, {TouchTracker::Source::Virtual, 0, id}, {0, 0}, canceled);
 }
 
 void InputSystem::SetControllerAxis(ControllerAxis axis, float value) {
@@ -581,12 +618,70 @@ void InputSystem::ClearAxisOverride(const std::string& name) { S().overrides.era
 void InputSystem::ClearAxisOverrides() { S().overrides.clear(); }
 void InputSystem::SetAcceleration(Vector3 g) { S().acceleration = g; }
 
+// --- recording and replay ------------------------------------------------------------------------
+
+void InputSystem::SetRecording(bool on) {
+    auto& s = S();
+    s.recording = on;
+    s.recordBuffer = nlohmann::json::array();
+    s.recordedFrame = nlohmann::json::array();
+}
+
+std::string InputSystem::RecordedFrameEvents() { return S().recordedFrame.dump(); }
+
+bool InputSystem::QueueRecordedEvents(const std::string& encoded, std::string& error) {
+    auto events = nlohmann::json::parse(encoded, nullptr, false);
+    if (!events.is_array()) {
+        error = "input events: expected a JSON array";
+        return false;
+    }
+    // Checked whole before any is queued, so a bad frame changes nothing.
+    auto valid = [](const nlohmann::json& e) {
+        if (!e.is_array() || e.empty() || !e[0].is_string()) return false;
+        if (e[0] == "q")
+            return e.size() == 11 && e[1].is_number_integer() && e[1].get<int>() >= 0 &&
+                   e[1].get<int>() <= static_cast<int>(Event::Kind::ReleaseAll) && e[2].is_number_integer() &&
+                   e[3].is_boolean() && e[4].is_string() && e[5].is_number() && e[6].is_number() &&
+                   e[7].is_number_integer() && e[8].is_boolean() && e[9].is_number_integer() && e[10].is_number();
+        if (e[0] == "t")
+            return e.size() == 8 && e[1].is_number_integer() && e[1].get<int>() >= 0 && e[1].get<int>() <= 3 &&
+                   e[2].is_number_integer() && e[2].get<int>() >= 0 && e[2].get<int>() <= 2 &&
+                   e[3].is_number_integer() && e[4].is_number_integer() && e[5].is_number() && e[6].is_number() &&
+                   e[7].is_boolean();
+        return false;
+    };
+    for (size_t i = 0; i < events.size(); ++i)
+        if (!valid(events[i])) {
+            error = "input events: entry " + std::to_string(i) + " is not a recorded event";
+            return false;
+        }
+    for (const auto& e : events) {
+        if (e[0] == "q") {
+            Event q{static_cast<Event::Kind>(e[1].get<int>())};
+            q.key = static_cast<KeyCode>(e[2].get<int>());
+            q.down = e[3].get<bool>();
+            q.name = e[4].get<std::string>();
+            q.v = Vector2{e[5].get<float>(), e[6].get<float>()};
+            q.device = e[7].get<int64_t>();
+            q.fromController = e[8].get<bool>();
+            q.axis = e[9].get<int>();
+            q.value = e[10].get<float>();
+            Queue(std::move(q));
+        } else {
+            TouchTracker::Key key{static_cast<TouchTracker::Source>(e[2].get<int>()), e[3].get<int64_t>(),
+                                  e[4].get<int64_t>()};
+            Finger(static_cast<TouchOp>(e[1].get<int>()), key, {e[5].get<float>(), e[6].get<float>()}, e[7].get<bool>());
+        }
+    }
+    return true;
+}
+
 // --- settings -----------------------------------------------------------------------------------------
 
 void InputSystem::SetMouseAsTouch(bool on) {
     auto& s = S();
     if (s.mouseAsTouch == on) return;
-    if (!on && s.touches.IsDown(kMouseFinger)) s.touches.End(kMouseFinger, true);
+    if (!on && s.touches.IsDown(kMouseFinger)) Finger(TouchOp::End, kMouseFinger, {0, 0}, true);
     s.mouseAsTouch = on;
 }
 

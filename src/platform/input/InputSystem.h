@@ -78,6 +78,15 @@ public:
     // Device acceleration in g; stays zero on desktop.
     static void SetAcceleration(Vector3 g);
 
+    // --- recording and replay ------------------------------------------------------------------
+    // While recording, every event that reaches the feed or comes from the platform is kept, frame
+    // by frame. (Axis overrides and acceleration are test settings, not events, and are not kept.)
+    static void SetRecording(bool on);
+    // The events the last BeginFrame consumed, encoded as text ("[]" when none).
+    static std::string RecordedFrameEvents();
+    // Queues one frame's recorded events for the next BeginFrame, as they first arrived. A malformed
+    // frame is refused whole with `error`.
+    static bool QueueRecordedEvents(const std::string& encoded, std::string& error);
     // --- output --------------------------------------------------------------------------------
     // Vibrates every connected controller that has motors; others are left alone. The last
     // request and the number of requests are kept for tests.

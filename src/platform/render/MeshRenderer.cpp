@@ -30,6 +30,12 @@ WorldBounds MeshRenderer::bounds() const {
   return WorldBounds::Transformed(world, b.min, b.max);
 }
 
+bool MeshRenderer::DrawsAt(glm::vec3 eye, const WorldBounds& b, float lensScale) const {
+  if (minDrawDistance <= 0.0f && maxDrawDistance <= 0.0f) return true;
+  const float d = glm::distance(eye, glm::clamp(eye, b.min, b.max)) * lensScale;
+  return d >= minDrawDistance && (maxDrawDistance <= 0.0f || d < maxDrawDistance);
+}
+
 void MeshRenderer::OnEnable() { RenderSystem::Of(*Engine::Current()).Add(this); }
 
 void MeshRenderer::OnDisable() {

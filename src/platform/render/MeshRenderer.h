@@ -28,6 +28,11 @@ class MeshRenderer : public Behaviour {
   std::vector<Asset<MaterialData>> materials;
   bool castShadows = true;
   bool receiveShadows = true;
+  // Drawn only while the camera is at least min and less than max metres from the bounds
+  // (0 max: no limit), as a 60-degree lens sees it: a zoomed lens brings far things near, so a
+  // scope still gets the near detail. Levels of detail are renderers with adjoining ranges.
+  float minDrawDistance = 0.0f;
+  float maxDrawDistance = 0.0f;
 
   const Asset<MaterialData>* material() const { return materials.empty() ? nullptr : &materials.front(); }
   void SetMaterial(Asset<MaterialData> m);
@@ -41,6 +46,9 @@ class MeshRenderer : public Behaviour {
   bool isVisible() const { return visible_; }
   // The mesh's box in world space (a point at the position without a mesh).
   WorldBounds bounds() const;
+  // Whether it draws for an eye at `eye` whose lens makes distances `lensScale` times as long
+  // (tan of half its field of view over tan 30 degrees).
+  bool DrawsAt(glm::vec3 eye, const WorldBounds& bounds, float lensScale) const;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -49,7 +57,9 @@ class MeshRenderer : public Behaviour {
     t.field("mesh", &MeshRenderer::mesh)
         .field("materials", &MeshRenderer::materials)
         .field("castShadows", &MeshRenderer::castShadows)
-        .field("receiveShadows", &MeshRenderer::receiveShadows);
+        .field("receiveShadows", &MeshRenderer::receiveShadows)
+        .field("minDrawDistance", &MeshRenderer::minDrawDistance)
+        .field("maxDrawDistance", &MeshRenderer::maxDrawDistance);
   }
 
  private:

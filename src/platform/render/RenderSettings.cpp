@@ -8,6 +8,8 @@ void RenderSettings::Reset() {
   fogColor = {0.5f, 0.5f, 0.5f, 1.0f};
   ambientLight = {0.2f, 0.2f, 0.2f, 1.0f};
   skybox = {};
+  toneMapping = false;
+  exposure = 1.0f;
 }
 
 }  // namespace platform

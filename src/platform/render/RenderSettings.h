@@ -15,6 +15,9 @@ class RenderSettings {
   static inline Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
   static inline Color ambientLight{0.2f, 0.2f, 0.2f, 1.0f};
   static inline Asset<MaterialData> skybox;  // a "skybox" material (cubemap "_Tex" or "_Cube")
+  // Linear lighting with a filmic tone curve (see Environment::toneMapping).
+  static inline bool toneMapping = false;
+  static inline float exposure = 1.0f;
 
   static void Reset();
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include <spdlog/spdlog.h>
 
@@ -80,6 +81,12 @@ void callWillRender(GameObject* go) {
 }
 
 glm::vec4 toVec(Color c) { return {c.r, c.g, c.b, c.a}; }
+
+// How much longer distances look through this camera's lens than through a 60-degree one.
+float LensScale(const Camera& cam) {
+  const float half = glm::radians(glm::clamp(cam.fieldOfView, 0.1f, 179.0f) * 0.5f);
+  return std::tan(half) / std::tan(glm::radians(30.0f));
+}
 
 }  // namespace
 
@@ -358,6 +365,8 @@ void RenderSystem::BeginGpuFrame(Renderer& r) {
   }
   env.quality = QualitySettings::pixelLightCount <= 0 ? 0 : QualitySettings::GetQualityLevel();
   env.time = static_cast<float>(Time::time);
+  env.toneMapping = RenderSettings::toneMapping;
+  env.exposure = RenderSettings::exposure;
   r.setEnvironment(env);
   DrawShadows();
 }
@@ -366,13 +375,14 @@ void RenderSystem::Cull(Camera& cam, const std::vector<Ref<MeshRenderer>>& candi
   const glm::mat4 view = cam.worldToCameraMatrix();
   const Planes planes = frustumPlanes(cam.projectionMatrix() * view);
   const glm::vec3 eye = cam.cameraPosition();
+  const float lens = LensScale(cam);
   for (const Ref<MeshRenderer>& ref : candidates) {
     MeshRenderer* r = ref.get();
     if (!r || !r->isActiveAndEnabled() || !r->mesh) continue;
     const int layer = r->gameObject()->layer();
     if (layer < 0 || layer > 31 || ((static_cast<std::uint32_t>(cam.cullingMask) >> layer) & 1u) == 0) continue;
     const WorldBounds b = r->bounds();
-    if (!intersects(planes, b)) continue;
+    if (!r->DrawsAt(eye, b, lens) || !intersects(planes, b)) continue;
     ++stats_.visible;
     bool transparent = false;
     for (const auto& m : r->materials)
@@ -423,9 +433,16 @@ void RenderSystem::DrawShadows() {
   // The map covers the ground around where the main camera looks.
   constexpr float kRadius = 40.0f;
   const glm::vec3 center = view->cameraPosition() + view->transform()->forward() * (kRadius * 0.5f);
-  r->beginShadowPass(sunShadowMatrix(env.sunDirection, center, kRadius), env.quality >= 5 ? 2048 : 1024);
+  const glm::mat4 lightViewProj = sunShadowMatrix(env.sunDirection, center, kRadius);
+  const Planes planes = frustumPlanes(lightViewProj);
+  const glm::vec3 eye = view->cameraPosition();
+  const float lens = LensScale(*view);
+  r->beginShadowPass(lightViewProj, env.quality >= 5 ? 2048 : 1024);
   for (MeshRenderer* mr : renderers_) {
     if (!mr->isActiveAndEnabled() || !mr->castShadows || !mr->mesh) continue;
+    // Only what falls inside the map casts, at the detail the main camera draws it with.
+    const WorldBounds b = mr->bounds();
+    if (!intersects(planes, b) || !mr->DrawsAt(eye, b, lens)) continue;
     const MeshHandle h = MeshFor(mr->mesh.ptr);
     if (!h) continue;
     const glm::mat4 model = mr->transform()->localToWorldMatrix();
@@ -453,6 +470,7 @@ void RenderSystem::DrawCamera(Camera& cam, std::vector<Visible>& visible) {
       if (RenderSettings::skybox) {
         setup.clear = ClearMode::Skybox;
         setup.skybox = &MaterialFor(RenderSettings::skybox.ptr);
+        setup.skyAfterOpaque = true;
       } else {
         setup.clear = ClearMode::SolidColor;
       }
@@ -472,6 +490,7 @@ void RenderSystem::DrawCamera(Camera& cam, std::vector<Visible>& visible) {
   for (const Visible& v : visible) {
     if (v.transparent && !opaqueDrawablesDone) {
       DrawDrawables(cam, view, false);
+      r.drawSky();
       opaqueDrawablesDone = true;
     }
     MeshRenderer* mr = v.renderer.get();
@@ -495,7 +514,10 @@ void RenderSystem::DrawCamera(Camera& cam, std::vector<Visible>& visible) {
       r.drawMesh(h, i, own, model);
     }
   }
-  if (!opaqueDrawablesDone) DrawDrawables(cam, view, false);
+  if (!opaqueDrawablesDone) {
+    DrawDrawables(cam, view, false);
+    r.drawSky();
+  }
   DrawDrawables(cam, view, true);
   r.endCamera();
   ApplyCameraEffects(cam, setup.target);

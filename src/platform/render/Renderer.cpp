@@ -17,10 +17,11 @@ namespace platform {
 
 namespace {
 
-enum class Kind { Lit, Unlit, Transparent, Thermal, Water, ScopeLens, Skybox, Ui, Particles, Unknown };
+enum class Kind { Lit, Terrain, Unlit, Transparent, Thermal, Water, ScopeLens, Skybox, Ui, Particles, Unknown };
 
 Kind kindOf(const std::string& shader) {
   if (shader == "lit") return Kind::Lit;
+  if (shader == "terrain") return Kind::Terrain;
   if (shader == "unlit") return Kind::Unlit;
   if (shader == "transparent") return Kind::Transparent;
   if (shader == "thermal") return Kind::Thermal;
@@ -36,6 +37,10 @@ Kind kindOf(const std::string& shader) {
 constexpr GLint kUnitMain = 0;
 constexpr GLint kUnitReflection = 1;
 constexpr GLint kUnitCube = 2;
+constexpr GLint kUnitDirt = 3;
+constexpr GLint kUnitRock = 4;
+constexpr GLint kUnitBump = 5;
+constexpr GLint kUnitMask = 6;
 constexpr GLint kUnitShadow = 7;
 
 constexpr GLuint kAttrModel = 4;
@@ -48,6 +53,7 @@ struct Program {
   GLint color = -1, glossiness = -1, emission = -1, brightness = -1;
   GLint distortion = -1, waveSpeed = -1, waveScale = -1, reflectColor = -1;
   GLint invViewProjRot = -1, tint = -1, exposure = -1, add = -1, additive = -1, proj = -1;
+  GLint toneMap = -1, toneExposure = -1, terrainSize = -1, detailScale = -1, dryColor = -1;
   std::uint64_t serial = 0;  // frame uniforms last set for this camera/environment serial
 
   void locate() {
@@ -60,12 +66,18 @@ struct Program {
     distortion = l("u_distortion"), waveSpeed = l("u_waveSpeed"), waveScale = l("u_waveScale");
     reflectColor = l("u_reflectColor"), invViewProjRot = l("u_invViewProjRot"), tint = l("u_tint");
     exposure = l("u_exposure"), add = l("u_add"), additive = l("u_additive"), proj = l("u_proj");
+    toneMap = l("u_toneMap"), toneExposure = l("u_toneExposure"), terrainSize = l("u_terrainSize");
+    detailScale = l("u_detailScale"), dryColor = l("u_dryColor");
     glUseProgram(id);
     glUniform1i(l("u_mainTex"), kUnitMain);
     glUniform1i(l("u_tex"), kUnitMain);
     glUniform1i(l("u_reflectionTex"), kUnitReflection);
     glUniform1i(l("u_cube"), kUnitCube);
     glUniform1i(l("u_shadowMap"), kUnitShadow);
+    glUniform1i(l("u_dirtTex"), kUnitDirt);
+    glUniform1i(l("u_rockTex"), kUnitRock);
+    glUniform1i(l("u_bumpTex"), kUnitBump);
+    glUniform1i(l("u_maskTex"), kUnitMask);
   }
 };
 
@@ -79,12 +91,14 @@ struct GpuMesh {
 struct GpuTexture {
   GLuint id = 0;
   glm::ivec2 size{0};
+  std::int64_t bytes = 0;  // with its mip chain
   bool ownedByRenderTexture = false;
 };
 
 struct GpuCubemap {
   GLuint id = 0;
   int size = 0;
+  std::int64_t bytes = 0;
 };
 
 struct GpuRenderTexture {
@@ -170,7 +184,7 @@ void setMat4(GLint loc, const glm::mat4& m) {
 }  // namespace
 
 struct Renderer::Impl {
-  Program lit, unlit, thermal, water, scope, error, shadow, skybox, tint, particle, ui;
+  Program lit, terrain, unlit, thermal, water, scope, error, shadow, skybox, tint, particle, ui;
 
   std::uint32_t nextId = 1;
   std::unordered_map<std::uint32_t, GpuMesh> meshes;
@@ -178,11 +192,13 @@ struct Renderer::Impl {
   std::unordered_map<std::uint32_t, GpuCubemap> cubemaps;
   std::unordered_map<std::uint32_t, GpuRenderTexture> renderTextures;
 
-  GLuint whiteTex = 0, blackCube = 0, dummyShadow = 0;
+  GLuint whiteTex = 0, flatNormalTex = 0, blackCube = 0, dummyShadow = 0;
   GLuint emptyVao = 0, instanceVbo = 0, dynVao = 0, dynVbo = 0, uiVao = 0, uiVbo = 0;
 
   // Current camera.
   bool inCamera = false;
+  const Material* pendingSky = nullptr;  // drawn by drawSky() or endCamera()
+  glm::mat4 skyRot{1.0f}, skyProj{1.0f};
   glm::mat4 view{1}, viewProj{1};
   glm::vec3 cameraPos{0};
   std::uint64_t serial = 1;
@@ -215,6 +231,7 @@ struct Renderer::Impl {
     switch (k) {
       case Kind::Lit:
       case Kind::Transparent: return lit;
+      case Kind::Terrain: return terrain;
       case Kind::Unlit:
       case Kind::Ui: return unlit;
       case Kind::Thermal: return thermal;
@@ -248,6 +265,7 @@ std::unique_ptr<Renderer> Renderer::create(GpuContext& context, std::string& err
   Impl& m = *r->impl_;
   namespace s = shader_src;
   const bool ok = link(m.lit, "lit", s::kMeshVertex, s::kLitFragment, error) &&
+                  link(m.terrain, "terrain", s::kMeshVertex, s::kTerrainFragment, error) &&
                   link(m.unlit, "unlit", s::kMeshVertex, s::kUnlitFragment, error) &&
                   link(m.thermal, "thermal", s::kMeshVertex, s::kThermalFragment, error) &&
                   link(m.water, "water", s::kMeshVertex, s::kWaterFragment, error) &&
@@ -265,6 +283,13 @@ std::unique_ptr<Renderer> Renderer::create(GpuContext& context, std::string& err
   glGenTextures(1, &m.whiteTex);
   glBindTexture(GL_TEXTURE_2D, m.whiteTex);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  const std::uint8_t flat[4] = {128, 128, 255, 255};
+  glGenTextures(1, &m.flatNormalTex);
+  glBindTexture(GL_TEXTURE_2D, m.flatNormalTex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, flat);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
@@ -334,11 +359,11 @@ Renderer::~Renderer() {
     glDeleteRenderbuffers(1, &rt.depth);
   }
   for (auto& [id, ft] : m.fontTextures) glDeleteTextures(1, &ft.id);
-  for (Program* p : {&m.lit, &m.unlit, &m.thermal, &m.water, &m.scope, &m.error, &m.shadow, &m.skybox, &m.tint,
+  for (Program* p : {&m.lit, &m.terrain, &m.unlit, &m.thermal, &m.water, &m.scope, &m.error, &m.shadow, &m.skybox, &m.tint,
                      &m.particle, &m.ui})
     if (p->id) glDeleteProgram(p->id);
-  GLuint texs[] = {m.whiteTex, m.blackCube, m.dummyShadow, m.shadowTex};
-  glDeleteTextures(4, texs);
+  GLuint texs[] = {m.whiteTex, m.flatNormalTex, m.blackCube, m.dummyShadow, m.shadowTex};
+  glDeleteTextures(5, texs);
   if (m.shadowFbo) glDeleteFramebuffers(1, &m.shadowFbo);
   GLuint vaos[] = {m.emptyVao, m.dynVao, m.uiVao};
   glDeleteVertexArrays(3, vaos);
@@ -397,6 +422,34 @@ int Renderer::submeshCount(MeshHandle h) const {
   return it == impl_->meshes.end() ? 0 : static_cast<int>(it->second.submeshes.size());
 }
 
+namespace {
+
+// Levels 1.. of a mip chain, box-filtered on the CPU where the texture is made: the GL's own
+// mip generation can stall a software rasterizer for a tenth of a second the first time.
+void uploadMips(GLenum target, int width, int height, const std::vector<std::uint8_t>& level0) {
+  std::vector<std::uint8_t> src = level0, dst;
+  int w = width, h = height;
+  for (int level = 1; w > 1 || h > 1; ++level) {
+    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    dst.assign(static_cast<std::size_t>(nw) * nh * 4, 0);
+    for (int y = 0; y < nh; ++y)
+      for (int x = 0; x < nw; ++x)
+        for (int c = 0; c < 4; ++c) {
+          const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+          const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+          auto at = [&](int xx, int yy) { return static_cast<int>(src[(static_cast<std::size_t>(yy) * w + xx) * 4 + c]); };
+          dst[(static_cast<std::size_t>(y) * nw + x) * 4 + c] =
+              static_cast<std::uint8_t>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+        }
+    glTexImage2D(target, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, dst.data());
+    src.swap(dst);
+    w = nw;
+    h = nh;
+  }
+}
+
+}  // namespace
+
 TextureHandle Renderer::createTexture(const RenderImage& img, TextureOptions opt, std::string_view label) {
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
@@ -435,11 +488,13 @@ TextureHandle Renderer::createTexture(const RenderImage& img, TextureOptions opt
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
       break;
     case TextureFilter::Trilinear:
-      glGenerateMipmap(GL_TEXTURE_2D);
+      uploadMips(GL_TEXTURE_2D, img.width, img.height, flipped);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
       break;
   }
+  t.bytes = static_cast<std::int64_t>(img.width) * img.height * 4;
+  if (opt.filter == TextureFilter::Trilinear) t.bytes = t.bytes * 4 / 3;
   const std::uint32_t id = impl_->nextId++;
   impl_->textures.emplace(id, t);
   return TextureHandle{id};
@@ -472,13 +527,15 @@ CubemapHandle Renderer::createCubemap(const RenderCubemapData& c, std::string_vi
   for (int f = 0; f < 6; ++f)
     glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  c.faces[f].pixels.data());
-  glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
+  for (int f = 0; f < 6; ++f)
+    uploadMips(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, size, size, c.faces[f].pixels);
   glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
   glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
+  g.bytes = static_cast<std::int64_t>(size) * size * 4 * 6 * 4 / 3;
   const std::uint32_t id = impl_->nextId++;
   impl_->cubemaps.emplace(id, g);
   return CubemapHandle{id};
@@ -564,6 +621,15 @@ void Renderer::destroy(MeshHandle h) {
   glDeleteBuffers(4, it->second.vbo);
   glDeleteBuffers(1, &it->second.ibo);
   impl_->meshes.erase(it);
+}
+
+std::int64_t Renderer::textureBytes() const {
+  const Impl& m = *impl_;
+  std::int64_t sum = static_cast<std::int64_t>(m.shadowRes) * m.shadowRes * 4;
+  for (const auto& [id, t] : m.textures) sum += t.bytes;
+  for (const auto& [id, c] : m.cubemaps) sum += c.bytes;
+  for (const auto& [id, rt] : m.renderTextures) sum += static_cast<std::int64_t>(rt.size.x) * rt.size.y * 8;
+  return sum;
 }
 
 void Renderer::destroy(TextureHandle h) {
@@ -665,6 +731,8 @@ void setFrameUniforms(Program& p, Renderer::Impl& m, const Environment& env) {
   setFloat(p.time, env.time);
   setInt(p.shadowOn, (m.shadowValid && env.quality >= 4) ? 1 : 0);
   setMat4(p.shadowMatrix, m.shadowMatrix);
+  setInt(p.toneMap, env.toneMapping ? 1 : 0);
+  setFloat(p.toneExposure, env.exposure);
 }
 
 }  // namespace
@@ -780,6 +848,38 @@ void Renderer::clearShadows() {
   ++impl_->serial;
 }
 
+namespace {
+
+// The skybox as a full-screen triangle at the far plane; `depthTested` draws it only where the
+// depth buffer is still clear (after the opaque pass), which spares the covered pixels.
+void drawSkyNow(Renderer::Impl& m, const Material& sky, bool depthTested, RenderStats& stats) {
+  CubemapHandle cube = sky.getCubemap("_Tex");
+  if (!cube) cube = sky.getCubemap("_Cube");
+  if (depthTested) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(m.skybox.id);
+  setMat4(m.skybox.invViewProjRot, glm::inverse(m.skyProj * m.skyRot));
+  setVec4(m.skybox.tint, sky.getColor("_Tint", glm::vec4(1.0f)));
+  setFloat(m.skybox.exposure, sky.getFloat("_Exposure", 1.0f));
+  glActiveTexture(GL_TEXTURE0 + kUnitCube);
+  glBindTexture(GL_TEXTURE_CUBE_MAP, m.cubemap(cube));
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(m.emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats.drawCalls;
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+}
+
+}  // namespace
+
 void Renderer::beginCamera(const CameraSetup& cam) {
   Impl& m = *impl_;
   if (m.inUi) endUi();
@@ -812,25 +912,11 @@ void Renderer::beginCamera(const CameraSetup& cam) {
     case ClearMode::Nothing: break;
   }
   if (cam.clear == ClearMode::Skybox && !sky) m.warnOnce("skybox clear without a skybox material: solid colour used");
-  if (sky) {
-    CubemapHandle cube = sky->getCubemap("_Tex");
-    if (!cube) cube = sky->getCubemap("_Cube");
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glUseProgram(m.skybox.id);
-    const glm::mat4 rotOnly = glm::mat4(glm::mat3(cam.view));
-    setMat4(m.skybox.invViewProjRot, glm::inverse(cam.projection * rotOnly));
-    setVec4(m.skybox.tint, sky->getColor("_Tint", glm::vec4(1.0f)));
-    setFloat(m.skybox.exposure, sky->getFloat("_Exposure", 1.0f));
-    glActiveTexture(GL_TEXTURE0 + kUnitCube);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, m.cubemap(cube));
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(m.emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.drawCalls;
-  }
+  m.skyRot = glm::mat4(glm::mat3(cam.view));
+  m.skyProj = cam.projection;
+  m.pendingSky = nullptr;
+  if (sky && cam.skyAfterOpaque) m.pendingSky = sky;  // only where nothing opaque covers it
+  else if (sky) drawSkyNow(m, *sky, false, stats_);
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
@@ -887,6 +973,19 @@ void applyMaterial(Renderer::Impl& m, Program& p, Kind k, const Material& mat) {
   if (k == Kind::ScopeLens) {
     glActiveTexture(GL_TEXTURE0 + kUnitCube);
     glBindTexture(GL_TEXTURE_CUBE_MAP, m.cubemap(mat.getCubemap("_Cube")));
+  }
+  if (k == Kind::Terrain) {
+    setFloat(p.terrainSize, std::max(1.0f, mat.getFloat("_TerrainSize", 1000.0f)));
+    setFloat(p.detailScale, mat.getFloat("_DetailScale", 1.0f / 6.0f));
+    setVec4(p.dryColor, mat.getColor("_DryColor", glm::vec4(1.0f)));
+    const std::pair<GLint, const char*> layers[] = {
+        {kUnitDirt, "_DirtTex"}, {kUnitRock, "_RockTex"}, {kUnitBump, "_BumpMap"}, {kUnitMask, "_MaskTex"}};
+    for (const auto& [unit, name] : layers) {
+      glActiveTexture(GL_TEXTURE0 + unit);
+      const TextureHandle t = mat.getTexture(name);
+      // No normal map means a flat one; no mask means moist grass without paths.
+      glBindTexture(GL_TEXTURE_2D, t ? m.texture(t) : unit == kUnitBump ? m.flatNormalTex : m.texture(t));
+    }
   }
   glActiveTexture(GL_TEXTURE0);
 }
@@ -1008,7 +1107,16 @@ void Renderer::drawParticles(std::span<const Particle> particles, const Material
   drawDynamic(m, env_, material, GL_TRIANGLES, stats_);
 }
 
+void Renderer::drawSky() {
+  Impl& m = *impl_;
+  if (!m.inCamera || !m.pendingSky) return;
+  const Material* sky = m.pendingSky;
+  m.pendingSky = nullptr;
+  drawSkyNow(m, *sky, true, stats_);
+}
+
 void Renderer::endCamera() {
+  drawSky();
   impl_->inCamera = false;
   glBindVertexArray(0);
   glDisable(GL_BLEND);

@@ -34,6 +34,10 @@ struct Environment {
   // 0: per-vertex light; 1: per-pixel; 2+: specular; 4: shadow map; 5: soft shadows.
   int quality = 3;
   float time = 0.0f;  // seconds, for water motion
+  // Lit and terrain shaders treat textures as display colours, light them in linear light and
+  // bring them back through a filmic curve scaled by `exposure`; fog also brightens toward the sun.
+  bool toneMapping = false;
+  float exposure = 1.0f;
 };
 
 struct CameraSetup {
@@ -45,6 +49,9 @@ struct CameraSetup {
   glm::mat4 projection{1.0f};
   bool invertCulling = false;          // for mirrored (reflection) cameras
   const Material* skybox = nullptr;    // ClearMode::Skybox: a "skybox" material (cubemap "_Tex")
+  // Draw the skybox at drawSky() (or endCamera) only where the opaque draws left the depth clear,
+  // instead of over the whole viewport at once; the caller draws transparent things after drawSky().
+  bool skyAfterOpaque = false;
 };
 
 class Renderer {
@@ -97,6 +104,8 @@ class Renderer {
   // A camera-facing ribbon through the points (line renderers, trails).
   void drawLine(std::span<const LinePoint> points, const Material& material);
   void drawParticles(std::span<const Particle> particles, const Material& material);
+  // The skybox of a camera begun with skyAfterOpaque (nothing otherwise); endCamera calls it too.
+  void drawSky();
   void endCamera();
 
   // Full-screen colour tint: every pixel becomes pixel * multiply + add.
@@ -124,6 +133,8 @@ class Renderer {
   ImageRgba8 readPixels(RenderTarget target);
 
   RenderStats stats() const { return stats_; }
+  // GPU memory of every texture, cubemap (mip chains included), render texture and the shadow map.
+  std::int64_t textureBytes() const;
 
   struct Impl;  // GL state, internal to Renderer.cpp
 

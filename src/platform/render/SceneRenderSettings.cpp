@@ -11,6 +11,8 @@ void SceneRenderSettings::Awake() {
   RenderSettings::fogColor = fogColor;
   RenderSettings::ambientLight = ambientLight;
   RenderSettings::skybox = skybox;
+  RenderSettings::toneMapping = toneMapping;
+  RenderSettings::exposure = exposure;
   if (qualityLevel >= 0) QualitySettings::SetQualityLevel(qualityLevel);
 }
 

@@ -18,6 +18,8 @@ class SceneRenderSettings : public Component {
   Color ambientLight{0.2f, 0.2f, 0.2f, 1.0f};
   Asset<MaterialData> skybox;
   int qualityLevel = -1;  // -1 keeps the current level
+  bool toneMapping = false;
+  float exposure = 1.0f;
 
   void Awake() override;
 
@@ -27,7 +29,9 @@ class SceneRenderSettings : public Component {
         .field("fogColor", &SceneRenderSettings::fogColor)
         .field("ambientLight", &SceneRenderSettings::ambientLight)
         .field("skybox", &SceneRenderSettings::skybox)
-        .field("qualityLevel", &SceneRenderSettings::qualityLevel);
+        .field("qualityLevel", &SceneRenderSettings::qualityLevel)
+        .field("toneMapping", &SceneRenderSettings::toneMapping)
+        .field("exposure", &SceneRenderSettings::exposure);
   }
 };
 

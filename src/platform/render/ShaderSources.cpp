@@ -23,7 +23,10 @@ out vec3 v_vertexLight;
 void main() {
   vec4 world = a_model * vec4(a_position, 1.0);
   v_worldPos = world.xyz;
-  v_normal = normalize(transpose(inverse(mat3(a_model))) * a_normal);
+  // The inverse transpose from cofactors: three cross products instead of an inverse per vertex.
+  mat3 m = mat3(a_model);
+  mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+  v_normal = normalize(cof * a_normal) * sign(dot(m[0], cof[0]));
   v_uv = a_uv;
   v_color = a_color;
   gl_Position = u_viewProj * world;
@@ -31,6 +34,47 @@ void main() {
   v_vertexLight = u_ambient + u_sunColor * max(dot(v_normal, u_toSun), 0.0);
 }
 )";
+
+// With tone mapping on, the haze also brightens toward the sun (light scattered in the air
+// between the eye and far ground), so distant hills take the sky's colour near the sun.
+#define WS_FOG_COLOR                                                         \
+  "vec3 fogColor() {\n"                                                      \
+  "  if (u_toneMap == 0) return u_fogColor;\n"                               \
+  "  vec3 view = normalize(v_worldPos - u_cameraPos);\n"                     \
+  "  float toward = max(dot(view, u_toSun), 0.0);\n"                        \
+  "  toward *= toward * toward;\n"                                           \
+  "  return u_fogColor + u_sunColor * (0.22 * toward);\n"                     \
+  "}\n"
+
+// Textures are display colours: lit shaders take them to linear light (gamma 2, close enough and
+// far cheaper than a power per pixel), light them, and bring them back through a filmic curve
+// (Narkowicz's fit of ACES) so bright sun rolls off smoothly.
+#define WS_TONE_MAP                                                          \
+  "vec3 toLinear(vec3 c) { return u_toneMap != 0 ? c * c : c; }\n"        \
+  "vec3 toneMap(vec3 c) {\n"                                                 \
+  "  if (u_toneMap == 0) return c;\n"                                        \
+  "  vec3 x = max(c, vec3(0.0)) * u_toneExposure;\n"                         \
+  "  vec3 y = (x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14);\n"   \
+  "  return sqrt(clamp(y, 0.0, 1.0));\n"                                     \
+  "}\n"
+
+// Sun shadow lookup shared by the lit shaders.
+#define WS_SHADOW                                                            \
+  "uniform int u_shadowOn;\n uniform mat4 u_shadowMatrix;\n"                \
+  "uniform sampler2DShadow u_shadowMap;\n"                                   \
+  "float shadowFactor(vec3 n) {\n"                                           \
+  "  if (u_shadowOn == 0) return 1.0;\n"                                     \
+  "  vec4 s = u_shadowMatrix * vec4(v_worldPos + n * 0.05, 1.0);\n"          \
+  "  vec3 p = s.xyz / s.w * 0.5 + 0.5;\n"                                    \
+  "  if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;\n" \
+  "  float ref = p.z - 0.002;\n"                                             \
+  "  if (u_quality < 5) return texture(u_shadowMap, vec3(p.xy, ref));\n"     \
+  "  vec2 texel = 1.0 / vec2(textureSize(u_shadowMap, 0));\n"                \
+  "  float sum = 0.0;\n"                                                     \
+  "  for (int y = -1; y <= 1; ++y)\n"                                        \
+  "    for (int x = -1; x <= 1; ++x) sum += texture(u_shadowMap, vec3(p.xy + vec2(x, y) * texel, ref));\n" \
+  "  return sum / 9.0;\n"                                                    \
+  "}\n"
 
 #define WS_FRAGMENT_COMMON                                                   \
   "#version 330 core\n"                                                      \
@@ -42,34 +86,22 @@ void main() {
   "uniform vec3 u_toSun;\n uniform vec3 u_sunColor;\n uniform vec3 u_ambient;\n" \
   "uniform int u_quality;\n uniform float u_time;\n"                         \
   "uniform sampler2D u_mainTex;\n uniform vec4 u_color;\n"                   \
+  "uniform int u_toneMap;\n uniform float u_toneExposure;\n"             \
   "float fogFactor() {\n"                                                    \
   "  if (u_fogOn == 0) return 1.0;\n"                                        \
   "  float d = length(v_worldPos - u_cameraPos) * u_fogDensity;\n"          \
   "  return clamp(exp(-d * d), 0.0, 1.0);\n"                                 \
   "}\n"                                                                      \
-  "vec3 applyFog(vec3 c) { return mix(u_fogColor, c, fogFactor()); }\n"
+  WS_FOG_COLOR                                                               \
+  "vec3 applyFog(vec3 c) { return mix(fogColor(), c, fogFactor()); }\n"     \
+  WS_TONE_MAP
 
-const char* const kLitFragment = WS_FRAGMENT_COMMON R"(
+const char* const kLitFragment = WS_FRAGMENT_COMMON WS_SHADOW R"(
 uniform float u_glossiness;
 uniform vec4 u_emission;
-uniform int u_shadowOn;
-uniform mat4 u_shadowMatrix;
-uniform sampler2DShadow u_shadowMap;
-float shadowFactor(vec3 n) {
-  if (u_shadowOn == 0) return 1.0;
-  vec4 s = u_shadowMatrix * vec4(v_worldPos + n * 0.05, 1.0);
-  vec3 p = s.xyz / s.w * 0.5 + 0.5;
-  if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-  float ref = p.z - 0.002;
-  if (u_quality < 5) return texture(u_shadowMap, vec3(p.xy, ref));
-  vec2 texel = 1.0 / vec2(textureSize(u_shadowMap, 0));
-  float sum = 0.0;
-  for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x) sum += texture(u_shadowMap, vec3(p.xy + vec2(x, y) * texel, ref));
-  return sum / 9.0;
-}
 void main() {
   vec4 base = texture(u_mainTex, v_uv) * u_color * v_color;
+  base.rgb = toLinear(base.rgb);
   vec3 light;
   vec3 spec = vec3(0.0);
   if (u_quality <= 0) {
@@ -86,7 +118,51 @@ void main() {
     }
   }
   vec3 c = base.rgb * light + spec + u_emission.rgb;
-  o_color = vec4(applyFog(c), base.a);
+  o_color = vec4(applyFog(toneMap(c)), base.a);
+}
+)";
+
+// The ground: detail textures tiled in world space, blended by what the surface is. Steep ground
+// is rock, banks turn to earth, footpaths and the lake shore (the mask's g and b) are dirt, dry
+// ground (the mask's r is moisture) is a paler meadow. A tiling normal map roughens the light.
+const char* const kTerrainFragment = WS_FRAGMENT_COMMON WS_SHADOW R"(
+uniform float u_glossiness;
+uniform sampler2D u_dirtTex;
+uniform sampler2D u_rockTex;
+uniform sampler2D u_bumpTex;
+uniform sampler2D u_maskTex;
+uniform float u_terrainSize;
+uniform float u_detailScale;
+uniform vec4 u_dryColor;
+void main() {
+  vec2 uv = v_worldPos.xz * u_detailScale;
+  // The mask is coarse (metres a texel): its top level never shimmers and skips the level pick.
+  vec4 mask = textureLod(u_maskTex, v_worldPos.xz / u_terrainSize, 0.0);
+  vec3 n = normalize(v_normal);
+  float slope = 1.0 - n.y;
+  vec3 grass = texture(u_mainTex, uv).rgb;
+  vec3 c = mix(grass * u_dryColor.rgb, grass, smoothstep(0.15, 0.65, mask.r));
+  float dirtW = clamp(max(max(mask.g, mask.b), smoothstep(0.05, 0.12, slope) * 0.75), 0.0, 1.0);
+  if (dirtW > 0.0) c = mix(c, texture(u_dirtTex, uv * 1.3).rgb, dirtW);
+  float rockW = smoothstep(0.1, 0.2, slope);
+  if (rockW > 0.0) c = mix(c, texture(u_rockTex, vec2(uv.x + uv.y, v_worldPos.y * u_detailScale) * 0.7).rgb, rockW);
+  vec3 base = toLinear(clamp(c * u_color.rgb, 0.0, 1.0));
+  vec3 light;
+  if (u_quality <= 0) {
+    light = v_vertexLight;
+  } else {
+    // Bumps a few pixels across are lost beyond some tens of metres: the near ground gets them.
+    float near = u_quality >= 2 ? 1.0 - smoothstep(40.0, 70.0, length(v_worldPos - u_cameraPos)) : 0.0;
+    if (near > 0.0) {
+      vec3 b = texture(u_bumpTex, uv).xyz * 2.0 - 1.0;
+      vec3 t = normalize(vec3(1.0, 0.0, 0.0) - n * n.x);
+      vec3 bt = normalize(cross(t, n));
+      n = normalize(mix(n, t * b.x + bt * b.y + n * max(b.z, 0.2), near));
+    }
+    float shadow = shadowFactor(n);
+    light = u_ambient + u_sunColor * max(dot(n, u_toSun), 0.0) * shadow;
+  }
+  o_color = vec4(applyFog(toneMap(base * light)), 1.0);
 }
 )";
 
@@ -131,8 +207,12 @@ void main() {
   vec4 base = texture(u_mainTex, v_uv) * u_color * v_color;
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;
-  vec3 r = reflect(normalize(v_worldPos - u_cameraPos), n);
-  vec3 c = base.rgb + texture(u_cube, r).rgb * u_reflectColor.rgb;
+  vec3 view = normalize(v_worldPos - u_cameraPos);
+  vec3 r = reflect(view, n);
+  // Glass reflects more toward grazing angles (a Schlick-like rise over the head-on reflection).
+  float k = 1.0 - abs(dot(n, view));
+  float fresnel = 1.0 + 1.5 * k * k * k;
+  vec3 c = base.rgb + texture(u_cube, r).rgb * u_reflectColor.rgb * fresnel;
   o_color = vec4(c, base.a);
 }
 )";
@@ -166,7 +246,9 @@ uniform float u_exposure;
 void main() {
   vec4 far = u_invViewProjRot * vec4(v_ndc, 1.0, 1.0);
   vec3 dir = normalize(far.xyz / far.w);
-  o_color = vec4(texture(u_cube, dir).rgb * u_tint.rgb * u_exposure, 1.0);
+  // The top level: a sky fills the screen at about its own resolution, and picking a level
+  // per pixel costs a software rasterizer more than the sampling itself.
+  o_color = vec4(textureLod(u_cube, dir, 0.0).rgb * u_tint.rgb * u_exposure, 1.0);
 }
 )";
 

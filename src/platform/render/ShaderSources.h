@@ -5,6 +5,7 @@ namespace platform::shader_src {
 
 extern const char* const kMeshVertex;
 extern const char* const kLitFragment;
+extern const char* const kTerrainFragment;
 extern const char* const kUnlitFragment;
 extern const char* const kThermalFragment;
 extern const char* const kWaterFragment;

@@ -118,10 +118,13 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     load->worker = std::thread([raw] {
         std::string err;
         // 0.9 is only reported once the data is ready, so a caller that sees it can activate.
-        raw->data = SceneData::Read(SceneFile(raw->name), err, [raw](float p) { raw->op->SetProgress(0.89f * p); });
+        const bool quiet = deterministicLoads;
+        raw->data = SceneData::Read(SceneFile(raw->name), err, [raw, quiet](float p) {
+            if (!quiet) raw->op->SetProgress(0.89f * p);
+        });
         raw->error = err;
+        if (raw->data && !quiet) raw->op->SetProgress(0.9f);
         raw->ready.store(true);
-        if (raw->data) raw->op->SetProgress(0.9f);
     });
     current_->async_.push_back(load);
     return load->op;
@@ -155,6 +158,10 @@ void SceneManager::EndOfFrame() {
     }
     for (size_t i = 0; i < async_.size();) {
         auto& a = async_[i];
+        if (!a->ready.load() && deterministicLoads) {
+            if (a->worker.joinable()) a->worker.join();
+            if (a->data) a->op->SetProgress(0.9f);
+        }
         if (!a->ready.load()) {
             ++i;
             continue;

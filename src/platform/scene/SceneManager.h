@@ -44,6 +44,10 @@ public:
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
     static Scene GetActiveScene();
 
+    // Replays need loads to land on the same frame every run: an asynchronous load then finishes
+    // reading by the end of the frame that asked for it, and reports no progress in between.
+    static inline bool deterministicLoads = false;
+
     // Loads a scene at once (start-up, tools, tests). Returns false with the error logged.
     bool LoadNow(const std::string& name);
 

@@ -153,6 +153,30 @@ TEST_F(Program, CommandLineMistakesGetOneLineAndExitCodeTwo) {
     EXPECT_NE(help.output.find(example), std::string::npos) << example << "\n" << help.output;
 }
 
+// A run recorded headless plays again to the same outcome, and offscreen as numbered pictures.
+TEST_F(Program, ARecordedRunReplaysHeadlessAndAsFrames) {
+  const fs::path rec = dir_ / "run.wsrec";
+  Result r = wildscope({"--headless", "--scene", "brenk_GamePlay", "--level", "0", "--start", "--frames", "130",
+                        "--width", "160", "--height", "90", "--record", rec.string()});
+  ASSERT_EQ(r.code, 0) << r.output;
+  r = wildscope({"--headless", "--replay", rec.string()});
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("replay: 130 frames, 2 digests matched the recording"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("scene \"brenk_GamePlay\", 130 frames"), std::string::npos) << r.output;
+
+  r = wildscope({"--replay", rec.string()});
+  EXPECT_EQ(r.code, 2) << "a replay plays headless or offscreen: " << r.output;
+
+  if (!haveGpu()) GTEST_SKIP() << "no EGL device";
+  const fs::path demo = dir_ / "demo.wsrec";
+  ASSERT_EQ(wildscope({"--headless", "--scene", "demo", "--frames", "4", "--width", "64", "--height", "36", "--record",
+                       demo.string()}).code, 0);
+  r = wildscope({"--offscreen", "--replay", demo.string(), "--frames-dir", (dir_ / "frames").string()});
+  ASSERT_EQ(r.code, 0) << r.output;
+  for (int i = 1; i <= 4; ++i) EXPECT_TRUE(fs::exists(dir_ / "frames" / ("frame_00000" + std::to_string(i) + ".png")));
+  EXPECT_FALSE(fs::exists(dir_ / "frames" / "frame_000005.png"));
+}
+
 // The window needs a display; a virtual one serves when the machine has it.
 TEST_F(Program, WindowRunsAndQuitsCleanlyOnAVirtualDisplay) {
   if (!fs::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "no virtual display (xvfb-run) on this machine";

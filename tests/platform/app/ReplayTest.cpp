@@ -1,0 +1,186 @@
+// A run recorded with its input plays again to the same world, second by second; a changed input
+// is caught at the first second it shows, with the object that moved differently.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/app/FrameJournal.h"
+#include "platform/core/Random.h"
+#include "platform/device/FileRequest.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
+#include "support/SceneFixture.h"
+
+using namespace platform;
+
+namespace {
+
+// Goes where the keys, the mouse and a finger say, with a little of the seeded randomness.
+class Walker : public Behaviour {
+public:
+    void Update() override {
+        Vector3 p = transform()->position();
+        p.x += Input::GetAxis("Mouse X") * 0.1f + Random::Range(0.f, 0.01f);
+        if (Input::GetKey(KeyCode::W)) p.z += Time::deltaTime * 3.f;
+        if (Input::touchCount() > 0) p.y = Input::GetTouch(0).position.y * 0.001f;
+        transform()->SetPosition(p);
+    }
+};
+
+class ReplayTest : public wildscope::testing::SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        InputSystem::Reset();
+        InputSystem::SetScreenSize(1280, 720);
+        file_ = std::filesystem::temp_directory_path() / ("wildscope_replay_" + std::to_string(::getpid()) + ".wsrec");
+    }
+    void TearDown() override {
+        InputSystem::SetRecording(false);
+        SceneManager::deterministicLoads = false;
+        FileRequest::deterministic = false;
+        std::filesystem::remove(file_);
+        SceneFixture::TearDown();
+    }
+
+    // A fresh world with one walker; the journal starts before the first frame, as in the program.
+    GameObject* NewWorld(FrameJournal& journal) {
+        scenes.reset();
+        engine.reset();
+        engine = std::make_unique<Engine>();
+        scenes = std::make_unique<SceneManager>(*engine);
+        InputSystem::Attach(*engine);
+        KeyValueStore::SetCurrent(KeyValueStore::OpenInMemory());
+        std::string error;
+        EXPECT_TRUE(journal.Start(error)) << error;
+        GameObject* walker = Spawn("Walker");
+        walker->AddComponent<Walker>();
+        return walker;
+    }
+
+    // The player's hands: keys, mouse and a finger at set frames.
+    static void Hands(int frame) {
+        if (frame == 10) InputSystem::SetKey(KeyCode::W, true);
+        if (frame == 70) InputSystem::SetKey(KeyCode::W, false);
+        if (frame % 7 == 0) InputSystem::SetMouseDelta({3.f, 1.f});
+        if (frame == 100) InputSystem::BeginTouch(0, {200.f, 300.f});
+        if (frame == 130) InputSystem::EndTouch(0);
+        if (frame == 150) InputSystem::PressButton("Fire1");
+    }
+
+    std::filesystem::path file_;
+};
+
+}  // namespace
+
+TEST_F(ReplayTest, ARecordedRunPlaysAgainToTheSameWorld) {
+    std::vector<Vector3> recorded;
+    {
+        ReplayHeader h;
+        h.seed = 77;
+        h.scene = "none";
+        std::string error;
+        auto journal = FrameJournal::Record(file_, h, error);
+        ASSERT_TRUE(journal) << error;
+        GameObject* walker = NewWorld(*journal);
+        keys().SetInt("Coins", 250);  // written during play: the digests carry it
+        for (int f = 0; f < 200; ++f) {
+            Hands(f);
+            // An uneven clock, as a window gives.
+            engine->Frame(journal->BeforeFrame(f % 3 == 0 ? 1.0 / 50.0 : 1.0 / 70.0));
+            journal->AfterFrame(*engine);
+            recorded.push_back(walker->transform()->position());
+        }
+    }
+    std::string error;
+    auto replay = FrameJournal::Replay(file_, error);
+    ASSERT_TRUE(replay) << error;
+    EXPECT_EQ(replay->header().seed, 77u);
+    EXPECT_EQ(replay->frameCount(), 200);
+    GameObject* walker = NewWorld(*replay);
+    keys().SetInt("Coins", 250);
+    int f = 0;
+    while (!replay->finished()) {
+        engine->Frame(replay->BeforeFrame(1.0));  // the recorded seconds win over the live clock
+        replay->AfterFrame(*engine);
+        ASSERT_EQ(walker->transform()->position(), recorded[static_cast<size_t>(f)]) << "frame " << f;
+        ++f;
+    }
+    EXPECT_EQ(f, 200);
+    EXPECT_EQ(replay->departure(), "");
+    EXPECT_GE(replay->digestsCompared(), 2);
+    EXPECT_NE(recorded.back().z, 0.f) << "the keys moved the walker";
+}
+
+TEST_F(ReplayTest, AChangedInputIsReportedAtTheSecondAndObjectWhereItDeparts) {
+    {
+        ReplayHeader h;
+        h.scene = "none";
+        std::string error;
+        auto journal = FrameJournal::Record(file_, h, error);
+        ASSERT_TRUE(journal) << error;
+        NewWorld(*journal);
+        for (int f = 0; f < 240; ++f) {
+            Hands(f);
+            engine->Frame(journal->BeforeFrame(1.0 / 60.0));
+            journal->AfterFrame(*engine);
+        }
+    }
+    // Move the mouse a little more in one frame of the third second.
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(file_);
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+    }
+    int frame = 0;
+    bool changed = false;
+    for (auto& l : lines) {
+        if (l.empty() || l[0] != '[') continue;
+        if (++frame > 130 && l.find("\"q\",3") != std::string::npos && !changed) {
+            l.replace(l.find("3.0,1.0"), 7, "4.0,1.0");
+            changed = true;
+        }
+    }
+    ASSERT_TRUE(changed);
+    {
+        std::ofstream out(file_, std::ios::trunc);
+        for (const auto& l : lines) out << l << '\n';
+    }
+    std::string error;
+    auto replay = FrameJournal::Replay(file_, error);
+    ASSERT_TRUE(replay) << error;
+    NewWorld(*replay);
+    while (!replay->finished()) {
+        engine->Frame(replay->BeforeFrame(1.0 / 60.0));
+        replay->AfterFrame(*engine);
+    }
+    EXPECT_NE(replay->departure().find("replay departs at second 3"), std::string::npos) << replay->departure();
+    EXPECT_NE(replay->departure().find("Walker#0"), std::string::npos) << replay->departure();
+}
+
+TEST_F(ReplayTest, ADamagedRecordingIsRefusedWithItsLine) {
+    struct Case {
+        std::string text;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"", "empty"},
+        {"{\"something\": 1}\n", "not a recording"},
+        {"{\"wildscope_replay\":1,\"scene\":\"s\"}\n[0.1,[]]\n[0.1\n", "line 3"},
+        {"{\"wildscope_replay\":1,\"scene\":\"s\"}\n[-1,[]]\n", "line 2"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(file_, std::ios::trunc) << c.text;
+        std::string error;
+        EXPECT_FALSE(FrameJournal::Replay(file_, error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_NE(error.find(file_.filename().string()), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_FALSE(InputSystem::QueueRecordedEvents("[[\"q\",99,0,false,\"\",0,0,0,false,0,0]]", error));
+    EXPECT_NE(error.find("entry 0"), std::string::npos) << error;
+}

@@ -1,0 +1,199 @@
+// The landscape's shading paths on small fixtures: the ground's blend by slope and mask, the haze
+// toward the sun, the filmic tone curve, and distance levels of detail switching per camera.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/render/BuiltinAssets.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/MeshShapes.h"
+#include "platform/render/Projection.h"
+#include "platform/render/RenderFixture.h"
+#include "platform/render/RenderRegistry.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "support/GpuScene.h"
+#include "support/SceneFixture.h"
+
+namespace {
+
+using namespace platform;
+using render_test::RenderFixture;
+
+class LandscapeShading : public RenderFixture {
+ protected:
+  TextureHandle solid(glm::u8vec4 c) {
+    RenderImage img;
+    img.width = img.height = 2;
+    for (int i = 0; i < 4; ++i) img.pixels.insert(img.pixels.end(), {c.r, c.g, c.b, c.a});
+    return r().createTexture(img);
+  }
+  // Draws one square facing the camera head-on along +Z at `distance`, with vertex normal `n`.
+  glm::u8vec4 centreOf(const Material& mat, glm::vec3 n, const Environment& env, float distance = 5.0f,
+                       glm::vec3 look = {0, 0, 1}) {
+    RenderMeshData quad;
+    const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), look));
+    render_test::addQuad(quad, look * distance, n, right * distance, glm::vec3(0, 1, 0) * distance);
+    const MeshHandle mesh = r().createMesh(quad, "square");
+    r().beginFrame();
+    r().setEnvironment(env);
+    CameraSetup cam;
+    cam.background = {0, 0, 0, 1};
+    cam.view = glm::lookAtLH(glm::vec3(0), look, glm::vec3(0, 1, 0));
+    cam.projection = perspectiveProjection(40.0f, float(kWidth) / kHeight, 0.3f, 5000.0f);
+    r().beginCamera(cam);
+    r().drawMesh(mesh, 0, mat, glm::mat4(1.0f));
+    r().endCamera();
+    const ImageRgba8 img = r().readPixels(RenderTarget::screen());
+    r().destroy(mesh);
+    return img.at(kWidth / 2, kHeight / 2);
+  }
+  // Plain light: ambient 1 and no sun, so a surface shows its texture's colour.
+  static Environment flatLight() {
+    Environment env;
+    env.ambient = glm::vec3(1.0f);
+    env.sunColor = glm::vec3(0.0f);
+    env.quality = 3;
+    return env;
+  }
+};
+
+// Steep ground turns to rock, footpaths and the shore to dirt, dry ground to the paler meadow.
+TEST_F(LandscapeShading, GroundBlendsBySlopeAndMask) {
+  const glm::u8vec4 grass(40, 160, 40, 255), dirt(150, 100, 50, 255), rock(128, 128, 128, 255);
+  Material ground("terrain");
+  ground.setTexture("_MainTex", solid(grass));
+  ground.setTexture("_DirtTex", solid(dirt));
+  ground.setTexture("_RockTex", solid(rock));
+  ground.setFloat("_TerrainSize", 100.0f);
+  ground.setColor("_DryColor", {1.5f, 1.0f, 0.5f, 1});
+  const glm::vec3 flat = glm::normalize(glm::vec3(0, 1, -0.01f));
+  const glm::vec3 steep = glm::normalize(glm::vec3(0, 0.5f, -1));  // about 63 degrees
+  struct Case {
+    const char* what;
+    glm::u8vec4 mask;  // moisture, path, shore
+    glm::vec3 normal;
+    glm::vec4 expected;
+  };
+  const Case cases[] = {
+      {"moist flat ground is grass", {255, 0, 0, 255}, flat, glm::vec4(grass) / 255.0f},
+      {"dry flat ground is meadow", {0, 0, 0, 255}, flat, glm::vec4(60, 160, 20, 255) / 255.0f},
+      {"a footpath is dirt", {255, 255, 0, 255}, flat, glm::vec4(dirt) / 255.0f},
+      {"the shore is dirt", {255, 0, 255, 255}, flat, glm::vec4(dirt) / 255.0f},
+      {"a steep slope is rock", {255, 0, 0, 255}, steep, glm::vec4(rock) / 255.0f},
+  };
+  for (const Case& c : cases) {
+    ground.setTexture("_MaskTex", solid(c.mask));
+    const glm::u8vec4 px = centreOf(ground, c.normal, flatLight());
+    EXPECT_TRUE(near(px, c.expected, 0.04f)) << c.what << ": " << px;
+  }
+}
+
+// Far ground takes the fog colour; with the filmic look on, the haze brightens toward the sun.
+TEST_F(LandscapeShading, HazeBrightensTowardTheSun) {
+  Material lit("lit");
+  lit.setColor("_Color", {0.2f, 0.4f, 0.2f, 1});
+  Environment env = flatLight();
+  env.fog = true;
+  env.fogDensity = 0.01f;
+  env.fogColor = {0.5f, 0.6f, 0.7f, 1};
+  env.sunColor = glm::vec3(1.0f);
+  env.sunDirection = {0, 0, -1};  // the light travels toward -Z: the sun stands at +Z
+  const glm::vec3 towardSun(0, 0, 1), away(0, 0, -1);
+  // Without tone mapping the fog is exactly its colour, whichever way one looks.
+  EXPECT_TRUE(near(centreOf(lit, -towardSun, env, 2000.0f, towardSun), env.fogColor, 0.02f));
+  EXPECT_TRUE(near(centreOf(lit, -away, env, 2000.0f, away), env.fogColor, 0.02f));
+  env.toneMapping = true;
+  const glm::u8vec4 sunward = centreOf(lit, -towardSun, env, 2000.0f, towardSun);
+  const glm::u8vec4 sunless = centreOf(lit, -away, env, 2000.0f, away);
+  EXPECT_TRUE(near(sunless, env.fogColor, 0.02f)) << sunless;
+  EXPECT_GT(luminance(sunward), luminance(sunless) + 25.0f) << sunward << " vs " << sunless;
+}
+
+// The tone curve keeps order and rolls bright light off below white instead of clipping it.
+TEST_F(LandscapeShading, ToneCurveRollsOffInsteadOfClipping) {
+  Material lit("lit");
+  lit.setColor("_Color", {0.8f, 0.8f, 0.8f, 1});
+  Environment env;
+  env.ambient = glm::vec3(0.0f);
+  env.sunDirection = {0, 0, 1};  // straight onto the square, which faces -Z
+  env.quality = 3;
+  env.toneMapping = true;
+  float last = -1.0f;
+  for (float sun : {0.25f, 1.0f, 2.0f, 4.0f}) {
+    env.sunColor = glm::vec3(sun);
+    const glm::u8vec4 px = centreOf(lit, {0, 0, -1}, env);
+    EXPECT_GT(luminance(px), last + 3.0f) << "sun " << sun << ": " << px;
+    last = luminance(px);
+  }
+  EXPECT_LT(last, 252.0f) << "four suns still short of white";
+  env.toneMapping = false;
+  env.sunColor = glm::vec3(3.0f);
+  EXPECT_GE(luminance(centreOf(lit, {0, 0, -1}, env)), 254.0f) << "without the curve it clips";
+}
+
+// ---- distance levels of detail through the render step ----------------------------------------
+
+class LodScene : public wildscope::testing::SceneFixture {
+ protected:
+  void SetUp() override {
+    SceneFixture::SetUp();
+    RegisterRenderTypes();
+    RenderSettings::Reset();
+    Screen::width = 64;
+    Screen::height = 48;
+  }
+  MeshRenderer* Level(const std::string& name, const std::string& colour, float from, float to) {
+    GameObject* go = Spawn(name);
+    go->transform()->SetLocalScale({30, 30, 30});
+    auto* mr = go->AddComponent<MeshRenderer>();
+    std::string error;
+    mr->mesh = {BuiltinMesh("builtin/cube", error), "builtin/cube"};
+    mr->materials = {{BuiltinMaterial("builtin/unlit#" + colour, error), "builtin/unlit#" + colour}};
+    mr->minDrawDistance = from;
+    mr->maxDrawDistance = to;
+    return mr;
+  }
+  Camera* Eye() {
+    GameObject* go = Spawn("Eye");
+    go->SetTag("MainCamera");
+    auto* cam = go->AddComponent<Camera>();
+    cam->farClipPlane = 1000.0f;
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color(0, 0, 0, 1);
+    return cam;
+  }
+};
+
+class LodSceneGpu : public wildscope::testing::GpuScene<LodScene, 64, 48> {};
+
+// One level draws at a time; a zoomed lens brings the near level back at the same distance.
+TEST_F(LodSceneGpu, LevelsSwitchWithDistanceAndLens) {
+  Level("Near", "ff0000", 0.0f, 50.0f);
+  Level("Far", "0000ff", 50.0f, 0.0f);
+  Camera* cam = Eye();
+  struct Case {
+    float distance, fov;
+    glm::vec4 expected;
+  };
+  const Case cases[] = {{20.0f, 60.0f, {1, 0, 0, 1}}, {120.0f, 60.0f, {0, 0, 1, 1}}, {120.0f, 10.0f, {1, 0, 0, 1}}};
+  for (const Case& c : cases) {
+    cam->transform()->SetPosition({0, 0, -c.distance});
+    cam->fieldOfView = c.fov;
+    Step();
+    const ImageRgba8 img = frame();
+    const glm::u8vec4 px = img.at(img.width / 2, img.height / 2);
+    const bool match = std::abs(px.r / 255.0f - c.expected.r) < 0.05f && std::abs(px.b / 255.0f - c.expected.b) < 0.05f;
+    EXPECT_TRUE(match) << c.distance << " m at " << c.fov << " degrees: " << px;
+    EXPECT_EQ(RenderSystem::Current()->lastFrame().visible, 1) << c.distance << " m at " << c.fov << " degrees";
+  }
+}
+
+}  // namespace
