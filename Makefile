@@ -31,7 +31,7 @@ bench: build
 content-pictures: build
 	@$(BUILD)/tools/contentshots/contentshots $(BUILD)/content-pictures
 
-# Offscreen pictures of the shot in the gameplay scene (scope, follow shot, thermal view), into
+# Offscreen pictures of the shot in the gameplay scene (scope, follow shot, corpse, thermal view), into
 # build/<preset>/gameplay-pictures.
 gameplay-pictures: build
 	@$(BUILD)/tools/gameshots/gameshots $(BUILD)/gameplay-pictures

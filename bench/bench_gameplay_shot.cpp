@@ -1,9 +1,13 @@
-// One headless gameplay frame: twenty animals with their zone colliders, the aim ray, the rifle
-// and one bullet in flight sweeping every physics step.
+// One headless gameplay frame: twenty animals with their zone colliders, zone classes and health,
+// the aim ray, the rifle, the score overlay and one bullet in flight sweeping every physics step.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
+#include "damage/DamageManager.h"
+#include "damage/DamageTypes.h"
+#include "hud/ScoreManager.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -35,7 +39,7 @@ void AddZone(Transform* animal, const char* name, const char* tag, Vector3 local
     z->SetLayer(10);
     z->transform()->SetLocalPosition(local);
     z->AddComponent<BoxCollider>()->size = size;
-    z->AddComponent<game::AS_BulletHiter>();
+    z->AddComponent(std::string("Hit_") + tag);
 }
 
 GameObject* BulletTemplate() {
@@ -50,7 +54,7 @@ GameObject* BulletTemplate() {
 }
 
 void BM_GameplayFrameWithBulletInFlight(benchmark::State& state) {
-    game::RegisterWeaponTypes();
+    game::RegisterDamageTypes();
     auto engine = std::make_unique<Engine>();
     // Twenty animals in a fan 40-200 m out, each a body with five zones.
     for (int i = 0; i < 20; ++i) {
@@ -63,6 +67,7 @@ void BM_GameplayFrameWithBulletInFlight(benchmark::State& state) {
         auto* rb = a->AddComponent<Rigidbody>();
         rb->isKinematic = true;
         a->AddComponent<CapsuleCollider>();
+        a->AddComponent<game::DamageManager>();
         Transform* t = a->transform();
         AddZone(t, "HeadZone", "Head", Vector3(0, 0.5f, 0.9f), Vector3(0.25f));
         AddZone(t, "Brain Prefeb", "Brain", Vector3(0, 0.55f, 0.95f), Vector3(0.08f));
@@ -74,6 +79,7 @@ void BM_GameplayFrameWithBulletInFlight(benchmark::State& state) {
     ground->transform()->SetPosition(Vector3(0, -0.5f, 500));
     ground->AddComponent<BoxCollider>()->size = Vector3(2000, 1, 2000);
 
+    Make("ScoreOverlay")->AddComponent<game::ScoreManager>();
     GameObject* camObj = Make("FPSCamera");
     camObj->transform()->SetPosition(Vector3(0, 1.2f, 0));
     auto* cam = camObj->AddComponent<Camera>();

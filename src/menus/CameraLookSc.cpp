@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/input/AxisBinding.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UiEventSystem.h"
 

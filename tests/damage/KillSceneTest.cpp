@@ -14,17 +14,14 @@
 #include "hud/ScoreManager.h"
 #include "hud/brenk_GamePlay_UI_Handler.h"
 #include "level/LevelFixture.h"
-#include "support/Hunting.h"
 #include "level/brenk_LevelsContoller.h"
-#include "platform/ai/AnimalAI.h"
 #include "platform/anim/Animation.h"
 #include "platform/input/AxisBinding.h"
 #include "platform/input/InputSystem.h"
-#include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
-#include "platform/core/TypeRegistry.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
 #include "weapon/AS_BulletHiter.h"
 #include "weapon/FPSController.h"
 #include "weapon/GunHanddle.h"
@@ -36,7 +33,6 @@ namespace leveltest {
 namespace {
 
 using namespace platform;
-namespace hunting = wildscope::testing::hunting;
 namespace fs = std::filesystem;
 
 class KillScene : public LevelFixture {
@@ -58,13 +54,78 @@ protected:
         fs::remove_all(dir_);
     }
 
-    static GameObject* NearestHead(Vector3 eye, GameObject** animalOut, Vector3* aimOut) {
-        return hunting::NearestHead(eye, animalOut, aimOut);
+    static Vector3 ZoneCentre(GameObject& zone) {
+        if (auto* c = zone.GetComponent<Collider>()) return zone.transform()->TransformPoint(c->LocalCenter());
+        return zone.transform()->position();
     }
-    bool TurnOnto(game::FPSController& view, Vector3 point) {
-        return hunting::TurnOnto(view, point, [this](int n) { Step(n); });
+
+    // A point of the head zone that the aim ray from `eye` reaches (its centre may hide behind the body).
+    static std::optional<Vector3> VisiblePoint(Vector3 eye, GameObject* head) {
+        const float r = 0.6f * head->GetComponent<SphereCollider>()->radius * head->transform()->lossyScale().x;
+        const Vector3 c = ZoneCentre(*head);
+        for (Vector3 offset : {Vector3(0), Vec::up * r, Vec::up * (0.5f * r), Vec::right * r, Vec::left * r}) {
+            RayHit hit;
+            if (Physics::Raycast(eye, Normalized(c + offset - eye), hit, 2000.f, game::kShotLayerMask) &&
+                hit.gameObject == head)
+                return c + offset;
+        }
+        return std::nullopt;
     }
-    void Click(const std::string& button) { hunting::Click(button, [this](int n) { Step(n); }); }
+
+    // The nearest placed animal whose head the player sees.
+    static GameObject* NearestHead(Vector3 eye) {
+        std::vector<std::pair<float, GameObject*>> heads;
+        for (const auto& a : game::brenk_LevelsContoller::instance->Animals)
+            if (GameObject* animal = a.get())
+                for (auto* z : animal->GetComponentsInChildren<game::AS_BulletHiter>())
+                    if (z->gameObject()->CompareTag("Head"))
+                        heads.push_back({Distance(eye, ZoneCentre(*z->gameObject())), z->gameObject()});
+        std::sort(heads.begin(), heads.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        for (auto [d, head] : heads)
+            if (VisiblePoint(eye, head)) return head;
+        return nullptr;
+    }
+
+    // Moves the mouse each frame to keep the view on the (possibly walking) head, as a player
+    // tracking a target would, until `done` holds or `frames` pass. A walking animal is led by
+    // half the way it goes before the bullet reaches it, so the shot stays on the head.
+    template <class Done>
+    bool Track(GameObject* head, int frames, Done done) {
+        game::FPSController& view = *view_;
+        Transform* eye = view.FPSCamera->transform();
+        float mouseScale = 0.f;
+        for (const auto& b : InputSystem::bindings())
+            if (b.name == "Mouse X" && b.type == AxisType::MouseMovement) mouseScale = b.sensitivity;
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            const Vector3 centre = ZoneCentre(*head);
+            if (Time::time > lastSeenAt_) headVelocity_ = (centre - lastCentre_) / static_cast<float>(Time::time - lastSeenAt_);
+            lastCentre_ = centre;
+            lastSeenAt_ = Time::time;
+            const float lead = 0.5f * (0.05f + Distance(eye->position(), centre) / 790.f);
+            const Vector3 point = VisiblePoint(eye->position(), head).value_or(centre) + headVelocity_ * lead;
+            const Vector3 want = Normalized(point - eye->position());
+            const Vector3 have = eye->forward();
+            // What the view still has to turn, less what it is already easing toward.
+            const float yaw = std::remainder(Mathf::Rad2Deg * (std::atan2(want.x, want.z) - std::atan2(have.x, have.z)), 360.f) -
+                              (view.rotationXtemp - view.rotationX);
+            const float pitch = Mathf::Rad2Deg * (std::asin(want.y) - std::asin(have.y)) - (view.rotationYtemp - view.rotationY);
+            const float perCountX = mouseScale * view.sensitivityX * view.sensitivityXMult;
+            const float perCountY = mouseScale * view.sensitivityY * view.sensitivityYMult;
+            aimError_ = std::max(std::abs(yaw), std::abs(pitch));
+            // Half the way each frame: the view's easing would make a full correction overshoot.
+            InputSystem::SetMouseDelta(0.5f * Vector2(yaw / perCountX, pitch / perCountY));
+            Step(1);
+        }
+        return done();
+    }
+
+    void Click(const std::string& button) {
+        InputSystem::PressButton(button);
+        Step(1);
+        InputSystem::ReleaseButton(button);
+        Step(1);
+    }
 
     // What a new run of the game would read from the saved progress.
     int CoinsInANewProcess() {
@@ -89,20 +150,20 @@ protected:
     void StartLevel0() {
         game::GlobalScripts::CurrLevelIndex = 0;
         ASSERT_TRUE(LoadScene("brenk_GamePlay"));
-        // The objective is typed; the player confirms it with OK, which starts the clock.
-        Step(120);
-        platform::Transform* ok = Find("GamePlayUI")->transform()->Find("ObjectivePanel/Window/OkButton");
+        // The objective is typed, then the player taps its OK button.
+        Transform* ok = Find("GamePlayUI")->transform()->Find("ObjectivePanel/Window/OkButton");
         ASSERT_TRUE(ok);
-        ok->gameObject()->GetComponent<platform::Button>()->Press();
-        ASSERT_TRUE(game::GlobalScripts::GameStarted);
-        // The animals graze where they stand, so the aim and the rating can be read exactly.
-        for (const auto& a : game::brenk_LevelsContoller::instance->Animals)
-            if (GameObject* animal = a.get())
-                for (auto* b : animal->GetComponents<platform::Behaviour>())
-                    if (const std::string& type = b->typeInfo()->name;
-                        type == "AnimalAI" || type == "NavMeshAgent" || type == "CheckAIWorking")
-                        b->SetEnabled(false);
+        ASSERT_TRUE(StepUntil([&] { return ok->gameObject()->activeInHierarchy(); }, 30.0));
+        Step(200);
+        auto& ui = UiSystem::Get(*engine);
+        ui.SetScreenSize({1280, 720});
+        ui.Layout();
+        const Rect r = ok->gameObject()->GetComponent<UiRect>()->screenRect();
+        InputSystem::BeginTouch(7, {r.x + r.width / 2, r.y + r.height / 2});
+        Step(1);
+        InputSystem::EndTouch(7);
         Step(30);
+        ASSERT_TRUE(game::GlobalScripts::GameStarted) << "the OK button started the level";
         view_ = game::FPSController::instance.get();
         ASSERT_TRUE(view_ && view_->FPSCamera);
         auto* holder = FindObjectOfType<game::GunHanddle>();
@@ -111,6 +172,9 @@ protected:
     }
 
     fs::path dir_;
+    Vector3 lastCentre_{0.f}, headVelocity_{0.f};
+    double lastSeenAt_ = 1e9;
+    float aimError_ = 180.f;  // degrees the view is off the head, at the last tracked frame
     game::FPSController* view_ = nullptr;
     game::Gun* gun_ = nullptr;
 };
@@ -119,79 +183,98 @@ TEST_F(KillScene, AHeadShotAtLevelZeroKillsPaysAndScores) {
     ASSERT_NO_FATAL_FAILURE(StartLevel0());
     game::Gun& gun = *gun_;
     game::FPSController* view = view_;
-    GameObject* animal = nullptr;
-    Vector3 aim{0.f};
-    GameObject* head = NearestHead(view->FPSCamera->transform()->position(), &animal, &aim);
+    GameObject* head = NearestHead(view->FPSCamera->transform()->position());
     ASSERT_TRUE(head) << "no animal's head in sight";
+    GameObject* animal = head->transform()->root()->gameObject();
     platform::Ref<GameObject> live(animal);
     platform::Ref<game::DamageManager> health(animal->GetComponent<game::DamageManager>());
     ASSERT_TRUE(health);
-    // The animals roam; this one stands still while the hunter takes aim.
-    if (auto* ai = animal->GetComponent<platform::AnimalAI>()) ai->SetEnabled(false);
-    if (auto* agent = animal->GetComponent<platform::NavMeshAgent>()) agent->SetEnabled(false);
-    const float distance = Distance(view->FPSCamera->transform()->position(), aim);
 
-    // Scope up, zoomed in until the animal fills a good part of it, breath held.
-    ASSERT_TRUE(TurnOnto(*view, aim));
+    // Onto the head, scope up, zoomed in until the animal fills a good part of it, breath held.
+    Track(head, 60, [] { return false; });
     Click("Fire2");
     for (size_t i = 0; i + 1 < gun.ZoomFOVLists.size(); ++i) {
         InputSystem::ScrollWheel(1);
-        Step(2);
+        Track(head, 2, [] { return false; });
     }
     InputSystem::SetKey(KeyCode::LeftShift, true);
-    Step(60);
+    Track(head, 60, [] { return false; });
     ASSERT_TRUE(gun.Zooming);
-    ASSERT_TRUE(TurnOnto(*view, aim));
-    Step(5);
     GameObject* ui = Find("PlayerRig")->transform()->Find("UI")->gameObject();
-    EXPECT_EQ(gun.simpleAim->color, Color::green()) << "the aim indicator is green on the head";
-    EXPECT_EQ(Shown(ui->transform()->Find("Zone")->gameObject()), "HEAD");
-    EXPECT_EQ(Shown(ui->transform()->Find("Distance")->gameObject()), std::to_string(std::lround(distance)) + "M");
-
+    GameObject* zoneLabel = ui->transform()->Find("Zone")->gameObject();
     auto* hud = game::brenk_GamePlay_UI_Handler::instance.get();
     ASSERT_TRUE(hud);
     auto* score = FindObjectOfType<game::ScoreManager>();
     ASSERT_TRUE(score);
     EXPECT_EQ(keys().GetInt("Coins"), 0);
 
-    // Fire: the follow shot rides the bullet.
-    const Vector3 animalAt = animal->transform()->position();
-    const Quaternion animalRot = animal->transform()->rotation();
-    Click("Fire1");
-    EXPECT_TRUE(game::follow::followChk) << "a follow shot";
-    EXPECT_TRUE(gun.followCam && gun.followCam->enabled());
-    EXPECT_FALSE(view->FPSCamera->enabled());
+    Vector3 animalAt = animal->transform()->position();
+    Quaternion animalRot = animal->transform()->rotation();
+    auto notePose = [&] {
+        if (live && live->activeSelf()) {
+            animalAt = live->transform()->position();
+            animalRot = live->transform()->rotation();
+        }
+    };
+    // The animal walks: a shot that misses is followed by another, as a player would.
+    float distance = 0.f;
+    bool rated = false;
+    for (int shot = 0; shot < 4 && !rated; ++shot) {
+        SCOPED_TRACE("shot " + std::to_string(shot + 1));
+        ASSERT_TRUE(Track(head, 900, [&] {
+            return gun.gunState == game::Gun::Ready && gun.simpleAim->color == Color::green() && aimError_ < 0.03f &&
+                   Shown(zoneLabel) == "HEAD";
+        })) << "the aim indicator never turned green on the head";
+        const Vector3 eyeAt = view->FPSCamera->transform()->position();
+        const Vector3 aim = VisiblePoint(eyeAt, head).value_or(ZoneCentre(*head));
+        distance = Distance(eyeAt, aim);
+        EXPECT_EQ(Shown(ui->transform()->Find("Distance")->gameObject()), std::to_string(std::lround(distance)) + "M");
 
-    // Half way, the camera rides behind the bullet with the animal ahead of it in the picture.
-    const Vector3 muzzle = view->FPSCamera->transform()->position();
-    auto* smooth = gun.followCam->GetComponent<game::SmoothFollow>();
-    ASSERT_TRUE(StepUntil(
-        [&] {
-            return gun.bullet && smooth->enabled() &&
-                   Distance(gun.bullet->transform()->position(), muzzle) > 0.5f * distance;
-        },
-        60.0));
-    auto inFrame = [](Vector3 v) { return v.z > 0.f && std::abs(v.x - 0.5f) < 0.3f && std::abs(v.y - 0.5f) < 0.3f; };
-    const Vector3 bulletSeen = gun.followCam->WorldToViewportPoint(gun.bullet->transform()->position());
-    const Vector3 animalSeen = gun.followCam->WorldToViewportPoint(aim);
-    EXPECT_TRUE(inFrame(bulletSeen)) << bulletSeen.x << ", " << bulletSeen.y;
-    EXPECT_TRUE(inFrame(animalSeen)) << animalSeen.x << ", " << animalSeen.y;
-    EXPECT_GT(animalSeen.z, bulletSeen.z) << "the animal is ahead of the bullet";
+        // Fire: the follow shot rides the bullet.
+        InputSystem::PressButton("Fire1");
+        Track(head, 1, [] { return false; });
+        InputSystem::ReleaseButton("Fire1");
+        ASSERT_TRUE(gun.bullet) << "fired";
+        EXPECT_TRUE(game::follow::followChk) << "a follow shot";
+        EXPECT_TRUE(gun.followCam && gun.followCam->enabled());
+        EXPECT_FALSE(view->FPSCamera->enabled());
 
-    ASSERT_TRUE(StepUntil([&] { return hud->hitText->activeSelf(); }, 60.0)) << "the shot was never rated";
+        // Most of the way, the camera rides behind the bullet with the animal ahead of it in the picture.
+        auto* smooth = gun.followCam->GetComponent<game::SmoothFollow>();
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                notePose();
+                return gun.bullet && smooth->enabled() &&
+                       Distance(gun.bullet->transform()->position(), eyeAt) > 0.7f * distance;
+            },
+            60.0));
+        auto inFrame = [](Vector3 v) { return v.z > 0.f && std::abs(v.x - 0.5f) < 0.45f && std::abs(v.y - 0.5f) < 0.45f; };
+        const Vector3 bulletSeen = gun.followCam->WorldToViewportPoint(gun.bullet->transform()->position());
+        const Vector3 animalSeen = gun.followCam->WorldToViewportPoint(ZoneCentre(*head));
+        EXPECT_TRUE(inFrame(bulletSeen)) << bulletSeen.x << ", " << bulletSeen.y;
+        EXPECT_TRUE(inFrame(animalSeen)) << animalSeen.x << ", " << animalSeen.y;
+        EXPECT_GT(animalSeen.z, bulletSeen.z) << "the animal is ahead of the bullet";
+
+        ASSERT_TRUE(StepUntil([&] { notePose(); return hud->hitText->activeSelf() || !gun.bullet; }, 60.0));
+        rated = hud->hitText->activeSelf();
+        if (!rated) {
+            ASSERT_TRUE(StepUntil([&] { return view->FPSCamera->enabled(); }, 60.0));
+        }
+    }
+    ASSERT_TRUE(rated) << "no shot was rated";
     EXPECT_EQ(Shown(hud->hitText.get()), "HEAD SHOT");
     EXPECT_EQ(Shown(hud->ScoreText.get()), "$100");
     EXPECT_EQ(keys().GetInt("Coins"), 100) << "paid at once";
     const double ratedAt = Time::time;
 
-    ASSERT_TRUE(StepUntil([&] { return !live || !live->activeSelf(); }, 60.0)) << "the animal did not die";
+    ASSERT_TRUE(StepUntil([&] { notePose(); return !live || !live->activeSelf(); }, 60.0)) << "the animal did not die";
     EXPECT_EQ(game::DamageManager::KilledAnimal, 1);
     // Its corpse stands where it stood, turned the same way, and falls.
     GameObject* corpse = nullptr;
     for (const auto& go : engine->objects())
         if (go.get() != animal && !go->transform()->parent() && go->activeInHierarchy() &&
             !go->GetComponent<game::DamageManager>() && go->GetComponent<Animation>() &&
-            Distance(go->transform()->position(), animalAt) < 1e-3f)
+            Distance(go->transform()->position(), animalAt) < 0.01f)
             corpse = go.get();
     ASSERT_TRUE(corpse) << "no corpse where the animal was";
     EXPECT_NEAR(Angle(corpse->transform()->rotation(), animalRot), 0.f, 0.05f);

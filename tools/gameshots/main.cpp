@@ -49,6 +49,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/Button.h"
 #include "state/GlobalScripts.h"
 #include "weapon/AS_BulletHiter.h"
 #include "weapon/FPSController.h"
@@ -120,6 +121,18 @@ GameObject* HeadOf(GameObject& animal) {
     for (game::AS_BulletHiter* z : animal.GetComponentsInChildren<game::AS_BulletHiter>())
         if (z->gameObject()->tag() == "Head") return z->gameObject();
     return nullptr;
+}
+
+// A point of the head zone that the aim ray from `eye` reaches (its centre may hide behind the body).
+std::optional<Vector3> VisiblePoint(Vector3 eye, GameObject& head) {
+    const float r = 0.6f * head.GetComponent<SphereCollider>()->radius * head.transform()->lossyScale().x;
+    const Vector3 c = ZoneCentre(head);
+    for (Vector3 offset : {Vector3(0.f), Vec::up * (0.3f * r), Vec::up * (0.5f * r), Vec::up * r, Vec::right * r, Vec::left * r}) {
+        RayHit hit;
+        if (Physics::Raycast(eye, Normalized(c + offset - eye), hit, 2000.f, game::kShotLayerMask) && hit.gameObject == &head)
+            return c + offset;
+    }
+    return std::nullopt;
 }
 
 // The nearest placed animal whose head the aim ray reaches unblocked.
@@ -210,8 +223,35 @@ int ScopePicture(Shots& shots, Hunt& h, const fs::path& out) {
     return shots.Write(out / "scope.png") ? 0 : 1;
 }
 
+// Turns the view straight onto `point` (the view's targets too, so it does not ease).
+void TurnTo(game::FPSController& fps, Camera& eye, Vector3 point) {
+    const Vector3 want = Normalized(point - eye.transform()->position());
+    const Vector3 have = eye.transform()->forward();
+    fps.rotationX += Wrap180(Mathf::Rad2Deg * (std::atan2(want.x, want.z) - std::atan2(have.x, have.z)));
+    fps.rotationXtemp = fps.rotationX;
+    fps.rotationY += Mathf::Rad2Deg * (std::asin(std::clamp(want.y, -1.f, 1.f)) - std::asin(std::clamp(have.y, -1.f, 1.f)));
+    fps.rotationYtemp = fps.rotationY;
+}
+
+// Aims at the (walking) animal's head, leading it by half the way it goes before the bullet arrives.
+void AimAhead(Shots& shots, Hunt& h) {
+    for (int pass = 0; pass < 3 || (pass < 30 && h.gun->simpleAim && h.gun->simpleAim->color != Color::green()); ++pass) {
+        const Vector3 before = ZoneCentre(*h.target.head);
+        const double at = Time::time;
+        shots.Frames(1);
+        const Vector3 now = ZoneCentre(*h.target.head);
+        const Vector3 velocity = Time::time > at ? (now - before) / static_cast<float>(Time::time - at) : Vector3(0.f);
+        const Vector3 eye = h.eye->transform()->position();
+        const float lead = 0.5f * (0.05f + Distance(eye, now) / 790.f);
+        h.target.aim = VisiblePoint(eye, *h.target.head).value_or(now) + velocity * lead;
+        TurnTo(*h.fps, *h.eye, h.target.aim);
+        shots.Frames(1);
+    }
+}
+
 // The follow camera behind the bullet, the animal ahead of it in the picture.
 int FollowPicture(Shots& shots, Hunt& h, const fs::path& out) {
+    AimAhead(shots, h);
     h.muzzle = h.eye->transform()->position();
     h.holder->Shoot();
     game::Gun& gun = *h.gun;
@@ -277,6 +317,7 @@ int Run(Shots& shots, const fs::path& out) {
                     type == "AnimalAI" || type == "NavMeshAgent" || type == "CheckAIWorking")
                     b->SetEnabled(false);
     shots.Frames(30);
+    if (!game::GlobalScripts::GameStarted) return Fail("the OK button did not start the level");
 
     Hunt h;
     h.fps = game::FPSController::instance.get();
