@@ -9,17 +9,10 @@
 #include <random>
 #include <string>
 
-#include "animals/AnimalTypes.h"
-#include "damage/DamageTypes.h"
-#include "effects/EffectsTypes.h"
-#include "hud/HudTypes.h"
-#include "hud/HudWidgetTypes.h"
-#include "level/LevelTypes.h"
+#include "GameTypes.h"
 #include "level/brenk_Game_Controller.h"
-#include "menus/MenuTypes.h"
 #include "platform/core/Time.h"
 #include "state/GlobalScripts.h"
-#include "platform/app/EngineTypes.h"
 #include "platform/app/FrameJournal.h"
 #include "platform/core/Random.h"
 #include "platform/app/HeadlessDriver.h"
@@ -30,24 +23,9 @@
 #include "platform/device/KeyValueStore.h"
 #include "platform/scene/ContentRoots.h"
 #include "platform/scene/SceneManager.h"
-#include "services/ServiceTypes.h"
 #include "weapon/WeaponTypes.h"
 
 namespace {
-// Every component a scene file may name: the engine's and the game's.
-void RegisterGameTypes() {
-    platform::RegisterEngineTypes();
-    game::RegisterLevelTypes();
-    game::RegisterWeaponTypes();
-    game::RegisterDamageTypes();
-    game::RegisterAnimalTypes();
-    game::RegisterEffectsTypes();
-    game::RegisterHudWidgetTypes();
-    game::RegisterServiceTypes();
-    game::RegisterHudTypes();
-    game::RegisterMenuTypes();
-}
-
 // "scenes/demo.json" and "demo" name the same scene.
 std::string sceneName(std::string s) {
     if (s.rfind("scenes/", 0) == 0) s = s.substr(7);
@@ -157,7 +135,7 @@ int main(int argc, char** argv) {
         session.scene = platform::SceneManager::FirstAvailableScene(error);
         if (session.scene.empty()) return usageError(error);
     }
-    RegisterGameTypes();
+    game::RegisterGameTypes();
 
     if (!replayFile.empty()) {
         std::string error;

@@ -19,22 +19,17 @@
 #include <string>
 #include <vector>
 
-#include "animals/AnimalTypes.h"
+#include "GameTypes.h"
 #include "platform/ai/AnimalAI.h"
 #include "platform/nav/NavMeshAgent.h"
-#include "damage/DamageTypes.h"
 #include "ExtrasShots.h"
 #include "WildlifeShots.h"
 #include "LevelShots.h"
-#include "effects/EffectsTypes.h"
-#include "hud/HudWidgetTypes.h"
 #include "damage/DamageManager.h"
 #include "hud/brenk_GamePlay_UI_Handler.h"
-#include "level/LevelTypes.h"
 #include "level/brenk_Game_Controller.h"
 #include "level/brenk_LevelsContoller.h"
 #include "platform/app/AppSession.h"
-#include "platform/app/EngineTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -360,13 +355,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    RegisterEngineTypes();
-    game::RegisterLevelTypes();
-    game::RegisterWeaponTypes();
-    game::RegisterDamageTypes();
-    game::RegisterAnimalTypes();
-    game::RegisterEffectsTypes();
-    game::RegisterHudWidgetTypes();
+    game::RegisterGameTypes();
     game::GlobalScripts::CurrLevelIndex = 0;
 
     std::string error;

@@ -16,18 +16,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "animals/AnimalTypes.h"
-#include "damage/DamageTypes.h"
-#include "effects/EffectsTypes.h"
-#include "hud/HudTypes.h"
-#include "hud/HudWidgetTypes.h"
-#include "level/LevelTypes.h"
-#include "menus/MenuTypes.h"
-#include "services/ServiceTypes.h"
+#include "GameTypes.h"
 #include "hud/brenk_GamePlay_UI_Handler.h"
 #include "level/brenk_LevelsContoller.h"
 #include "platform/app/AppSession.h"
-#include "platform/app/EngineTypes.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -251,16 +243,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lookshots: cannot create %s: %s\n", data.c_str(), ec.message().c_str());
         return 1;
     }
-    RegisterEngineTypes();
-    game::RegisterLevelTypes();
-    game::RegisterWeaponTypes();
-    game::RegisterDamageTypes();
-    game::RegisterAnimalTypes();
-    game::RegisterEffectsTypes();
-    game::RegisterHudWidgetTypes();
-    game::RegisterServiceTypes();
-    game::RegisterHudTypes();
-    game::RegisterMenuTypes();
+    game::RegisterGameTypes();
     game::GlobalScripts::CurrLevelIndex = 0;
 
     std::string error;

@@ -18,13 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "damage/DamageTypes.h"
-#include "effects/EffectsTypes.h"
-#include "hud/HudWidgetTypes.h"
-#include "level/LevelTypes.h"
-#include "menus/MenuTypes.h"
+#include "GameTypes.h"
 #include "platform/app/AppSession.h"
-#include "platform/app/EngineTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -40,7 +35,6 @@
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
-#include "services/ServiceTypes.h"
 #include "state/Keys.h"
 #include "weapon/WeaponTypes.h"
 
@@ -192,14 +186,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    RegisterEngineTypes();
-    game::RegisterLevelTypes();
-    game::RegisterWeaponTypes();
-    game::RegisterDamageTypes();
-    game::RegisterEffectsTypes();
-    game::RegisterHudWidgetTypes();
-    game::RegisterServiceTypes();
-    game::RegisterMenuTypes();
+    game::RegisterGameTypes();
 
     std::string error;
     auto context = GpuContext::createOffscreen(kWidth, kHeight, error);

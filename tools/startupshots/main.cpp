@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "GameTypes.h"
 #include "platform/app/AppSession.h"
-#include "platform/app/EngineTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/KeyValueStore.h"
@@ -36,14 +36,6 @@
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
-#include "animals/AnimalTypes.h"
-#include "damage/DamageTypes.h"
-#include "effects/EffectsTypes.h"
-#include "hud/HudTypes.h"
-#include "hud/HudWidgetTypes.h"
-#include "level/LevelTypes.h"
-#include "menus/MenuTypes.h"
-#include "services/ServiceTypes.h"
 #include "weapon/WeaponTypes.h"
 
 namespace fs = std::filesystem;
@@ -189,16 +181,7 @@ int main(int argc, char** argv) {
     if (ec) return Fail("cannot create " + data.string() + ": " + ec.message());
 
     // The main menu's backdrop holds scenery of the levels, so every game folder registers.
-    RegisterEngineTypes();
-    game::RegisterLevelTypes();
-    game::RegisterWeaponTypes();
-    game::RegisterDamageTypes();
-    game::RegisterAnimalTypes();
-    game::RegisterEffectsTypes();
-    game::RegisterHudWidgetTypes();
-    game::RegisterServiceTypes();
-    game::RegisterHudTypes();
-    game::RegisterMenuTypes();
+    game::RegisterGameTypes();
     std::string error;
     auto context = GpuContext::createOffscreen(kWidth, kHeight, error);
     if (!context) return Fail(error);

@@ -1,0 +1,29 @@
+#include "GameTypes.h"
+
+#include "animals/AnimalTypes.h"
+#include "damage/DamageTypes.h"
+#include "effects/EffectsTypes.h"
+#include "hud/HudTypes.h"
+#include "hud/HudWidgetTypes.h"
+#include "level/LevelTypes.h"
+#include "menus/MenuTypes.h"
+#include "platform/app/EngineTypes.h"
+#include "services/ServiceTypes.h"
+#include "weapon/WeaponTypes.h"
+
+namespace game {
+
+void RegisterGameTypes() {
+    platform::RegisterEngineTypes();
+    RegisterLevelTypes();
+    RegisterWeaponTypes();
+    RegisterDamageTypes();
+    RegisterAnimalTypes();
+    RegisterEffectsTypes();
+    RegisterHudWidgetTypes();
+    RegisterServiceTypes();
+    RegisterHudTypes();
+    RegisterMenuTypes();
+}
+
+}  // namespace game
