@@ -397,7 +397,13 @@ private:
         out_.objects_[object].components.push_back(std::move(cd));
     }
 
-    int FindByPath(int scopeRoot, const std::string& path) const {
+    int FindByPath(int scopeRoot, const std::string& pathIn) const {
+        // A leading "/" names an object from the scene's roots, also from inside a prefab.
+        std::string path = pathIn;
+        if (!path.empty() && path[0] == '/') {
+            path.erase(0, 1);
+            scopeRoot = -1;
+        }
         auto names = SplitPath(path);
         std::vector<int> candidates;
         if (scopeRoot >= 0) {

@@ -61,6 +61,7 @@ TEST_F(SceneTest, FieldsTransformsReferencesAndPrefabsAreRead) {
     auto* head = deer->transform()->Find("Head")->gameObject()->GetComponent<Recorder>();
     EXPECT_EQ(head->label, "overridden");
     EXPECT_EQ(deer->GetComponent<Recorder>()->target.get(), head->gameObject()) << "prefab references stay inside it";
+    EXPECT_EQ(head->target.get(), first) << "a leading slash names an object from the scene's roots";
 
     // A prefab named by a field becomes a template: not searchable, copied by Instantiate.
     GameObject* tmpl = Find("spawner")->GetComponent<Recorder>()->target.get();
