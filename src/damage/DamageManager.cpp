@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "damage/DamageCharacter.h"
 #include "hud/ScoreManager.h"
 #include "hud/brenk_GamePlay_UI_Handler.h"
 #include "platform/core/Engine.h"
@@ -51,6 +52,8 @@ void DamageManager::Dead(int suffix) {
                 gun->mainSlider->gameObject()->SetActive(false);
             }
         ++KilledAnimal;
+        // A mission's kill objective counts its animals as they die.
+        if (gameObject()->CompareTag("Enemy")) DamageCharacter::ReportEnemyKilled();
         if (brenk_GamePlay_UI_Handler* hud = brenk_GamePlay_UI_Handler::instance.get()) hud->Complete_level();
         isDead = true;
     }
