@@ -1,6 +1,6 @@
 // A mission level of the shipped gameplay scene played to its end screen as a player would: the
-// objective's OK tapped, a walk through the checkpoint, a pause, the hunt with mouse, scope and trigger,
-// and the end screen's button.
+// objective's OK tapped, a walk through the checkpoint, a pause, the hunt with mouse, keys, scope and
+// trigger (walking over the rise when the land hides the rest), and the end screen's button.
 #include "HudFixture.h"
 #include "animals/EnemySpawner.h"
 #include "animals/PrisonDogcontroller.h"
@@ -18,6 +18,29 @@ using platform::Time;
 
 class MissionPlay : public HudFixture {
 protected:
+    static bool HeadInSight(const std::vector<GameObject*>& animals) {
+        GameObject* animal = nullptr;
+        platform::Vector3 aim{0.f};
+        const platform::Vector3 eye = game::FPSController::instance->FPSCamera->transform()->position();
+        return hunting::NearestHeadOf(animals, eye, &animal, &aim) != nullptr;
+    }
+    void WalkToward(const std::vector<GameObject*>& animals) {
+        game::FPSController& view = *game::FPSController::instance;
+        const platform::Vector3 eye = view.FPSCamera->transform()->position();
+        GameObject* nearest = nullptr;
+        for (GameObject* a : animals)
+            if (a->activeInHierarchy() &&
+                (!nearest || platform::Distance(eye, a->transform()->position()) <
+                                 platform::Distance(eye, nearest->transform()->position())))
+                nearest = a;
+        if (!nearest) return;
+        const platform::Vector3 p = nearest->transform()->position();
+        hunting::TurnOnto(view, platform::Vector3(p.x, eye.y, p.z), [this](int n) { Step(n); });
+        platform::InputSystem::SetKey(platform::KeyCode::W, true);
+        StepSeconds(1.0);
+        platform::InputSystem::SetKey(platform::KeyCode::W, false);
+        Step(5);
+    }
     std::string Label(const std::string& path) {
         GameObject* go = Find(path);
         auto* t = go ? go->GetComponent<platform::Text>() : nullptr;
@@ -57,6 +80,10 @@ TEST_F(MissionPlay, MissionSixteenFromItsObjectiveToMissionComplete) {
     ASSERT_EQ(target, 3);
     for (int k = 1; k <= target; ++k) {
         animals = GameObject::FindGameObjectsWithTag("Enemy");
+        // The land hides the rest: walk toward the nearest until a head shows over the rise.
+        for (int tries = 0; tries < 20 && !HeadInSight(animals); ++tries) {
+            WalkToward(animals);
+        }
         ASSERT_TRUE(ShootNearestAnimal(&animals)) << "shot " << k;
         EXPECT_EQ(game::DamageManager::KilledAnimal, k);
         EXPECT_EQ(Label("Missions/ObjectiveUi/ObjectiveKills"), std::to_string(k) + "/4");
