@@ -247,7 +247,6 @@ void brenk_GamePlay_UI_Handler::CompleteIfDue() {
 }
 
 void brenk_GamePlay_UI_Handler::LeaveTo(const std::string& scene) {
-    CompleteIfDue();
     ReleaseUnreferencedAssets();
     Time::timeScale = 1.f;
     DamageManager::KilledAnimal = 0;
@@ -255,6 +254,7 @@ void brenk_GamePlay_UI_Handler::LeaveTo(const std::string& scene) {
 }
 
 void brenk_GamePlay_UI_Handler::OnTapNext() {
+    CompleteIfDue();  // before the index moves on: it decides the unlock
     if (GlobalScripts::CurrLevelIndex < Levels::kHybrid) {
         GlobalScripts::CurrLevelIndex += 1;
         LeaveTo(std::string(Scenes::LevelSelections));
@@ -286,9 +286,15 @@ platform::Coroutine brenk_GamePlay_UI_Handler::Loading_off() {
     platform::SceneManager::LoadScene(platform::SceneManager::GetActiveScene().name);
 }
 
-void brenk_GamePlay_UI_Handler::OnTapRestart_Success() { LeaveTo(platform::SceneManager::GetActiveScene().name); }
+void brenk_GamePlay_UI_Handler::OnTapRestart_Success() {
+    CompleteIfDue();
+    LeaveTo(platform::SceneManager::GetActiveScene().name);
+}
 
-void brenk_GamePlay_UI_Handler::OnTapHome() { LeaveTo(std::string(Scenes::MainMenu)); }
+void brenk_GamePlay_UI_Handler::OnTapHome() {
+    CompleteIfDue();
+    LeaveTo(std::string(Scenes::MainMenu));
+}
 
 void brenk_GamePlay_UI_Handler::hitText_Off() { Invoke("text_off", kRatingSeconds); }
 

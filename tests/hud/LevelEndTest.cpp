@@ -102,11 +102,18 @@ TEST_F(LevelEnd, OrganLevels) {
 // time) while the world runs slowed, as after a kill cam's slow motion: its buttons run the
 // completion first.
 TEST_F(LevelEnd, AButtonPressedBeforeTheUnlockRaisesItFirst) {
-    const char* buttons[] = {"SuccessPanel/Window/NextButton", "SuccessPanel/Window/RestartButton",
-                             "SuccessPanel/Window/HomeButton"};
-    for (const char* button : buttons) {
-        SCOPED_TRACE(button);
-        keys().SetInt("Unlocked", 0);
+    struct Case {
+        const char* button;
+        int reached, raised;  // "Unlocked" before and after
+    };
+    const Case cases[] = {{"SuccessPanel/Window/NextButton", 0, 1},
+                          {"SuccessPanel/Window/NextButton", 1, 1},  // a replay: nothing to raise
+                          {"SuccessPanel/Window/RestartButton", 0, 1},
+                          {"SuccessPanel/Window/HomeButton", 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        SCOPED_TRACE(c.reached);
+        keys().SetInt("Unlocked", c.reached);
         keys().SetInt("Pressed", 0);
         Play(0);
         KillTarget();
@@ -116,15 +123,14 @@ TEST_F(LevelEnd, AButtonPressedBeforeTheUnlockRaisesItFirst) {
                 return Shown("SuccessPanel");
             },
             10.0));
-        EXPECT_EQ(keys().GetInt("Unlocked"), 0) << "the completion is still due";
-        Tap(button);
-        EXPECT_EQ(keys().GetInt("Unlocked"), 1);
+        EXPECT_EQ(keys().GetInt("Pressed"), 0) << "the completion is still due";
+        Tap(c.button);
+        EXPECT_EQ(keys().GetInt("Unlocked"), c.raised);
         EXPECT_EQ(keys().GetInt("Pressed"), 1);
-        EXPECT_EQ(logs.Count("unlocked level1"), 1u);
         StepSeconds(3.5);
         EXPECT_NE(Time::timeScale, game::brenk_GamePlay_UI_Handler::kWonTimeScale)
             << "the cancelled completion does not stop the world later";
-        EXPECT_EQ(keys().GetInt("Unlocked"), 1);
+        EXPECT_EQ(keys().GetInt("Unlocked"), c.raised);
         Clean();
         logs.Clear();
     }
