@@ -17,6 +17,7 @@
 #include "platform/render/GpuContext.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/Renderer.h"
+#include "shotkit/Shots.h"
 #include "state/GlobalScripts.h"
 #include "weapon/GunHanddle.h"
 
@@ -42,20 +43,8 @@ int Level(GpuContext& context, Renderer& renderer, const fs::path& dataDir,
     AppSession session(o);
     if (!session.sceneLoaded() || !game::brenk_GamePlay_UI_Handler::instance)
         return fail("the scene brenk_GamePlay did not load with its HUD");
-    Engine& engine = session.engine();
-    auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            engine.Frame(1.0 / 60.0);
-            context.present();
-        }
-    };
-    auto write = [&](const fs::path& file) {
-        std::string error;
-        if (!writePng(file.string(), renderer.readPixels(RenderTarget::screen()), error)) return fail(error) == 0;
-        spdlog::info("gameshots: wrote {}", file.string());
-        return true;
-    };
-    return play(frames, write);
+    shotkit::Shots shots("gameshots", session.engine(), context, renderer);
+    return play([&](int n) { shots.Frames(n); }, [&](const fs::path& file) { return shots.Write(file); });
 }
 
 // Mean difference per channel over the lower right quarter, where the rifle sits.

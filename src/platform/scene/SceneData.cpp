@@ -157,7 +157,9 @@ private:
         std::string scopeFile;
         std::string path;         // names from the scope's root; empty when target is known
         std::string jsonPath;
+        int outerScope = kNoScope;  // where a path the scope lacks is looked for next
     };
+    static constexpr int kNoScope = -3;
 
     [[noreturn]] void Fail(const std::string& jsonPath, const std::string& why) const {
         throw Failure{file_ + (jsonPath.empty() ? "" : ": " + jsonPath) + ": " + why};
@@ -186,14 +188,15 @@ private:
                 if (!s.is_number_integer() || s.get<std::int64_t>() < -1 ||
                     s.get<std::int64_t>() >= static_cast<std::int64_t>(out_.objects_.size()))
                     Fail(fieldPath_, std::string("\"") + kOuterScope + "\" is the reader's own key");
-                p.scopeRoot = s.get<int>();
+                p.outerScope = s.get<int>();
             }
         }
         pending_.push_back(std::move(p));
     }
 
-    // A reference written in a prefab instance's overrides names objects of the file that writes
-    // the override (a scene binds a prefab's field to one of its own objects), not of the prefab.
+    // A reference written in a prefab instance's overrides names an object of the prefab or, when
+    // the prefab has none of that path, of the file that writes the override: a scene binds a
+    // prefab's field to one of its own objects.
     static constexpr const char* kOuterScope = "$scope";
     static void MarkOuterScope(json& v, int scope) {
         if (v.is_object()) {
@@ -425,7 +428,13 @@ private:
         out_.objects_[object].components.push_back(std::move(cd));
     }
 
-    int FindByPath(int scopeRoot, const std::string& path) const {
+    int FindByPath(int scopeRoot, const std::string& pathIn) const {
+        // A leading "/" names an object from the scene's roots, also from inside a prefab.
+        std::string path = pathIn;
+        if (!path.empty() && path[0] == '/') {
+            path.erase(0, 1);
+            scopeRoot = -1;
+        }
         auto names = SplitPath(path);
         std::vector<int> candidates;
         if (scopeRoot >= 0) {
@@ -467,6 +476,7 @@ private:
             int target = p.binding.target;
             if (target == -2) {
                 target = FindByPath(p.scopeRoot, p.path);
+                if (target < 0 && p.outerScope != kNoScope) target = FindByPath(p.outerScope, p.path);
                 if (target < 0) Fail(p.jsonPath, "reference to a missing object \"" + p.path + "\"");
             } else if (target <= -100) {
                 target = templateIndex_.at(target);
