@@ -56,6 +56,12 @@ void BotHands::Press(const std::string& button) {
     Then([button] { InputSystem::ReleaseButton(button); }, 1);
 }
 
+void BotHands::PressNow(const std::string& button) {
+    InputSystem::PressButton(button);
+    Then(nullptr, 1);
+    Then([button] { InputSystem::ReleaseButton(button); }, 1);
+}
+
 void BotHands::Hold(platform::KeyCode key, bool down) {
     if (down == (held_.count(key) > 0)) return;
     if (down)
@@ -68,6 +74,8 @@ void BotHands::Hold(platform::KeyCode key, bool down) {
 void BotHands::Look(platform::Vector2 counts) {
     Then([counts] { InputSystem::SetMouseDelta(counts); }, 0);
 }
+
+void BotHands::LookNow(platform::Vector2 counts) { InputSystem::SetMouseDelta(counts); }
 
 void BotHands::Scroll(float notches) {
     Then([notches] { InputSystem::ScrollWheel(notches); }, 2);

@@ -32,9 +32,13 @@ public:
     void Tap(platform::Vector2 at);
     // A named button pressed for one frame.
     void Press(const std::string& button);
+    // Pressed for the coming frame, released on the next.
+    void PressNow(const std::string& button);
     void Hold(platform::KeyCode key, bool down);
     // Mouse motion in counts (the view turns by the binding's sensitivity per count).
     void Look(platform::Vector2 counts);
+    // The same at once, for the coming frame (aiming frame by frame).
+    static void LookNow(platform::Vector2 counts);
     void Scroll(float notches);
 
     // Where a pointer reaches the control at `path` (from a scene root): its centre, when it is on
