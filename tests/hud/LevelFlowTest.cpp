@@ -191,7 +191,7 @@ TEST_F(LevelFlow, EachEnvironmentIsDressedFullyAndWinningRaisesOnlyItsProgress) 
         EXPECT_EQ(!!Find("EnvironmentController/ForestTrees"), c.forest);
 
         // The lens of the rifle the player holds reflects the environment's map.
-        platform::Transform* lens = Find("Rifle")->transform()->Find("Rifle0/Model/Scope/Lens");
+        platform::Transform* lens = Find("Gun0")->transform()->Find("Rifle0/Model/Scope/Lens");
         ASSERT_TRUE(lens);
         const auto& lensMat = lens->gameObject()->GetComponent<platform::MeshRenderer>()->materials.at(0);
         EXPECT_EQ(lensMat->cubemaps.at("_Cube").path, c.scope);
