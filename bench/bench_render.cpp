@@ -17,23 +17,14 @@
 #include <benchmark/benchmark.h>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "animals/AnimalTypes.h"
-#include "damage/DamageTypes.h"
-#include "effects/EffectsTypes.h"
-#include "hud/HudTypes.h"
+#include "GameTypes.h"
 #include "hud/brenk_GamePlay_UI_Handler.h"
-#include "hud/HudWidgetTypes.h"
-#include "level/LevelTypes.h"
-#include "menus/MenuTypes.h"
-#include "services/ServiceTypes.h"
 #include "platform/app/AppSession.h"
-#include "platform/app/EngineTypes.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Time.h"
 #include "platform/render/Screen.h"
 #include "platform/render/QualitySettings.h"
 #include "state/GlobalScripts.h"
-#include "weapon/WeaponTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/BuiltinAssets.h"
@@ -250,16 +241,7 @@ struct Gameplay {
 
   bool open(Scene& s) {
     static const bool registered = [] {
-      RegisterEngineTypes();
-      game::RegisterLevelTypes();
-      game::RegisterWeaponTypes();
-      game::RegisterDamageTypes();
-      game::RegisterAnimalTypes();
-      game::RegisterEffectsTypes();
-      game::RegisterHudWidgetTypes();
-      game::RegisterServiceTypes();
-      game::RegisterHudTypes();
-      game::RegisterMenuTypes();
+      game::RegisterGameTypes();
       return true;
     }();
     (void)registered;

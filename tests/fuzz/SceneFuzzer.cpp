@@ -5,34 +5,15 @@
 #include <cstdint>
 #include <string>
 
-#include "animals/AnimalTypes.h"
-#include "damage/DamageTypes.h"
-#include "effects/EffectsTypes.h"
-#include "hud/HudTypes.h"
-#include "hud/HudWidgetTypes.h"
-#include "level/LevelTypes.h"
-#include "menus/MenuTypes.h"
-#include "platform/app/EngineTypes.h"
+#include "GameTypes.h"
 #include "platform/scene/ContentRoots.h"
 #include "platform/scene/SceneData.h"
-#include "services/ServiceTypes.h"
-#include "weapon/WeaponTypes.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     spdlog::set_level(spdlog::level::off);
     // Prefab instances and asset fields in the inputs resolve against the real content.
     platform::ContentRoots::Set({WILDSCOPE_SOURCE_CONTENT, WILDSCOPE_BUILD_CONTENT});
-    platform::RegisterEngineTypes();
-    game::RegisterLevelTypes();
-    game::RegisterWeaponTypes();
-    // The same set the program registers.
-    game::RegisterDamageTypes();
-    game::RegisterAnimalTypes();
-    game::RegisterEffectsTypes();
-    game::RegisterHudWidgetTypes();
-    game::RegisterServiceTypes();
-    game::RegisterHudTypes();
-    game::RegisterMenuTypes();
+    game::RegisterGameTypes();  // the same set the program registers
     return 0;
 }
 

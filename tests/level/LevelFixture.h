@@ -1,18 +1,11 @@
 #pragma once
-// A world with the level components and the engine types the animal prefabs use.
+// A world with every component type the game's scenes and prefabs name.
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "animals/AnimalTypes.h"
-#include "damage/DamageTypes.h"
-#include "effects/EffectsTypes.h"
-#include "hud/HudWidgetTypes.h"
-#include "level/LevelTypes.h"
-#include "platform/anim/AnimTypes.h"
-#include "platform/assets/SceneAssetLoaders.h"
-#include "platform/audio/AudioTypes.h"
+#include "GameTypes.h"
 #include "platform/core/Reflect.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/RenderSettings.h"
@@ -31,16 +24,7 @@ class LevelFixture : public wildscope::testing::SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        game::RegisterLevelTypes();
-        platform::RegisterPhysicsTypes();
-        platform::RegisterAnimTypes();
-        platform::RegisterAudioTypes();
-        game::RegisterWeaponTypes();
-        game::RegisterDamageTypes();
-        game::RegisterAnimalTypes();
-        game::RegisterEffectsTypes();
-        game::RegisterHudWidgetTypes();
-        platform::RegisterAssetLoaders();
+        game::RegisterGameTypes();
         game::GlobalScripts::ResetForTests();
         platform::RenderSettings::Reset();
     }

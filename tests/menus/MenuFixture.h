@@ -6,7 +6,6 @@
 #include "level/LevelFixture.h"
 #include "level/brenk_Game_Controller.h"
 #include "menus/Guns_Selection.h"
-#include "menus/MenuTypes.h"
 #include "menus/SettingPanel.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Transform.h"
@@ -17,7 +16,6 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
-#include "services/ServiceTypes.h"
 #include "state/Keys.h"
 
 namespace menutest {
@@ -30,8 +28,6 @@ class MenuFixture : public leveltest::LevelFixture {
 protected:
     void SetUp() override {
         LevelFixture::SetUp();
-        game::RegisterMenuTypes();
-        game::RegisterServiceTypes();  // the main menu holds the rewarded video, links and promotion
         ResetStatics();
         std::string error;
         ASSERT_TRUE(scenes->LoadBuildList(error)) << error;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <thread>
 
+#include "GameTypes.h"
 #include "StartupUi.h"
 #include "platform/app/AppSession.h"
 #include "platform/core/LogCapture.h"
@@ -28,7 +29,7 @@ protected:
         fs::remove_all(data);
         platform::Reachability::SetOverride(platform::NetworkReachability::ViaLocalAreaNetwork);
         platform::UrlOpener::SetMode(platform::UrlOpener::Mode::Record);
-        RegisterAllGameTypes();
+        game::RegisterGameTypes();
     }
     void TearDown() override {
         platform::AnalyticsService::SetCurrent(nullptr);

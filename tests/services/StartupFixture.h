@@ -18,6 +18,7 @@
 #include "platform/sdk/LocalAdNetwork.h"
 #include "platform/sdk/LocalAnalytics.h"
 #include "platform/ui/UiSystem.h"
+#include "GameTypes.h"
 #include "StartupUi.h"
 #include "support/SceneFixture.h"
 
@@ -29,7 +30,7 @@ protected:
 
     void SetUp() override {
         SceneFixture::SetUp();
-        RegisterAllGameTypes();
+        game::RegisterGameTypes();
         platform::InputSystem::Reset();
         platform::InputSystem::Attach(*engine);
         std::string err;

@@ -2,14 +2,6 @@
 // Finding and pressing the start-up screens' UI in a running world, as a player would.
 #include <string>
 
-#include "animals/AnimalTypes.h"
-#include "damage/DamageTypes.h"
-#include "effects/EffectsTypes.h"
-#include "hud/HudTypes.h"
-#include "hud/HudWidgetTypes.h"
-#include "level/LevelTypes.h"
-#include "menus/MenuTypes.h"
-#include "platform/app/EngineTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/InputSystem.h"
@@ -17,8 +9,6 @@
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
-#include "services/ServiceTypes.h"
-#include "weapon/WeaponTypes.h"
 
 namespace wildscope::testing {
 
@@ -27,20 +17,6 @@ inline constexpr const char* kRewardedButton = "MainMenuCanvas/MainMenuPanel/Ser
 inline constexpr const char* kCrossPromotion = "MainMenuCanvas/MainMenuPanel/ServiceSlot/CrossPromotion";
 inline constexpr const char* kPrivacyButton = "MainMenuCanvas/PrivacyButton";  // opens the privacy panel
 inline constexpr const char* kOutboundLinks = "MainMenuCanvas/PrivacyPanel/Box/OutboundLinks";
-
-// Every component the shipped scenes name (the main menu's backdrop holds scenery of the levels).
-inline void RegisterAllGameTypes() {
-    platform::RegisterEngineTypes();
-    game::RegisterLevelTypes();
-    game::RegisterWeaponTypes();
-    game::RegisterDamageTypes();
-    game::RegisterAnimalTypes();
-    game::RegisterEffectsTypes();
-    game::RegisterHudWidgetTypes();
-    game::RegisterServiceTypes();
-    game::RegisterHudTypes();
-    game::RegisterMenuTypes();
-}
 
 // An object by path from an active root, inactive ones included (searches skip those).
 inline platform::GameObject* ObjectAt(const std::string& path) {

@@ -18,6 +18,7 @@
 #include "platform/render/PngWriter.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer.h"
+#include "shotkit/Shots.h"
 #include "state/GlobalScripts.h"
 #include "weapon/AS_ActionCamera.h"
 
@@ -41,24 +42,15 @@ int WriteExtrasPictures(GpuContext& context, Renderer& renderer, const fs::path&
     AppSession session(o);
     if (!session.sceneLoaded()) return fail("the scene brenk_GamePlay did not load");
     Engine& engine = session.engine();
-    auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            engine.Frame(1.0 / 60.0);
-            context.present();
-        }
-    };
+    shotkit::Shots shots("gameshots", engine, context, renderer, out);
+    auto frames = [&](int n) { shots.Frames(n); };
     frames(60);
     // The player confirms the objective; the HUD then shows the radar over the level.
     if (auto* hud = game::brenk_GamePlay_UI_Handler::instance.get()) hud->OnObjectiveOk();
     frames(10);
 
     // The HUD as the player first sees it: the radar with the level's animals around the player.
-    {
-        std::string error;
-        if (!writePng((out / "hud_radar.png").string(), renderer.readPixels(RenderTarget::screen()), error))
-            return fail(error);
-        spdlog::info("gameshots: wrote {}", (out / "hud_radar.png").string());
-    }
+    if (!shots.Write("hud_radar.png")) return 1;
 
     GameObject* lake = GameObject::Find("LakeWater");
     auto* mirror = lake ? lake->GetComponent<game::Reflection>() : nullptr;

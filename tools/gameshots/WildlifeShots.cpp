@@ -13,9 +13,9 @@
 #include "platform/physics/Terrain.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GpuContext.h"
-#include "platform/render/PngWriter.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneData.h"
+#include "shotkit/Shots.h"
 #include "state/GlobalScripts.h"
 
 namespace fs = std::filesystem;
@@ -40,19 +40,9 @@ int WriteWildlifePictures(GpuContext& context, Renderer& renderer, const fs::pat
     AppSession session(o);
     if (!session.sceneLoaded()) return fail("the scene brenk_GamePlay did not load");
     Engine& engine = session.engine();
-    auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            engine.Frame(1.0 / 60.0);
-            context.present();
-        }
-    };
-    auto save = [&](const char* name) {
-        std::string error;
-        const fs::path file = out / name;
-        if (!writePng(file.string(), renderer.readPixels(RenderTarget::screen()), error)) return fail(error);
-        spdlog::info("gameshots: wrote {}", file.string());
-        return 0;
-    };
+    shotkit::Shots shots("gameshots", engine, context, renderer, out);
+    auto frames = [&](int n) { shots.Frames(n); };
+    auto save = [&](const char* name) { return shots.Write(name) ? 0 : 1; };
     frames(2);
     Time::timeScale = 1.f;
     // Past the objective text, as after its OK button.

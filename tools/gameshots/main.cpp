@@ -6,7 +6,8 @@
 //   corpse.png   back at the scope: the animal's corpse, "HEAD SHOT" and "$100"
 //   thermal.png  the thermal view, switched on through the level controller
 //   snow/        the same four in the snow dressing
-//   and the level pictures of LevelShots.h, the HUD radar and lake mirror pictures of ExtrasShots.h
+//   and the level pictures of LevelShots.h, the rifle pictures there, the HUD radar
+//   and lake mirror pictures of ExtrasShots.h
 //   and the herd and dog pictures of WildlifeShots.h
 #include <spdlog/spdlog.h>
 
@@ -34,17 +35,15 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/device/UrlOpener.h"
 #include "platform/physics/CharacterMotorComponent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GpuContext.h"
-#include "platform/render/PngWriter.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
+#include "shotkit/ShotRun.h"
+#include "shotkit/Shots.h"
 #include "state/GlobalScripts.h"
 #include "weapon/AS_BulletHiter.h"
 #include "weapon/FPSController.h"
@@ -61,44 +60,7 @@ using namespace platform;
 
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 720;
-constexpr double kDt = 1.0 / 60.0;
-
-// The running game with its GPU: frames, and the screen written as a picture.
-class Shots {
-public:
-    Shots(Engine& engine, GpuContext& context, Renderer& renderer) : engine_(engine), context_(context), renderer_(renderer) {}
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            engine_.Frame(kDt);
-            context_.present();
-        }
-    }
-    // Runs frames until `done` holds (checked before each frame); false after `maxFrames`.
-    bool FramesUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            Frames(1);
-        }
-        return done();
-    }
-    bool Write(const fs::path& file) {
-        std::string error;
-        const ImageRgba8 image = renderer_.readPixels(RenderTarget::screen());
-        if (!writePng(file.string(), image, error)) {
-            spdlog::error("gameshots: {}", error);
-            return false;
-        }
-        spdlog::info("gameshots: wrote {}", file.string());
-        return true;
-    }
-
-private:
-    Engine& engine_;
-    GpuContext& context_;
-    Renderer& renderer_;
-};
+using shotkit::Shots;
 
 struct Target {
     GameObject* animal = nullptr;
@@ -338,68 +300,37 @@ int Run(Shots& shots, const fs::path& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: gameshots OUTDIR [CONTENT_ROOT...]\n");
-        return 2;
-    }
-    const fs::path out = argv[1];
-    std::vector<fs::path> roots;
-    for (int i = 2; i < argc; ++i) roots.emplace_back(argv[i]);
-    if (roots.empty()) roots = {WILDSCOPE_SOURCE_CONTENT, WILDSCOPE_BUILD_CONTENT};
-    std::error_code ec;
-    // Saved progress of its own, so the shot's coins never reach the player's.
-    const fs::path data = out / "saved-progress";
-    fs::create_directories(data, ec);
-    if (ec) {
-        std::fprintf(stderr, "gameshots: cannot create %s: %s\n", data.c_str(), ec.message().c_str());
-        return 1;
-    }
-
+    shotkit::ShotRun run("gameshots", argc, argv);
+    if (run.exitCode() != 0) return run.exitCode();
     game::RegisterGameTypes();
-    game::GlobalScripts::CurrLevelIndex = 0;
-
-    std::string error;
-    auto context = GpuContext::createOffscreen(kWidth, kHeight, error);
-    if (!context) return Fail(error);
-    auto renderer = Renderer::create(*context, error);
-    if (!renderer) return Fail(error);
-    UrlOpener::SetMode(UrlOpener::Mode::Record);
-    Screen::width = kWidth;
-    Screen::height = kHeight;
-    Screen::fullScreen = false;
+    const fs::path& out = run.out();
+    const fs::path& data = run.dataDir();
 
     int code = 0;
-    RenderSystem::AttachGpu(renderer.get());
     // The hunt in each dressing: forest pictures in OUTDIR, snow ones in OUTDIR/snow.
     for (bool forest : {true, false}) {
         if (code != 0) break;
         code = 1;
         const fs::path dir = forest ? out : out / "snow";
+        std::error_code ec;
         fs::create_directories(dir, ec);
         game::brenk_Game_Controller::Forest = forest;
         game::GlobalScripts::CurrLevelIndex = 0;
         game::DamageManager::KilledAnimal = 0;
-        SessionOptions o;
-        o.scene = "brenk_GamePlay";
-        o.contentRoots = roots;
-        o.dataDir = data;
-        AppSession session(o);
+        AppSession session(run.Session("brenk_GamePlay"));
         if (!session.sceneLoaded()) {
             spdlog::error("gameshots: the scene brenk_GamePlay did not load");
         } else {
-            Shots shots(session.engine(), *context, *renderer);
+            Shots shots = run.ShotsOf(session.engine());
             code = Run(shots, dir);
         }
     }
-    if (code == 0) code = WriteLevelPictures(*context, *renderer, out, data);
+    if (code == 0) code = WriteLevelPictures(run.context(), run.renderer(), out, data);
+    if (code == 0) code = WriteRiflePictures(run.context(), run.renderer(), out, data);
     game::brenk_Game_Controller::Forest = true;  // the lake shows in the forest
-    if (code == 0) code = WriteExtrasPictures(*context, *renderer, out, data);
+    if (code == 0) code = WriteExtrasPictures(run.context(), run.renderer(), out, data);
     // The animals' pictures stand on their own: a fault in another picture does not hide them.
-    if (const int wildlife = WriteWildlifePictures(*context, *renderer, out, data); code == 0) code = wildlife;
-    RenderSystem::AttachGpu(nullptr);
-    renderer.reset();
-    context.reset();
-    fs::remove_all(data, ec);
+    if (const int wildlife = WriteWildlifePictures(run.context(), run.renderer(), out, data); code == 0) code = wildlife;
     std::printf("gameshots: %s in %s\n", code == 0 ? "the shot (forest, and in snow/), level, HUD and lake pictures" : "failed", out.c_str());
     return code;
 }

@@ -25,17 +25,13 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
-#include "platform/device/UrlOpener.h"
 #include "platform/physics/Terrain.h"
 #include "platform/render/Camera.h"
-#include "platform/render/GpuContext.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/PngWriter.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/Screen.h"
 #include "platform/scene/ContentRoots.h"
+#include "shotkit/ShotRun.h"
+#include "shotkit/Shots.h"
 #include "state/GlobalScripts.h"
 #include "weapon/FPSController.h"
 #include "weapon/Gun.h"
@@ -47,34 +43,12 @@ using namespace platform;
 
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 720;
-
 int Fail(const std::string& why) {
     spdlog::error("lookshots: {}", why);
     return 1;
 }
 
-class Shots {
-public:
-    Shots(Engine& engine, GpuContext& context, Renderer& renderer) : engine_(engine), context_(context), renderer_(renderer) {}
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            engine_.Frame(1.0 / 60.0);
-            context_.present();
-        }
-    }
-    bool Write(const fs::path& file) {
-        std::string error;
-        if (!writePng(file.string(), renderer_.readPixels(RenderTarget::screen()), error)) return Fail(error) == 0;
-        spdlog::info("lookshots: wrote {}", file.string());
-        return true;
-    }
-
-private:
-    Engine& engine_;
-    GpuContext& context_;
-    Renderer& renderer_;
-};
+using shotkit::Shots;
 
 float Ground(float x, float z) {
     Terrain* t = Terrain::activeTerrain;
@@ -228,53 +202,21 @@ int Run(Shots& shots, const fs::path& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: lookshots OUTDIR [CONTENT_ROOT...]\n");
-        return 2;
-    }
-    const fs::path out = argv[1];
-    std::vector<fs::path> roots;
-    for (int i = 2; i < argc; ++i) roots.emplace_back(argv[i]);
-    if (roots.empty()) roots = {WILDSCOPE_SOURCE_CONTENT, WILDSCOPE_BUILD_CONTENT};
-    std::error_code ec;
-    const fs::path data = out / "saved-progress";
-    fs::create_directories(data, ec);
-    if (ec) {
-        std::fprintf(stderr, "lookshots: cannot create %s: %s\n", data.c_str(), ec.message().c_str());
-        return 1;
-    }
+    shotkit::ShotRun run("lookshots", argc, argv);
+    if (run.exitCode() != 0) return run.exitCode();
     game::RegisterGameTypes();
     game::GlobalScripts::CurrLevelIndex = 0;
 
-    std::string error;
-    auto context = GpuContext::createOffscreen(kWidth, kHeight, error);
-    if (!context) return Fail(error);
-    auto renderer = Renderer::create(*context, error);
-    if (!renderer) return Fail(error);
-    UrlOpener::SetMode(UrlOpener::Mode::Record);
-    Screen::width = kWidth;
-    Screen::height = kHeight;
-    Screen::fullScreen = false;
-
     int code = 1;
-    RenderSystem::AttachGpu(renderer.get());
     {
-        SessionOptions o;
-        o.scene = "brenk_GamePlay";
-        o.contentRoots = roots;
-        o.dataDir = data;
-        AppSession session(o);
+        AppSession session(run.Session("brenk_GamePlay"));
         if (!session.sceneLoaded()) {
             spdlog::error("lookshots: the scene brenk_GamePlay did not load");
         } else {
-            Shots shots(session.engine(), *context, *renderer);
-            code = Run(shots, out);
+            Shots shots = run.ShotsOf(session.engine());
+            code = Run(shots, run.out());
         }
     }
-    RenderSystem::AttachGpu(nullptr);
-    renderer.reset();
-    context.reset();
-    fs::remove_all(data, ec);
-    std::printf("lookshots: %s in %s\n", code == 0 ? "five pictures" : "failed", out.c_str());
+    std::printf("lookshots: %s in %s\n", code == 0 ? "five pictures" : "failed", run.out().c_str());
     return code;
 }

@@ -22,63 +22,29 @@
 #include "platform/app/AppSession.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Transform.h"
 #include "platform/device/KeyValueStore.h"
-#include "platform/device/UrlOpener.h"
 #include "platform/input/InputSystem.h"
-#include "platform/render/GpuContext.h"
-#include "platform/render/PngWriter.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/Screen.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/ui/UiEventSystem.h"
-#include "platform/ui/UiRect.h"
-#include "platform/ui/UiSystem.h"
+#include "shotkit/ShotRun.h"
+#include "shotkit/Shots.h"
 #include "state/Keys.h"
-#include "weapon/WeaponTypes.h"
 
-namespace fs = std::filesystem;
 using namespace platform;
 
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 720;
-constexpr double kDt = 1.0 / 60.0;
-
-class Shots {
+// The menus clicked through as a player does; a control that is not on screen fails the run.
+class Shots : public shotkit::Shots {
 public:
-    Shots(Engine& engine, GpuContext& context, Renderer& renderer, fs::path out)
-        : engine_(engine), context_(context), renderer_(renderer), out_(std::move(out)) {}
+    using shotkit::Shots::Shots;
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            engine_.Frame(kDt);
-            context_.present();
-        }
-    }
-    // An object by its path from a scene root, shown or not.
-    static GameObject* Get(const std::string& path) {
-        const auto slash = path.find('/');
-        GameObject* root = GameObject::Find(path.substr(0, slash));
-        if (!root || slash == std::string::npos) return root;
-        Transform* t = root->transform()->Find(path.substr(slash + 1));
-        return t ? t->gameObject() : nullptr;
-    }
-    // A press and release at the control's centre, as a finger or the mouse makes it.
     bool Click(const std::string& path) {
-        GameObject* go = Get(path);
-        auto* r = go && go->activeInHierarchy() ? go->GetComponent<UiRect>() : nullptr;
-        if (!r) {
+        GameObject* go = ObjectAt(path);
+        if (!go || !go->activeInHierarchy() || !shotkit::Shots::Click(go)) {
             spdlog::error("menushots: {} is not on screen", path);
-            ok_ = false;
+            Failed();
             return false;
         }
-        UiSystem::Get(engine_).Layout();
-        const Rect b = r->screenRect();
-        const Vector2 at{b.x + b.width * 0.5f, b.y + b.height * 0.5f};
-        UiEventSystem::PointerDown(UiEventSystem::kMouse, at);
-        UiEventSystem::PointerUp(UiEventSystem::kMouse, at);
         Frames(2);
         return true;
     }
@@ -88,24 +54,6 @@ public:
         InputSystem::SetKey(key, false);
         Frames(1);
     }
-    void Write(const std::string& name) {
-        std::string error;
-        const ImageRgba8 image = renderer_.readPixels(RenderTarget::screen());
-        if (!writePng((out_ / name).string(), image, error)) {
-            spdlog::error("menushots: {}", error);
-            ok_ = false;
-            return;
-        }
-        spdlog::info("menushots: wrote {}", (out_ / name).string());
-    }
-    bool ok() const { return ok_; }
-
-private:
-    Engine& engine_;
-    GpuContext& context_;
-    Renderer& renderer_;
-    fs::path out_;
-    bool ok_ = true;
 };
 
 void Run(Shots& s) {
@@ -168,60 +116,23 @@ void Run(Shots& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: menushots OUTDIR [CONTENT_ROOT...]\n");
-        return 2;
-    }
-    const fs::path out = argv[1];
-    std::vector<fs::path> roots;
-    for (int i = 2; i < argc; ++i) roots.emplace_back(argv[i]);
-    if (roots.empty()) roots = {WILDSCOPE_SOURCE_CONTENT, WILDSCOPE_BUILD_CONTENT};
-    std::error_code ec;
-    // A fresh data folder of its own: a first start, and the player's progress stays untouched.
-    const fs::path data = out / "saved-progress";
-    fs::remove_all(data, ec);
-    fs::create_directories(data, ec);
-    if (ec) {
-        std::fprintf(stderr, "menushots: cannot create %s: %s\n", data.c_str(), ec.message().c_str());
-        return 1;
-    }
-
+    shotkit::ShotRun run("menushots", argc, argv);
+    if (run.exitCode() != 0) return run.exitCode();
     game::RegisterGameTypes();
 
-    std::string error;
-    auto context = GpuContext::createOffscreen(kWidth, kHeight, error);
-    auto renderer = context ? Renderer::create(*context, error) : nullptr;
-    if (!renderer) {
-        spdlog::error("menushots: {}", error);
-        return 1;
-    }
-    UrlOpener::SetMode(UrlOpener::Mode::Record);
-    Screen::width = kWidth;
-    Screen::height = kHeight;
-    Screen::fullScreen = false;
-
     bool ok = false;
-    RenderSystem::AttachGpu(renderer.get());
     {
-        SessionOptions o;
-        o.scene = "brenk_Main_menu";
-        o.contentRoots = roots;
-        o.dataDir = data;
-        AppSession session(o);
+        AppSession session(run.Session("brenk_Main_menu"));
         if (!session.sceneLoaded()) {
             spdlog::error("menushots: the scene brenk_Main_menu did not load");
         } else {
             InputSystem::Attach(session.engine());
-            InputSystem::SetScreenSize(kWidth, kHeight);
-            Shots shots(session.engine(), *context, *renderer, out);
+            InputSystem::SetScreenSize(shotkit::ShotRun::kWidth, shotkit::ShotRun::kHeight);
+            Shots shots(run.tool(), session.engine(), run.context(), run.renderer(), run.out());
             Run(shots);
             ok = shots.ok();
         }
     }
-    RenderSystem::AttachGpu(nullptr);
-    renderer.reset();
-    context.reset();
-    fs::remove_all(data, ec);
-    std::printf("menushots: %s in %s\n", ok ? "the menu pictures" : "failed", out.c_str());
+    std::printf("menushots: %s in %s\n", ok ? "the menu pictures" : "failed", run.out().c_str());
     return ok ? 0 : 1;
 }

@@ -151,6 +151,12 @@ bool SceneManager::LoadNow(const std::string& name) {
     return Activate(name, std::move(data));
 }
 
+bool SceneManager::reading() const {
+    for (const auto& a : async_)
+        if (!a->ready.load()) return true;
+    return false;
+}
+
 void SceneManager::EndOfFrame() {
     if (!requested_.empty()) {
         std::string name;

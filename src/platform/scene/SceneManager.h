@@ -50,6 +50,8 @@ public:
 
     // Loads a scene at once (start-up, tools, tests). Returns false with the error logged.
     bool LoadNow(const std::string& name);
+    // True while an asynchronous load is still reading its file on the worker thread.
+    bool reading() const;
 
 private:
     struct AsyncLoad;
