@@ -10,6 +10,7 @@
 #include <string>
 
 #include "GameTypes.h"
+#include "bot/AutoPlayer.h"
 #include "level/brenk_Game_Controller.h"
 #include "platform/core/Time.h"
 #include "state/GlobalScripts.h"
@@ -20,6 +21,7 @@
 #include "platform/app/WindowApp.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/device/FileRequest.h"
 #include "platform/device/KeyValueStore.h"
 #include "platform/scene/ContentRoots.h"
 #include "platform/scene/SceneManager.h"
@@ -58,6 +60,8 @@ const char* kModes = R"(Modes:
                       wildscope --headless --frames 600
   offscreen         renders frames without a display and writes the last one as a PNG
                       wildscope --offscreen --frames 30 --screenshot shot.png
+  autoplay          the bot plays levels from the start scene and prints one line per level
+                      wildscope --headless --autoplay --levels 0-15 --environments forest,snow --unlock-all
   record, replay    keeps a run to play again to the same outcome (headless, or offscreen as frames)
                       wildscope --record run.wsrec
                       wildscope --headless --replay run.wsrec
@@ -105,6 +109,13 @@ int main(int argc, char** argv) {
     app.add_option("--frames-dir", framesDir, "offscreen: write every frame as a numbered PNG into DIR");
     app.add_option("--environment", environment, "environment to dress the level as, until the choosers exist (development)")
         ->check(CLI::IsMember({"forest", "snow"}));
+    bool autoplay = false, unlockAll = false;
+    std::string autoLevels = "0", autoEnvironments = "forest";
+    app.add_flag("--autoplay", autoplay, "the bot plays --levels in --environments, from the start scene through the menus");
+    app.add_option("--levels", autoLevels, "autoplay: levels to play, e.g. 7, 0-29 or 0,3,16-18 (default 0)");
+    app.add_option("--environments", autoEnvironments, "autoplay: forest, snow or forest,snow (default forest)");
+    app.add_flag("--unlock-all", unlockAll, "open every level of both lists in the saved progress first (development)");
+    app.add_flag("--autoplay-trace", bot::BotHunter::trace, "autoplay: each shot and its outcome on stderr")->group("");
     bool drillSaves = false;
     // Hidden: the kill drill plays the game with a save every frame and kills it at random.
     app.add_flag("--drill-saves", drillSaves, "save a progress counter every frame (kill drill)")->group("");
@@ -123,6 +134,20 @@ int main(int argc, char** argv) {
     if (!replayFile.empty() && !headless && !offscreen) return usageError("--replay plays --headless or --offscreen");
     if (!offscreen && !screenshot.empty()) return usageError("--screenshot needs --offscreen");
 
+    std::shared_ptr<bot::AutoPlayer> player;
+    if (autoplay) {
+        std::string error;
+        std::vector<int> levels;
+        std::vector<bool> environments;
+        if (!bot::AutoPlayPlan::ParseLevels(autoLevels, levels, error) ||
+            !bot::AutoPlayPlan::ParseEnvironments(autoEnvironments, environments, error))
+            return usageError(error);
+        if (!replayFile.empty()) return usageError("--autoplay plays live; a replay plays its recorded input");
+        player = std::make_shared<bot::AutoPlayer>(bot::AutoPlayPlan::Pairs(environments, levels));
+        // On a fixed clock a load must land on the same frame every run, however fast the frames go.
+        if (headless || offscreen) platform::SceneManager::deterministicLoads = platform::FileRequest::deterministic = true;
+    }
+
     if (content.empty()) content = defaultContent();
     platform::SessionOptions session;
     session.scene = scene.empty() ? std::string() : sceneName(scene);
@@ -136,6 +161,15 @@ int main(int argc, char** argv) {
         if (session.scene.empty()) return usageError(error);
     }
     game::RegisterGameTypes();
+
+    // The bot keeps its progress in memory unless a data folder is named: it never plays over the player's.
+    if (player && dataDir.empty()) session.memoryStore = true;
+    if (unlockAll)
+        session.beforeLoad = [] {
+            auto& store = platform::KeyValueStore::Current();
+            store.SetInt("Unlocked", 15);
+            store.SetInt("Unlocked1", 15);
+        };
 
     if (!replayFile.empty()) {
         std::string error;
@@ -164,7 +198,10 @@ int main(int argc, char** argv) {
         if (!session.journal) return usageError(error);
     } else if (seed >= 0 || (!headless && !offscreen)) {
         const uint32_t s = seed >= 0 ? static_cast<uint32_t>(seed) : std::random_device{}();
-        session.beforeLoad = [s] { platform::Random::InitState(s); };
+        session.beforeLoad = [s, then = session.beforeLoad] {
+            if (then) then();
+            platform::Random::InitState(s);
+        };
     }
     if (!environment.empty()) game::brenk_Game_Controller::Forest = environment == "forest";
     if (level >= 0)
@@ -176,6 +213,12 @@ int main(int argc, char** argv) {
         session.afterLoad = [] {
             platform::Time::timeScale = 1.f;
             game::GlobalScripts::GameStarted = true;
+        };
+
+    if (player)
+        session.afterLoad = [player, then = session.afterLoad] {
+            if (then) then();
+            player->Attach(*platform::Engine::Current());
         };
 
     if (drillSaves) session.afterLoad = [then = session.afterLoad] {
@@ -206,8 +249,10 @@ int main(int argc, char** argv) {
         opt.journal = session.journal;
         opt.dt = dt;
         if (frames >= 0) opt.frames = frames;
+        if (player && frames < 0) opt.frames = 100000000;  // until the bot's list is played
         auto summary = platform::HeadlessDriver::Run(opt);
         std::printf("%s\n", platform::HeadlessDriver::Describe(summary).c_str());
+        if (player && summary.sceneLoaded) return player->allWon() ? 0 : 4;
         if (session.journal && session.journal->replaying() && summary.sceneLoaded) {
             if (!summary.departure.empty()) return 3;
             std::printf("replay: %d frames, %d digests matched the recording\n", summary.frames,
@@ -221,10 +266,11 @@ int main(int argc, char** argv) {
         opt.width = width;
         opt.height = height;
         opt.dt = dt;
-        opt.frames = frames >= 0 ? frames : 1;
+        opt.frames = frames >= 0 ? frames : player ? 100000000 : 1;
         opt.screenshot = screenshot;
         opt.framesDir = framesDir;
-        return platform::OffscreenApp::Run(opt);
+        const int code = platform::OffscreenApp::Run(opt);
+        return code == 0 && player && !player->allWon() ? 4 : code;
     }
     platform::WindowOptions opt;
     opt.session = session;
@@ -236,5 +282,6 @@ int main(int argc, char** argv) {
     opt.maxFrames = frames > 0 ? frames : 0;
     // Only the window plays real sound; headless and offscreen runs record it.
     platform::AudioSystem::Get().Use(platform::AudioBackendOptions{platform::AudioBackendKind::OpenAL});
-    return platform::WindowApp::Run(opt);
+    const int code = platform::WindowApp::Run(opt);
+    return code == 0 && player && !player->allWon() ? 4 : code;
 }

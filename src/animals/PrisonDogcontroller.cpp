@@ -1,7 +1,9 @@
 #include "animals/PrisonDogcontroller.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Math.h"
@@ -30,6 +32,7 @@ void PrisonDogcontroller::Reflect(platform::TypeBuilder<PrisonDogcontroller>& t)
 
 void PrisonDogcontroller::Start() {
     animator = GetComponent<platform::Animator>();
+    if (!animator) clips_ = GetComponent<platform::Animation>();
     navAgent = GetComponent<platform::NavMeshAgent>();
     audio = GetComponent<platform::AudioSource>();
     YPrevAngle = platform::EulerAngles(transform()->rotation()).y;
@@ -82,7 +85,18 @@ void PrisonDogcontroller::Update() {
             rate += platform::Time::deltaTime;
         }
     }
+    PlayClips();
     YPrevAngle = yawNow;
+}
+
+void PrisonDogcontroller::PlayClips() {
+    if (!clips_) return;
+    attackLeft_ = std::max(0.f, attackLeft_ - platform::Time::deltaTime);
+    const bool running = navAgent && navAgent->enabled() && glm::length(navAgent->velocity()) > 0.5f;
+    const std::string want = attackLeft_ > 0.f ? "Attack" : running ? "Run" : "Idle";
+    if (want == clip_) return;
+    if (clips_->GetState(want)) clips_->CrossFade(want, 0.15f);
+    clip_ = want;
 }
 
 void PrisonDogcontroller::Bite() {
@@ -93,6 +107,7 @@ void PrisonDogcontroller::Bite() {
         audio->Stop();
     }
     if (animator) animator->SetTrigger("Attack");
+    attackLeft_ = kCloseAfter;
     Invoke("re_oncollider", kOpenAfter);
     Invoke("re_offcollider", kCloseAfter);
     if (audio && attacksound) audio->PlayOneShot(attacksound, 0.6f);

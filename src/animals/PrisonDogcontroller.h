@@ -2,6 +2,8 @@
 // A chasing biter on a navigation agent: runs at a player within max_followdistance and, in reach,
 // turns to it and bites every punchRate seconds. A bite opens its bite volume (enemycol) from 0.5 s
 // to 1.5 s after it starts; the volume's damageGiver does the harm.
+#include <string>
+
 #include "platform/assets/SoundClipData.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Component.h"
@@ -9,6 +11,7 @@
 #include "platform/core/Reflect.h"
 
 namespace platform {
+class Animation;
 class Animator;
 class AudioSource;
 class CapsuleCollider;
@@ -44,7 +47,13 @@ public:
 private:
     void Bite();
 
+    // A dog without a state machine plays its model's clips: Idle, Run and Attack.
+    void PlayClips();
+
     platform::Animator* animator = nullptr;
+    platform::Animation* clips_ = nullptr;
+    std::string clip_;
+    float attackLeft_ = 0.f;
     platform::NavMeshAgent* navAgent = nullptr;
     platform::AudioSource* audio = nullptr;
     float distance_ = 0.f;

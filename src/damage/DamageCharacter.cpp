@@ -82,14 +82,18 @@ void DamageCharacter::Death() {
         spdlog::info("PlayerDied");
     } else if (self->CompareTag("Enemy")) {
         enemyDied_ = true;
-        // The objectives answer "EnemyKilled" by name; a level without them has nothing to count.
-        for (const auto& go : Engine::Current()->objects())
-            if (go->activeInHierarchy() && !go->isMarkedForRemoval() && go->GetComponent("ObjectiveHandler")) {
-                go->SendMessage("EnemyKilled");
-                break;
-            }
+        ReportEnemyKilled();
         Play(deadSound);
     }
+}
+
+void DamageCharacter::ReportEnemyKilled() {
+    // The objectives answer "EnemyKilled" by name; a level without them has nothing to count.
+    for (const auto& go : Engine::Current()->objects())
+        if (go->activeInHierarchy() && !go->isMarkedForRemoval() && go->GetComponent("ObjectiveHandler")) {
+            go->SendMessage("EnemyKilled");
+            break;
+        }
 }
 
 }  // namespace game

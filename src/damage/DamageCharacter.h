@@ -31,6 +31,8 @@ public:
     // Reached only as the message "Damage".
     void Damage(float damageReceived);
     void Death();
+    // Tells the level's objectives that an "Enemy" died.
+    static void ReportEnemyKilled();
 
     static void Reflect(platform::TypeBuilder<DamageCharacter>& t);
 

@@ -1,9 +1,12 @@
 #include "damage/DamageManager.h"
 
+#include <algorithm>
 #include <limits>
 
+#include "damage/DamageCharacter.h"
 #include "hud/ScoreManager.h"
 #include "hud/brenk_GamePlay_UI_Handler.h"
+#include "platform/ai/AnimalAI.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "weapon/Gun.h"
@@ -21,7 +24,14 @@ void DamageManager::Reflect(TypeBuilder<DamageManager>& t) {
         .field("isDead", &DamageManager::isDead);
 }
 
-void DamageManager::Start() { isDead = false; }
+void DamageManager::Start() {
+    isDead = false;
+    // The hit points are the animal's one health: its AI shows them and reacts to each wound.
+    if (auto* ai = GetComponent<platform::AnimalAI>()) {
+        ai->healthOwned = true;
+        ai->startingHealth = ai->currentHealth = static_cast<float>(std::max(hp, 1));
+    }
+}
 
 void DamageManager::Update() {
     if (hp > 0) return;
@@ -41,6 +51,7 @@ void DamageManager::ApplyDamage(int damage, Vector3, float distance) {
     // Saturates instead of wrapping past the lowest int.
     hp = damage > 0 && hp < std::numeric_limits<int>::min() + damage ? std::numeric_limits<int>::min() : hp - damage;
     distancedamage = distance;
+    if (auto* ai = GetComponent<platform::AnimalAI>()) ai->Wound(static_cast<float>(std::max(hp, 0)));
 }
 
 void DamageManager::Dead(int suffix) {
@@ -51,6 +62,8 @@ void DamageManager::Dead(int suffix) {
                 gun->mainSlider->gameObject()->SetActive(false);
             }
         ++KilledAnimal;
+        // A mission's kill objective counts its animals as they die.
+        if (gameObject()->CompareTag("Enemy")) DamageCharacter::ReportEnemyKilled();
         if (brenk_GamePlay_UI_Handler* hud = brenk_GamePlay_UI_Handler::instance.get()) hud->Complete_level();
         isDead = true;
     }

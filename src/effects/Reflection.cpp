@@ -126,8 +126,10 @@ Camera* Reflection::CreateMirrorObjects(Camera* currentCamera) {
     auto it = m_ReflectionCameras.find(key);
     if (it != m_ReflectionCameras.end() && it->second) return it->second->GetComponent<Camera>();
 
-    GameObject* go = GameObject::Create("Mirror Refl Camera id" + std::to_string(handleIndex()) + " for " +
-                                        std::to_string(currentCamera->handleIndex()));
+    // Named after the cameras, not their handles: handle slots are reused in whatever order objects
+    // went, and a replay's digest tells objects by name.
+    GameObject* go = GameObject::Create("Mirror Refl Camera of " + gameObject()->name() + " for " +
+                                        currentCamera->gameObject()->name());
     auto* reflectionCamera = go->AddComponent<Camera>();
     reflectionCamera->SetEnabled(false);  // drawn by hand only
     reflectionCamera->renderedByHand = true;

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "hud/brenk_GamePlay_UI_Handler.h"
 #include "platform/core/Time.h"
 #include "platform/render/Screen.h"
 #include "state/SavedInt.h"
@@ -46,6 +47,12 @@ void ScoreManager::Update() {
     if (showdistance && Time::time >= timeTemp + 3.0) showdistance = false;
 }
 
+bool ScoreManager::popupShown() const {
+    // Drawn above every canvas, it would cover the end and pause panels' text.
+    const auto* hud = brenk_GamePlay_UI_Handler::instance.get();
+    return showdistance && !(hud && hud->PanelShown());
+}
+
 void ScoreManager::OnGUI() {
     GUIStyle style = skin;
     style.fontSize = 35;
@@ -53,7 +60,7 @@ void ScoreManager::OnGUI() {
     GUI::Label(Rect{20, 20, 300, 40}, fmt::format("SCORE {}", Score), style);
     style.fontSize = 20;
     GUI::Label(Rect{20, 60, 300, 40}, fmt::format("BEST {} M.", static_cast<long long>(std::floor(BestDistance))), style);
-    if (!showdistance) return;
+    if (!popupShown()) return;
     style.fontSize = 35;
     style.alignment = TextAnchor::MiddleCenter;
     const float left = static_cast<float>(Screen::width) / 2.f - 150.f;

@@ -1,6 +1,7 @@
 #pragma once
 // The distance score overlay: the level's score and longest kill in the top left, and for 3 s
-// after each kill its distance and points in the middle of the screen. Long shots pay more.
+// after each kill its distance and points in the middle of the screen (not while a panel of the
+// level's HUD is up). Long shots pay more.
 #include "platform/core/Component.h"
 #include "platform/core/Reflect.h"
 #include "platform/ui/GUI.h"
@@ -23,6 +24,8 @@ public:
     static int KillPoints(int score, float distance);
 
     bool showing() const { return showdistance; }
+    // The last kill is drawn: it is showing and no panel of the level's HUD is up.
+    bool popupShown() const;
     int lastPoints() const { return scorePlus; }
 
     static void Reflect(platform::TypeBuilder<ScoreManager>& t);

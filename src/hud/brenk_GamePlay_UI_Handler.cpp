@@ -56,7 +56,12 @@ void brenk_GamePlay_UI_Handler::Awake() {
     ShowAds = false;
     Show(UICanvas, true);
 
-    const int rifle = ChosenRifle();
+    int rifle = ChosenRifle();
+    if (!GunsModel.empty() && !At(GunsModel, rifle)) {
+        // Better the first rifle than a rig with none.
+        spdlog::error("brenk_GamePlay_UI_Handler: no rifle model {}; showing rifle 0", rifle);
+        rifle = 0;
+    }
     for (size_t k = 0; k < GunsModel.size(); ++k) {
         Show(GunsModel[k], false);
         if (k < GunsBolt.size()) Show(GunsBolt[k], false);
@@ -105,10 +110,14 @@ void brenk_GamePlay_UI_Handler::DesktopControls() {
         if (Shown(pausedPanel)) OnTapResume();
         else if (GlobalScripts::GameStarted && !GlobalScripts::timeOver && !Shown(failedPanel)) OnTapPause();
     }
-    const bool waiting = Shown(ObjectivePanel) || Shown(pausedPanel) || Shown(failedPanel) || Shown(successPanel) ||
-                         Shown(GoodJobPanel) || Shown(loadingPanel) || Shown(MissionCompletePanel);
+    const bool waiting = PanelShown();
     Cursor::visible = waiting;
     Cursor::lockState = waiting ? CursorLockMode::None : CursorLockMode::Locked;
+}
+
+bool brenk_GamePlay_UI_Handler::PanelShown() const {
+    return Shown(ObjectivePanel) || Shown(pausedPanel) || Shown(failedPanel) || Shown(successPanel) ||
+           Shown(GoodJobPanel) || Shown(loadingPanel) || Shown(MissionCompletePanel);
 }
 
 int brenk_GamePlay_UI_Handler::KillTarget() const {
@@ -138,9 +147,11 @@ void brenk_GamePlay_UI_Handler::Complete_level() {
         if (GoodJobText) GoodJobText->gameObject()->SetActive(true);
         StartCoroutine(success_delay());
         Invoke("Lev_Com_Wait", kCompleteDelay);
+        completionDue = true;
         return;
     }
     Invoke("Lev_Com_Wait", kCompleteDelay);
+    completionDue = true;
     // The organ levels also ask for the right organ.
     const bool lung = bulletRayHit::lung_s, heart = bulletRayHit::Heart_s, brain = bulletRayHit::brain_s;
     auto failZone = [this] {
@@ -184,6 +195,7 @@ platform::Coroutine brenk_GamePlay_UI_Handler::success_delay() {
 void brenk_GamePlay_UI_Handler::Lev_Com_Wait() { Level_Completed(); }
 
 void brenk_GamePlay_UI_Handler::Level_Completed() {
+    completionDue = false;
     Time::timeScale = kWonTimeScale;
     if (brenk_Game_Controller::Forest) RaiseProgress(PrefKeys::Unlocked, "unlocked level");
     else RaiseProgress(PrefKeys::Unlocked1, "unlocked level1");
@@ -228,6 +240,12 @@ void brenk_GamePlay_UI_Handler::OnTapResume() {
     Show(pausedPanel, false);
 }
 
+void brenk_GamePlay_UI_Handler::CompleteIfDue() {
+    if (!completionDue) return;
+    CancelInvoke("Lev_Com_Wait");
+    Level_Completed();
+}
+
 void brenk_GamePlay_UI_Handler::LeaveTo(const std::string& scene) {
     ReleaseUnreferencedAssets();
     Time::timeScale = 1.f;
@@ -236,6 +254,7 @@ void brenk_GamePlay_UI_Handler::LeaveTo(const std::string& scene) {
 }
 
 void brenk_GamePlay_UI_Handler::OnTapNext() {
+    CompleteIfDue();  // before the index moves on: it decides the unlock
     if (GlobalScripts::CurrLevelIndex < Levels::kHybrid) {
         GlobalScripts::CurrLevelIndex += 1;
         LeaveTo(std::string(Scenes::LevelSelections));
@@ -245,6 +264,7 @@ void brenk_GamePlay_UI_Handler::OnTapNext() {
 }
 
 void brenk_GamePlay_UI_Handler::OnTapRestart() {
+    CompleteIfDue();
     ReleaseUnreferencedAssets();
     Time::timeScale = 1.f;
     if (Shown(successPanel) || Shown(failedPanel) || Shown(pausedPanel)) {
@@ -266,9 +286,15 @@ platform::Coroutine brenk_GamePlay_UI_Handler::Loading_off() {
     platform::SceneManager::LoadScene(platform::SceneManager::GetActiveScene().name);
 }
 
-void brenk_GamePlay_UI_Handler::OnTapRestart_Success() { LeaveTo(platform::SceneManager::GetActiveScene().name); }
+void brenk_GamePlay_UI_Handler::OnTapRestart_Success() {
+    CompleteIfDue();
+    LeaveTo(platform::SceneManager::GetActiveScene().name);
+}
 
-void brenk_GamePlay_UI_Handler::OnTapHome() { LeaveTo(std::string(Scenes::MainMenu)); }
+void brenk_GamePlay_UI_Handler::OnTapHome() {
+    CompleteIfDue();
+    LeaveTo(std::string(Scenes::MainMenu));
+}
 
 void brenk_GamePlay_UI_Handler::hitText_Off() { Invoke("text_off", kRatingSeconds); }
 

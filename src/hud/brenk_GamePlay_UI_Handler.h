@@ -88,16 +88,22 @@ public:
     // Characters of the story revealed so far in this scene.
     int revealed() const { return i; }
     bool isLoading() const { return loading; }
+    // A panel that waits for the player is up (objective, pause, the level's end, loading).
+    bool PanelShown() const;
 
     static void Reflect(platform::TypeBuilder<brenk_GamePlay_UI_Handler>& t);
 
 private:
     void LeaveTo(const std::string& scene);
+    // A level-end button pressed after a win but before the completion ran runs it first,
+    // so the unlock is never lost.
+    void CompleteIfDue();
     bool Shown(const GameObjectRef& go) const { return go && go->activeSelf(); }
     // Esc pauses and resumes; the cursor is free while a panel waits for a click.
     void DesktopControls();
 
     bool loading = false;
+    bool completionDue = false;  // a win scheduled Lev_Com_Wait that has not run yet
     int index = 0;
     bool ShowAds = false;
     int i = 0;

@@ -119,7 +119,10 @@ void ObjectiveHandler::InitObjeiveMech() {
     currentLevel = GlobalScripts::CurrLevelIndex;
     Objective* o = At(0);
     if (!o) {
-        spdlog::error("ObjectiveHandler: level {} has no objectives", currentLevel);
+        // Hunting levels carry an empty list on purpose; only a level missing from the data is a fault.
+        if (currentLevel < 0 || currentLevel >= static_cast<int>(AllObjectives.size()))
+            spdlog::error("ObjectiveHandler: level {} has no objectives", currentLevel);
+        Started = false;
         return;
     }
     if (o->type == ObjectiveTypes::Kill) Enemies = static_cast<int>(o->AsociatedObjects.size());
@@ -277,8 +280,9 @@ void ObjectiveHandler::SwitchPlayerPosition(platform::Transform* place) {
 void ObjectiveHandler::SwitchKillObjects(bool on) {
     Objective* o = At(Progress);
     if (!o || o->type != ObjectiveTypes::Kill) return;
+    // A copy made from a template is the enemy; the object is then only its place.
     for (auto& a : o->AsociatedObjects)
-        if (a.DisableOnNext) SetActive(a.AObject, on);
+        if (a.DisableOnNext) SetActive(a.Instanced ? a.Instanced : a.AObject, on);
 }
 
 void ObjectiveHandler::Pauseenemies() { SwitchKillObjects(false); }

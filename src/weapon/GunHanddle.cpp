@@ -20,12 +20,13 @@ void GunHanddle::Reflect(TypeBuilder<GunHanddle>& t) {
         .method("ZoomToggle", &GunHanddle::ZoomToggle)
         .method("Reload", &GunHanddle::Reload)
         .method("ZoomAdjust", &GunHanddle::ZoomAdjust)
-        .method("HoldBreath", &GunHanddle::HoldBreath);
+        .method("HoldBreath", &GunHanddle::HoldBreath)
+        .method("sliderValue", &GunHanddle::sliderValue);
 }
 
 void GunHanddle::Start() {
     if (Guns.empty())
-        for (Gun* g : GetComponentsInChildren<Gun>(true)) Guns.emplace_back(g);
+        for (Gun* g : GetComponentsInChildren<Gun>()) Guns.emplace_back(g);
     for (auto& g : Guns) {
         if (!g) continue;
         if (FPScamera) {
@@ -65,6 +66,9 @@ void GunHanddle::ZoomAdjust(int delta) {
 }
 void GunHanddle::OffsetAdjust(Vector2 delta) {
     if (CurrentGun) CurrentGun->OffsetAdjust(delta);
+}
+void GunHanddle::sliderValue() {
+    if (CurrentGun) CurrentGun->sliderValue();
 }
 void GunHanddle::HoldBreath(int noiseMult) {
     if (!CurrentGun) return;

@@ -1,5 +1,6 @@
 #pragma once
 // The rifle holder: lists the rig's rifles, keeps one selected and forwards commands to it.
+// Only the rifles shown when it starts are listed: the level hides the ones not chosen.
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -28,6 +29,8 @@ public:
     void ZoomAdjust(int delta);
     void OffsetAdjust(platform::Vector2 delta);
     void HoldBreath(int noiseMult);
+    // The zoom slider's value changed: the selected rifle reads it.
+    void sliderValue();
 
     static void Reflect(platform::TypeBuilder<GunHanddle>& t);
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "LevelFixture.h"
+#include "level/ObjectiveHandler.h"
 #include "platform/ai/AnimalAI.h"
 #include "platform/physics/Terrain.h"
 
@@ -23,6 +24,8 @@ TEST_P(WildlifeSoak, AnimalsStayOnTheLandAndKeepMoving) {
     ASSERT_TRUE(LoadScene("brenk_GamePlay"));
     Step(2);
     platform::Time::timeScale = 1.f;  // as the objective text does
+    // A mission's animals come with its objectives, which the objective panel's OK begins.
+    if (level > 15) game::ObjectiveHandler::instance->InitObjeiveMech();
     // The hunter stands out of the way: this is about the animals.
     if (auto* player = platform::GameObject::FindWithTag("Player")) player->SetActive(false);
 

@@ -7,6 +7,7 @@
 #include "platform/input/InputSystem.h"
 #include "weapon/FPSController.h"
 #include "weapon/Gun.h"
+#include "weapon/GunHanddle.h"
 
 namespace {
 
@@ -40,7 +41,8 @@ TEST_F(ControllerPlay, AimScopeAndFireInTheGameplaySceneWithTheControllerAlone) 
     platform::GameObject* rig = Find("PlayerRig");
     ASSERT_TRUE(rig);
     auto* view = rig->GetComponent<game::FPSController>();
-    auto* gun = rig->transform()->Find("FPSCamera/Rifle")->gameObject()->GetComponent<game::Gun>();
+    auto* holder = rig->GetComponent<game::GunHanddle>();
+    auto* gun = holder ? holder->CurrentGun.get() : nullptr;
     ASSERT_TRUE(view && gun);
     Step(30);
 

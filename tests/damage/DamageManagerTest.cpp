@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "DamageFixture.h"
+#include "platform/ai/AiTypes.h"
+#include "platform/ai/AnimalAI.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 
@@ -58,6 +60,27 @@ TEST_F(DamageManagerTest, VitalHitsKillOnTheFourthAndBodyHitsOnTheTenth) {
         StepSeconds(1.1);
         EXPECT_FALSE(dm) << "removed a second later";
     }
+}
+
+TEST_F(DamageManagerTest, TheHitPointsAreTheAnimalsOneHealthWhichItsAiShowsAndFeels) {
+    platform::RegisterAiTypes();
+    GameObject* animal = Animal(Vector3(0, 0, 50));
+    auto* ai = animal->AddComponent<platform::AnimalAI>();
+    Step(1);
+    EXPECT_TRUE(ai->healthOwned);
+    EXPECT_FLOAT_EQ(ai->startingHealth, 100.f);
+    EXPECT_FLOAT_EQ(ai->currentHealth, 100.f);
+    game::AS_Bullet* bullet = Bullet();
+    game::AS_BulletHiter* body = ZoneOf(animal, "BodyZone");
+    Hit(body, *bullet);
+    // The bullet also sends its base damage up by name; the zone's share is all that counts.
+    body->gameObject()->SendMessageUpwards("ApplyDamage", static_cast<float>(bullet->Damage));
+    EXPECT_FLOAT_EQ(ai->currentHealth, 90.f);
+    EXPECT_EQ(ai->state(), platform::AnimalState::Flee) << "a wounded calm animal runs";
+    for (int i = 0; i < 3; ++i) Hit(ZoneOf(animal, "HeadZone"), *bullet);
+    EXPECT_FLOAT_EQ(ai->currentHealth, 0.f);
+    EXPECT_EQ(ai->state(), platform::AnimalState::Dead);
+    EXPECT_EQ(game::DamageManager::KilledAnimal, 1);
 }
 
 TEST_F(DamageManagerTest, AKillReplacesTheAnimalByItsVariantCorpseInItsPose) {

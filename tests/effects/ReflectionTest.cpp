@@ -152,8 +152,7 @@ TEST_F(MirrorScene, DisableRemovesCompanionsAndTextureEnableMakesThemAgain) {
     Camera* eye = Eye();
     Reflection* water = Water("Water", 0);
     Step();
-    const std::string name = "Mirror Refl Camera id" + std::to_string(water->handleIndex()) + " for " +
-                             std::to_string(eye->handleIndex());
+    const std::string name = "Mirror Refl Camera of " + water->gameObject()->name() + " for " + eye->gameObject()->name();
     ASSERT_TRUE(GameObject::Find(name));
     EXPECT_FALSE(water->companionFor(eye)->enabled()) << "only drawn by hand";
 

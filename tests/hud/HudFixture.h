@@ -14,9 +14,14 @@
 #include "platform/render/Screen.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
+#include "support/Hunting.h"
+#include "weapon/Gun.h"
+#include "weapon/GunHanddle.h"
 #include "weapon/bulletRayHit.h"
 
 namespace hudtest {
+
+namespace hunting = wildscope::testing::hunting;
 
 // The level fixture registers every type the shipped scene names.
 class HudFixture : public leveltest::LevelFixture {
@@ -116,6 +121,63 @@ protected:
     void KillTarget() {
         const int n = hud().KillTarget();
         for (int k = 0; k < n; ++k) Kill();
+    }
+
+    // Stops an animal's wandering, so that a test's aim holds.
+    static void GrazeInPlace(platform::GameObject* animal) {
+        if (!animal) return;
+        for (auto* b : animal->GetComponents<platform::Behaviour>())
+            if (const std::string& type = b->typeInfo()->name;
+                type == "AnimalAI" || type == "NavMeshAgent" || type == "CheckAIWorking")
+                b->SetEnabled(false);
+    }
+
+    // Hunts the nearest animal in sight as a player would: turn onto its head, scope in with the
+    // breath held, fire when the indicator is green, and shoot again while it still stands (it
+    // may walk on between shots). Among the level controller's animals unless `among` is given.
+    // True once it has died and the view is back at the scope.
+    bool ShootNearestAnimal(const std::vector<platform::GameObject*>* among = nullptr) {
+        auto step = [this](int n) { Step(n); };
+        game::FPSController* view = game::FPSController::instance.get();
+        game::Gun* gun = platform::FindObjectOfType<game::GunHanddle>()->CurrentGun.get();
+        platform::GameObject* animal = nullptr;
+        platform::Vector3 aim{0.f};
+        if (!view || !gun || !(among ? hunting::NearestHeadOf(*among, view->FPSCamera->transform()->position(), &animal, &aim)
+                                : hunting::NearestHead(view->FPSCamera->transform()->position(), &animal, &aim))) {
+            ADD_FAILURE() << "no head in sight";
+            return false;
+        }
+        platform::Ref<platform::GameObject> live(animal);
+        auto dead = [&] { return !live || !live->activeSelf(); };
+        platform::InputSystem::SetKey(platform::KeyCode::LeftShift, true);
+        for (int attempt = 0; attempt < 8 && !dead(); ++attempt) {
+            platform::GameObject* head = nullptr;
+            for (auto* z : animal->GetComponentsInChildren<game::AS_BulletHiter>())
+                if (z->gameObject()->CompareTag("Head")) head = z->gameObject();
+            if (head) aim = hunting::ZoneCentre(*head);
+            hunting::TurnOnto(*view, aim, step);
+            if (!gun->Zooming) {
+                hunting::Click("Fire2", step);
+                for (size_t i = 0; i + 1 < gun->ZoomFOVLists.size(); ++i) {
+                    platform::InputSystem::ScrollWheel(1);
+                    Step(2);
+                }
+                Step(60);
+            }
+            // A bolt-action rifle fires once it is ready again.
+            StepUntil([&] { return gun->gunState == game::Gun::Ready && platform::Time::time > gun->timefire + gun->FireRate; },
+                      10.0);
+            hunting::TurnOnto(*view, aim, step);
+            Step(2);
+            if (gun->simpleAim->color != platform::Color::green()) continue;
+            hunting::Click("Fire1", step);
+            StepUntil([&] { return dead() || (!gun->bullet && view->FPSCamera->enabled()); }, 60.0);
+        }
+        const bool died = StepUntil(dead, 5.0);
+        StepUntil([&] { return !gun->bullet && view->FPSCamera->enabled(); }, 60.0);
+        platform::InputSystem::SetKey(platform::KeyCode::LeftShift, false);
+        Step(1);
+        return died;
     }
 
     // The scene a button asked for: the running scene became it, or its load was refused

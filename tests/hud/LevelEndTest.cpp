@@ -1,6 +1,12 @@
 // The win check's edge cases in the shipped scene: the last hunting level, a mission
-// level's next button, and the organ levels that ask for a lung or a brain shot.
+// level's next button, the organ levels that ask for a lung or a brain shot, a level-end
+// button pressed before the unlock, and the rifle chosen in the shop.
 #include "HudFixture.h"
+#include "hud/ScoreManager.h"
+#include "menus/Guns_Selection.h"
+#include "platform/render/MeshRenderer.h"
+#include "weapon/AS_Bullet.h"
+#include "weapon/GunHanddle.h"
 
 namespace hudtest {
 namespace {
@@ -74,6 +80,8 @@ TEST_F(LevelEnd, OrganLevels) {
         KillTarget();
         StepSeconds(1.6);
         EXPECT_EQ(Shown("FailedText"), c.zoneMiss);
+        ASSERT_TRUE(hud().CrossHair_Image);
+        EXPECT_EQ(hud().CrossHair_Image->activeSelf(), !c.zoneMiss) << "the rig's aim indicator goes with the miss";
         if (c.zoneMiss) {
             EXPECT_EQ(TextOf("FailedText"), "Sorry You Failed to Shoot the Target Point");
         }
@@ -88,6 +96,101 @@ TEST_F(LevelEnd, OrganLevels) {
         Clean();
         logs.Clear();
     }
+}
+
+// The reveal runs in real time, so the success panel can come before the completion (3 s of game
+// time) while the world runs slowed, as after a kill cam's slow motion: its buttons run the
+// completion first.
+TEST_F(LevelEnd, AButtonPressedBeforeTheUnlockRaisesItFirst) {
+    struct Case {
+        const char* button;
+        int reached, raised;  // "Unlocked" before and after
+    };
+    const Case cases[] = {{"SuccessPanel/Window/NextButton", 0, 1},
+                          {"SuccessPanel/Window/NextButton", 1, 1},  // a replay: nothing to raise
+                          {"SuccessPanel/Window/RestartButton", 0, 1},
+                          {"SuccessPanel/Window/HomeButton", 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        SCOPED_TRACE(c.reached);
+        keys().SetInt("Unlocked", c.reached);
+        keys().SetInt("Pressed", 0);
+        Play(0);
+        KillTarget();
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                Time::timeScale = 0.1f;
+                return Shown("SuccessPanel");
+            },
+            10.0));
+        EXPECT_EQ(keys().GetInt("Pressed"), 0) << "the completion is still due";
+        Tap(c.button);
+        EXPECT_EQ(keys().GetInt("Unlocked"), c.raised);
+        EXPECT_EQ(keys().GetInt("Pressed"), 1);
+        StepSeconds(3.5);
+        EXPECT_NE(Time::timeScale, game::brenk_GamePlay_UI_Handler::kWonTimeScale)
+            << "the cancelled completion does not stop the world later";
+        EXPECT_EQ(keys().GetInt("Unlocked"), c.raised);
+        Clean();
+        logs.Clear();
+    }
+}
+
+TEST_F(LevelEnd, TheScorePopupGivesWayToTheLevelsPanels) {
+    Play(0);
+    auto* score = Find("GamePlayUI")->GetComponent<game::ScoreManager>();
+    ASSERT_TRUE(score);
+    Kill();
+    EXPECT_TRUE(score->popupShown()) << "a kill shows its distance and points";
+    KillTarget();
+    ASSERT_TRUE(Shown("GoodJobPanel"));
+    EXPECT_TRUE(score->showing());
+    EXPECT_FALSE(score->popupShown()) << "not over the good-job panel";
+}
+
+// The shop's choice shows in the level: its model, bolt and follow-shot dummy, and its own
+// values, and the holder fires it. An index without a model falls back to rifle 0.
+TEST_F(LevelEnd, TheRigCarriesTheRifleChosenInTheShop) {
+    struct Case {
+        int chosen, shown;
+    };
+    const Case cases[] = {{0, 0}, {1, 1}, {5, 5}, {7, 0}};
+    float rifle0Damage = 0.f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        game::Guns_Selection::g_no = c.chosen;
+        ASSERT_TRUE(Open(0, true));
+        Step(1);
+        EXPECT_EQ(logs.ErrorCount(), c.chosen == c.shown ? 0u : 1u);
+        auto& h = hud();
+        ASSERT_EQ(h.GunsModel.size(), 6u);
+        ASSERT_EQ(h.DummyGuns.size(), 6u);
+        ASSERT_EQ(h.GunsBolt.size(), 6u);
+        for (int k = 0; k < 6; ++k) {
+            const size_t i = static_cast<size_t>(k);
+            EXPECT_EQ(h.GunsModel[i]->activeInHierarchy(), k == c.shown) << k;
+            EXPECT_EQ(h.DummyGuns[i]->activeSelf(), k == c.shown) << k;
+            EXPECT_EQ(h.GunsBolt[i]->activeInHierarchy(), k == c.shown) << k;
+        }
+        auto* holder = platform::FindObjectOfType<game::GunHanddle>();
+        ASSERT_TRUE(holder && holder->CurrentGun);
+        EXPECT_EQ(holder->Guns.size(), 1u) << "only the chosen rifle can be switched to";
+        game::Gun& gun = *holder->CurrentGun;
+        EXPECT_EQ(gun.gameObject(), h.GunsModel[static_cast<size_t>(c.shown)].get());
+        EXPECT_EQ(game::Gun::instance.get(), &gun);
+        auto* stock = gun.transform()->Find("Rifle" + std::to_string(c.shown) + "/Model/Stock");
+        ASSERT_TRUE(stock);
+        EXPECT_EQ(stock->gameObject()->GetComponent<platform::MeshRenderer>()->materials.at(0).path,
+                  "materials/rifle" + std::to_string(c.shown) + ".json");
+        EXPECT_FLOAT_EQ(holder->mainSlider->maxValue, static_cast<float>(gun.ZoomFOVLists.size()) - 1.f);
+        auto* bullet = gun.Bullets ? gun.Bullets->GetComponent<game::AS_Bullet>() : nullptr;
+        ASSERT_TRUE(bullet);
+        if (c.shown == 0) rifle0Damage = static_cast<float>(bullet->Damage);
+        else EXPECT_GT(static_cast<float>(bullet->Damage), rifle0Damage) << "a bought rifle hits harder";
+        Clean();
+        logs.Clear();
+    }
+    game::Guns_Selection::g_no = 0;
 }
 
 }  // namespace

@@ -7,9 +7,6 @@
 #include "platform/input/Cursor.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/core/TypeRegistry.h"
-#include "support/Hunting.h"
-#include "weapon/Gun.h"
-#include "weapon/GunHanddle.h"
 
 namespace hudtest {
 namespace {
@@ -18,57 +15,10 @@ using game::GlobalScripts;
 using game::Timer;
 using platform::Time;
 
-namespace hunting = wildscope::testing::hunting;
-
 class LevelFlow : public HudFixture {
 protected:
     float ClockLeft() { return Timer::timemanager->time; }
 
-    // Hunts the nearest animal in sight as a player would: turn onto its head, scope in with the
-    // breath held, fire when the indicator is green, and shoot again while it still stands (it
-    // may walk on between shots). True once it has died and the view is back at the scope.
-    bool ShootNearestAnimal() {
-        auto step = [this](int n) { Step(n); };
-        game::FPSController* view = game::FPSController::instance.get();
-        game::Gun* gun = platform::FindObjectOfType<game::GunHanddle>()->CurrentGun.get();
-        platform::GameObject* animal = nullptr;
-        platform::Vector3 aim{0.f};
-        if (!view || !gun || !hunting::NearestHead(view->FPSCamera->transform()->position(), &animal, &aim)) {
-            ADD_FAILURE() << "no head in sight";
-            return false;
-        }
-        platform::Ref<platform::GameObject> live(animal);
-        auto dead = [&] { return !live || !live->activeSelf(); };
-        platform::InputSystem::SetKey(platform::KeyCode::LeftShift, true);
-        for (int attempt = 0; attempt < 8 && !dead(); ++attempt) {
-            platform::GameObject* head = nullptr;
-            for (auto* z : animal->GetComponentsInChildren<game::AS_BulletHiter>())
-                if (z->gameObject()->CompareTag("Head")) head = z->gameObject();
-            if (head) aim = hunting::ZoneCentre(*head);
-            hunting::TurnOnto(*view, aim, step);
-            if (!gun->Zooming) {
-                hunting::Click("Fire2", step);
-                for (size_t i = 0; i + 1 < gun->ZoomFOVLists.size(); ++i) {
-                    platform::InputSystem::ScrollWheel(1);
-                    Step(2);
-                }
-                Step(60);
-            }
-            // A bolt-action rifle fires once it is ready again.
-            StepUntil([&] { return gun->gunState == game::Gun::Ready && platform::Time::time > gun->timefire + gun->FireRate; },
-                      10.0);
-            hunting::TurnOnto(*view, aim, step);
-            Step(2);
-            if (gun->simpleAim->color != platform::Color::green()) continue;
-            hunting::Click("Fire1", step);
-            StepUntil([&] { return dead() || (!gun->bullet && view->FPSCamera->enabled()); }, 60.0);
-        }
-        const bool died = StepUntil(dead, 5.0);
-        StepUntil([&] { return !gun->bullet && view->FPSCamera->enabled(); }, 60.0);
-        platform::InputSystem::SetKey(platform::KeyCode::LeftShift, false);
-        Step(1);
-        return died;
-    }
     int Key(const char* k) { return keys().GetInt(k); }
 };
 
@@ -99,12 +49,7 @@ TEST_F(LevelFlow, ForestLevelZeroFromObjectiveToUnlock) {
     EXPECT_EQ(TextOf("KillCounter/HuntedAnimal"), "0" + of);
 
     // The hunt, through the mouse, the buttons and the breath key; the animals graze in place.
-    for (const auto& a : game::brenk_LevelsContoller::instance->Animals)
-        if (platform::GameObject* animal = a.get())
-            for (auto* b : animal->GetComponents<platform::Behaviour>())
-                if (const std::string& type = b->typeInfo()->name;
-                    type == "AnimalAI" || type == "NavMeshAgent" || type == "CheckAIWorking")
-                    b->SetEnabled(false);
+    for (const auto& a : game::brenk_LevelsContoller::instance->Animals) GrazeInPlace(a.get());
     for (int k = 1; k < target; ++k) {
         ASSERT_TRUE(ShootNearestAnimal()) << "shot " << k;
         EXPECT_EQ(TextOf("KillCounter/HuntedAnimal"), std::to_string(k) + of);
@@ -246,7 +191,7 @@ TEST_F(LevelFlow, EachEnvironmentIsDressedFullyAndWinningRaisesOnlyItsProgress) 
         EXPECT_EQ(!!Find("EnvironmentController/ForestTrees"), c.forest);
 
         // The lens of the rifle the player holds reflects the environment's map.
-        platform::Transform* lens = Find("Rifle")->transform()->Find("Rifle0/Model/Scope/Lens");
+        platform::Transform* lens = Find("Gun0")->transform()->Find("Rifle0/Model/Scope/Lens");
         ASSERT_TRUE(lens);
         const auto& lensMat = lens->gameObject()->GetComponent<platform::MeshRenderer>()->materials.at(0);
         EXPECT_EQ(lensMat->cubemaps.at("_Cube").path, c.scope);

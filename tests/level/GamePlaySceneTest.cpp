@@ -3,6 +3,8 @@
 
 #include "LevelFixture.h"
 #include "level/MissionController.h"
+#include "level/ObjectiveHandler.h"
+#include "hud/brenk_GamePlay_UI_Handler.h"
 #include "platform/render/ColorTintEffect.h"
 #include "level/Timer.h"
 #include "level/brenk_LevelsContoller.h"
@@ -18,6 +20,7 @@ using game::brenk_Level_Managerss;
 using game::brenk_LevelsContoller;
 using game::GlobalScripts;
 using game::MissionController;
+using game::ObjectiveHandler;
 using game::Timer;
 
 class GamePlayScene : public LevelFixture {
@@ -91,16 +94,23 @@ TEST_F(GamePlayScene, AHuntingLevelPlacesItsAnimalsOnDistinctPoints) {
     EXPECT_EQ(Find("LevelCanvas/TimerText")->GetComponent<platform::Text>()->text, "2:00");
 }
 
-TEST_F(GamePlayScene, AMissionLevelPlacesTheKindsItsObjectiveNames) {
+TEST_F(GamePlayScene, AMissionLevelBringsTheKindsItsObjectiveNamesWhenItsObjectivesBegin) {
     ASSERT_TRUE(Open(20));
     EXPECT_EQ(logs.ErrorCount(), 0u);
-    EXPECT_FLOAT_EQ(Timer::timemanager->time, 240.f);
     EXPECT_TRUE(brenk_Level_Managerss::instance->levels[5]->activeSelf());
+    EXPECT_TRUE(Enemies().empty()) << "the animals come with the first objective";
+    auto* objectives = ObjectiveHandler::instance.get();
+    ASSERT_TRUE(objectives);
+    objectives->InitObjeiveMech();  // the objective panel's OK
+    Step(1);
+    EXPECT_FLOAT_EQ(Timer::timemanager->time, 320.f);  // 8 enemies, 40 s each
     // "1 Deer, 2 Elephant, 2 Fox, 2 Zebra and 1 Lion"
     std::multiset<std::string> kinds;
     for (auto* a : Enemies()) kinds.insert(a->name());
     EXPECT_EQ(kinds, (std::multiset<std::string>{"Deer(Clone)", "Elephant(Clone)", "Elephant(Clone)", "Fox(Clone)",
                                                  "Fox(Clone)", "Zebra(Clone)", "Zebra(Clone)", "Lion(Clone)"}));
+    EXPECT_EQ(Find("Missions/ObjectiveUi/ObjectiveKills")->GetComponent<platform::Text>()->text, "0/8");
+    EXPECT_TRUE(Find("Missions/Mission20/Dressing/FallingBridge"));
 }
 
 TEST_F(GamePlayScene, EveryLevelFitsItsAnimalsOnItsSpawnPoints) {
@@ -116,15 +126,37 @@ TEST_F(GamePlayScene, EveryLevelFitsItsAnimalsOnItsSpawnPoints) {
     }
     const auto& levels = brenk_Level_Managerss::instance->levels;
     ASSERT_EQ(levels.size(), 15u);
+    const auto& objectives = ObjectiveHandler::instance->AllObjectives;
+    ASSERT_EQ(objectives.size(), 30u);
+    const auto& kills = game::brenk_GamePlay_UI_Handler::instance->kills;
     for (size_t k = 0; k < levels.size(); ++k) {
-        SCOPED_TRACE(k);
+        const int level = 15 + static_cast<int>(k);
+        SCOPED_TRACE(level);
         auto* mc = levels[k]->GetComponent<MissionController>();
         ASSERT_TRUE(mc);
         int sum = 0;
         for (int n : mc->TargetCount) sum += n;
-        EXPECT_EQ(mc->Total_TargetCount, sum);
         EXPECT_EQ(mc->TargetsObject.size(), mc->TargetCount.size());
         EXPECT_LE(static_cast<size_t>(sum), mc->Targets_Root->transform()->childCount());
+        if (level == 15) {
+            EXPECT_EQ(mc->Total_TargetCount, sum);
+            EXPECT_TRUE(objectives[15].All.empty());
+            continue;
+        }
+        // A mission's animals come with its kill objective; it must hold enough of them to be won,
+        // and the time its text promises is the time the objective sets.
+        EXPECT_EQ(sum, 0);
+        ASSERT_EQ(objectives[static_cast<size_t>(level)].All.size(), 1u);
+        const game::Objective& kill = objectives[static_cast<size_t>(level)].All[0];
+        EXPECT_EQ(kill.type, game::ObjectiveTypes::Kill);
+        const int enemies = static_cast<int>(kill.AsociatedObjects.size());
+        EXPECT_EQ(mc->Total_TargetCount, enemies);
+        EXPECT_GE(enemies, kills.at(static_cast<size_t>(level - 15)));
+        EXPECT_FLOAT_EQ(ctl->TimeCount.at(static_cast<size_t>(level)), 40.f * static_cast<float>(enemies));
+        for (const auto& a : kill.AsociatedObjects) {
+            EXPECT_TRUE(a.Prefab && a.AObject);
+            EXPECT_TRUE(a.DisableOnNext);
+        }
     }
 }
 

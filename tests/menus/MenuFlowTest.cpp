@@ -7,6 +7,7 @@
 #include "MenuFixture.h"
 #include "damage/DamageManager.h"
 #include "hud/brenk_GamePlay_UI_Handler.h"
+#include "weapon/GunHanddle.h"
 
 namespace menutest {
 namespace {
@@ -132,6 +133,16 @@ TEST_F(FirstMinute, WithTheMouse) {
     ASSERT_TRUE(FollowLoading());
     EXPECT_FALSE(game::brenk_Game_Controller::Forest);
     EXPECT_EQ(game::Guns_Selection::g_no, 1);
+    // The rig carries rifle 1, and the holder fires it; rifle 0 is put away.
+    Step(1);
+    auto* holder = platform::FindObjectOfType<game::GunHanddle>();
+    ASSERT_TRUE(holder && holder->CurrentGun);
+    EXPECT_EQ(holder->CurrentGun->gameObject()->name(), "Gun1");
+    EXPECT_TRUE(holder->CurrentGun->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(holder->CurrentGun->transform()->Find("Rifle1/Model"));
+    GameObject* rifle0 = Get("PlayerRig/FPSCamera/Gun0");
+    ASSERT_TRUE(rifle0);
+    EXPECT_FALSE(rifle0->activeInHierarchy());
     EXPECT_EQ(logs.ErrorCount(), 0u);
 }
 

@@ -28,12 +28,12 @@ inline platform::Vector3 ZoneCentre(platform::GameObject& zone) {
 
 // The nearest placed animal whose head zone the player sees unblocked, and a point of the head
 // the aim ray reaches (the centre may hide behind the body).
-inline platform::GameObject* NearestHead(platform::Vector3 eye, platform::GameObject** animalOut,
-                                         platform::Vector3* aimOut) {
+inline platform::GameObject* NearestHeadOf(const std::vector<platform::GameObject*>& animals, platform::Vector3 eye,
+                                           platform::GameObject** animalOut, platform::Vector3* aimOut) {
     using namespace platform;
     std::vector<std::pair<float, GameObject*>> heads;
-    for (const auto& a : game::brenk_LevelsContoller::instance->Animals)
-        if (GameObject* animal = a.get(); animal && animal->activeInHierarchy())
+    for (GameObject* animal : animals)
+        if (animal && animal->activeInHierarchy())
             for (auto* z : animal->GetComponentsInChildren<game::AS_BulletHiter>())
                 if (z->gameObject()->CompareTag("Head"))
                     heads.push_back({Distance(eye, ZoneCentre(*z->gameObject())), z->gameObject()});
@@ -52,6 +52,14 @@ inline platform::GameObject* NearestHead(platform::Vector3 eye, platform::GameOb
         }
     }
     return nullptr;
+}
+
+// The same among the animals the level controller placed.
+inline platform::GameObject* NearestHead(platform::Vector3 eye, platform::GameObject** animalOut,
+                                         platform::Vector3* aimOut) {
+    std::vector<platform::GameObject*> animals;
+    for (const auto& a : game::brenk_LevelsContoller::instance->Animals) animals.push_back(a.get());
+    return NearestHeadOf(animals, eye, animalOut, aimOut);
 }
 
 // Moves the mouse until the view looks at `point`, as a player nudging onto a target would.

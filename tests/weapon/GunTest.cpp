@@ -160,6 +160,10 @@ TEST_F(GunTest, HolderSelectsOneRifleAndForwards) {
     Spawn("Model", second->transform());
     auto* gun2 = second->AddComponent<game::Gun>();
     gun2->ZoomFOVLists = {30.f, 15.f};
+    // A rifle hidden when the holder starts (one not chosen for the level) is not listed.
+    GameObject* hidden = Spawn("Rifle3", fpsCamera->transform());
+    hidden->SetActive(false);
+    hidden->AddComponent<game::Gun>();
     auto* holder = fpsCamera->gameObject()->AddComponent<game::GunHanddle>();
     holder->FPScamera = fpsCamera;
     Step(1);

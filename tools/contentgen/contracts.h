@@ -32,6 +32,8 @@ inline constexpr int kAnimalLayer = 9;
 inline constexpr int kMarkerLayer = 12;
 inline constexpr int kHitZoneLayer = 10;
 inline constexpr int kTerrainLayer = 11;
+// The first-person rifle: only the rig's rifle camera draws it, so it never shows in the scope.
+inline constexpr int kRifleLayer = 8;
 inline constexpr std::string_view kAnimalTag = "Enemy";
 
 // Organ objects (also the Brain/Heart/Lungs zone colliders); the first child of

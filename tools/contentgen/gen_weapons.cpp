@@ -324,6 +324,7 @@ void generateWeapons(Output& out) {
     m.nodes[size_t(root)].clip = "Idle";
     RifleRig r = buildRifle(m, root, s, mat, lens, true);
     rifleClips(m, r);
+    for (auto& node : m.nodes) node.layer = C::kRifleLayer;
     out.modelWithPrefab(m, C::rifleModel(i), C::riflePrefab(i));
 
     Model d;

@@ -6,7 +6,8 @@
 //   corpse.png   back at the scope: the animal's corpse, "HEAD SHOT" and "$100"
 //   thermal.png  the thermal view, switched on through the level controller
 //   snow/        the same four in the snow dressing
-//   and the level pictures of LevelShots.h, the HUD radar and lake mirror pictures of ExtrasShots.h
+//   and the level pictures of LevelShots.h, the rifle pictures there, the HUD radar
+//   and lake mirror pictures of ExtrasShots.h
 //   and the herd and dog pictures of WildlifeShots.h
 #include <spdlog/spdlog.h>
 
@@ -325,6 +326,7 @@ int main(int argc, char** argv) {
         }
     }
     if (code == 0) code = WriteLevelPictures(run.context(), run.renderer(), out, data);
+    if (code == 0) code = WriteRiflePictures(run.context(), run.renderer(), out, data);
     game::brenk_Game_Controller::Forest = true;  // the lake shows in the forest
     if (code == 0) code = WriteExtrasPictures(run.context(), run.renderer(), out, data);
     // The animals' pictures stand on their own: a fault in another picture does not hide them.

@@ -325,8 +325,12 @@ void AnimalAI::Hear(const glm::vec3& position, NoiseKind kind, const glm::vec3& 
 }
 
 void AnimalAI::ApplyDamage(float damage) {
+    if (!healthOwned) Wound(currentHealth - damage);
+}
+
+void AnimalAI::Wound(float health) {
     if (state_ == AnimalState::Dead) return;
-    currentHealth -= damage;
+    currentHealth = health;
     if (currentHealth <= 0.0f) {
         currentHealth = 0.0f;
         Die();

@@ -33,6 +33,9 @@ public:
     // Health: what the game reads to show the animal's state.
     float startingHealth = 100.0f;
     float currentHealth = 100.0f;
+    // Set by a game-side health holder that takes the damage itself: the message "ApplyDamage"
+    // then leaves the health alone and the holder reports each wound through Wound().
+    bool healthOwned = false;
 
     // The kind's settings. Herd mates are animals of the same kind with `herd` set.
     std::string kind;
@@ -80,6 +83,8 @@ public:
     void Frighten(const glm::vec3& from, bool warnHerd);
     void StartHunt(GameObject& target);
     void ApplyDamage(float damage);
+    // The animal's health is now `health`: at zero it dies, otherwise it reacts to the wound.
+    void Wound(float health);
 
     // Every live animal of the running world, for the noises and the herds.
     static std::vector<AnimalAI*> Live();

@@ -5,6 +5,7 @@
 #include "platform/app/AppSession.h"
 #include "platform/app/FrameJournal.h"
 #include "platform/core/Engine.h"
+#include "platform/device/Application.h"
 #include "platform/core/LogCapture.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/scene/SceneManager.h"
@@ -15,6 +16,7 @@ HeadlessSummary HeadlessDriver::Run(const HeadlessOptions& o) {
     HeadlessSummary s;
     LogCapture log;
     UrlOpener::SetMode(UrlOpener::Mode::Record);  // nothing leaves the machine in a headless run
+    Application::ClearQuitRequest();
     {
         AppSession session({o.scene, o.dataDir, o.contentRoots, o.beforeLoad, o.afterLoad, o.memoryStore, o.journal});
         s.sceneLoaded = session.sceneLoaded();
@@ -23,7 +25,8 @@ HeadlessSummary HeadlessDriver::Run(const HeadlessOptions& o) {
             FrameJournal* journal = o.journal.get();
             const int frames = journal && journal->replaying() ? journal->frameCount() : o.frames;
             int i = 0;
-            for (; i < frames && !(journal && journal->finished()); ++i) {
+            // The game may end the run itself (the bot does, once its list is played).
+            for (; i < frames && !(journal && journal->finished()) && !Application::IsQuitRequested(); ++i) {
                 engine.Frame(journal ? journal->BeforeFrame(o.dt) : o.dt);
                 if (journal) journal->AfterFrame(engine);
             }

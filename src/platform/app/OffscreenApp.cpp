@@ -6,6 +6,7 @@
 
 #include "platform/app/FrameJournal.h"
 #include "platform/core/Engine.h"
+#include "platform/device/Application.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/render/GpuContext.h"
 #include "platform/render/PngWriter.h"
@@ -32,6 +33,7 @@ int OffscreenApp::Run(const OffscreenOptions& o) {
         return 1;
     }
     UrlOpener::SetMode(UrlOpener::Mode::Record);
+    Application::ClearQuitRequest();
     Screen::width = o.width;
     Screen::height = o.height;
     Screen::fullScreen = false;
@@ -46,7 +48,7 @@ int OffscreenApp::Run(const OffscreenOptions& o) {
             FrameJournal* journal = o.session.journal.get();
             const int frames = journal && journal->replaying() ? journal->frameCount() : std::max(1, o.frames);
             if (!o.framesDir.empty()) std::filesystem::create_directories(o.framesDir);
-            for (int i = 0; i < frames && !(journal && journal->finished()); ++i) {
+            for (int i = 0; i < frames && !(journal && journal->finished()) && !Application::IsQuitRequested(); ++i) {
                 session.engine().Frame(journal ? journal->BeforeFrame(o.dt) : o.dt);
                 if (journal) journal->AfterFrame(session.engine());
                 context->present();

@@ -157,7 +157,9 @@ private:
         std::string scopeFile;
         std::string path;         // names from the scope's root; empty when target is known
         std::string jsonPath;
+        int outerScope = kNoScope;  // where a path the scope lacks is looked for next
     };
+    static constexpr int kNoScope = -3;
 
     [[noreturn]] void Fail(const std::string& jsonPath, const std::string& why) const {
         throw Failure{file_ + (jsonPath.empty() ? "" : ": " + jsonPath) + ": " + why};
@@ -179,8 +181,30 @@ private:
 
     void Pend(SceneData::Binding b, const json& j) {
         Pending p{std::move(b), scopeRoot_, scopeFile_, "", fieldPath_};
-        if (p.binding.target == -2) p.path = j["ref"].get<std::string>();
+        if (p.binding.target == -2) {
+            p.path = j["ref"].get<std::string>();
+            if (j.contains(kOuterScope)) {
+                const json& s = j[kOuterScope];
+                if (!s.is_number_integer() || s.get<std::int64_t>() < -1 ||
+                    s.get<std::int64_t>() >= static_cast<std::int64_t>(out_.objects_.size()))
+                    Fail(fieldPath_, std::string("\"") + kOuterScope + "\" is the reader's own key");
+                p.outerScope = s.get<int>();
+            }
+        }
         pending_.push_back(std::move(p));
+    }
+
+    // A reference written in a prefab instance's overrides names an object of the prefab or, when
+    // the prefab has none of that path, of the file that writes the override: a scene binds a
+    // prefab's field to one of its own objects.
+    static constexpr const char* kOuterScope = "$scope";
+    static void MarkOuterScope(json& v, int scope) {
+        if (v.is_object()) {
+            if (v.contains("ref") && v["ref"].is_string()) v[kOuterScope] = scope;
+            for (auto& item : v) MarkOuterScope(item, scope);
+        } else if (v.is_array()) {
+            for (auto& item : v) MarkOuterScope(item, scope);
+        }
     }
 
     int TemplateFor(const std::string& prefabPath) {
@@ -214,7 +238,7 @@ private:
         return nullptr;
     }
 
-    json ExpandPrefab(const json& inst, const std::string& jsonPath, std::string& originalName) {
+    json ExpandPrefab(const json& inst, const std::string& jsonPath, int outerScope, std::string& originalName) {
         const std::string prefabPath = inst["prefab"].is_string() ? inst["prefab"].get<std::string>() : "";
         if (prefabPath.empty()) Fail(jsonPath + ".prefab", "expected a content path");
         json root = LoadPrefabRoot(prefabPath, jsonPath);
@@ -243,7 +267,10 @@ private:
                 // A scene may give one use of a prefab components the prefab itself does without.
                 if (o.contains("addComponents")) {
                     if (!o["addComponents"].is_array()) Fail(op + ".addComponents", "expected an array");
-                    for (const auto& c : o["addComponents"]) (*target)["components"].push_back(c);
+                    for (json c : o["addComponents"]) {
+                        MarkOuterScope(c, outerScope);
+                        (*target)["components"].push_back(std::move(c));
+                    }
                 }
                 if (o.contains("component")) {
                     std::string type = o["component"].is_string() ? o["component"].get<std::string>() : "";
@@ -255,7 +282,11 @@ private:
                     if (o.contains("enabled")) (*comp)["enabled"] = o["enabled"];
                     if (o.contains("fields")) {
                         if (!o["fields"].is_object()) Fail(op + ".fields", "expected an object");
-                        for (auto f = o["fields"].begin(); f != o["fields"].end(); ++f) (*comp)["fields"][f.key()] = f.value();
+                        for (auto f = o["fields"].begin(); f != o["fields"].end(); ++f) {
+                            json value = f.value();
+                            MarkOuterScope(value, outerScope);
+                            (*comp)["fields"][f.key()] = std::move(value);
+                        }
                     }
                 }
             }
@@ -278,7 +309,7 @@ private:
         std::string prefabPath, originalName;
         if (isPrefab) {
             prefabPath = jIn["prefab"].is_string() ? jIn["prefab"].get<std::string>() : "";
-            expanded = ExpandPrefab(jIn, jsonPath, originalName);
+            expanded = ExpandPrefab(jIn, jsonPath, scopeRoot, originalName);
             j = &expanded;
             prefabStack_.insert(prefabPath);
         }
@@ -397,7 +428,13 @@ private:
         out_.objects_[object].components.push_back(std::move(cd));
     }
 
-    int FindByPath(int scopeRoot, const std::string& path) const {
+    int FindByPath(int scopeRoot, const std::string& pathIn) const {
+        // A leading "/" names an object from the scene's roots, also from inside a prefab.
+        std::string path = pathIn;
+        if (!path.empty() && path[0] == '/') {
+            path.erase(0, 1);
+            scopeRoot = -1;
+        }
         auto names = SplitPath(path);
         std::vector<int> candidates;
         if (scopeRoot >= 0) {
@@ -439,6 +476,7 @@ private:
             int target = p.binding.target;
             if (target == -2) {
                 target = FindByPath(p.scopeRoot, p.path);
+                if (target < 0 && p.outerScope != kNoScope) target = FindByPath(p.outerScope, p.path);
                 if (target < 0) Fail(p.jsonPath, "reference to a missing object \"" + p.path + "\"");
             } else if (target <= -100) {
                 target = templateIndex_.at(target);

@@ -61,6 +61,7 @@ TEST_F(SceneTest, FieldsTransformsReferencesAndPrefabsAreRead) {
     auto* head = deer->transform()->Find("Head")->gameObject()->GetComponent<Recorder>();
     EXPECT_EQ(head->label, "overridden");
     EXPECT_EQ(deer->GetComponent<Recorder>()->target.get(), head->gameObject()) << "prefab references stay inside it";
+    EXPECT_EQ(head->target.get(), first) << "a leading slash names an object from the scene's roots";
 
     // A prefab named by a field becomes a template: not searchable, copied by Instantiate.
     GameObject* tmpl = Find("spawner")->GetComponent<Recorder>()->target.get();
@@ -71,6 +72,35 @@ TEST_F(SceneTest, FieldsTransformsReferencesAndPrefabsAreRead) {
     EXPECT_TRUE(copy->activeInHierarchy());
     EXPECT_EQ(copy->transform()->Find("Head")->gameObject()->GetComponent<Recorder>()->label, "head");
     EXPECT_EQ(GameObject::FindGameObjectsWithTag("Enemy").size(), 3u);
+}
+
+// A scene binds fields of a prefab it uses to its own objects; paths the prefab has keep naming
+// the prefab's objects.
+TEST_F(SceneTest, ReferencesInAnInstancesOverridesReachTheWritingFilesObjects) {
+    std::string error;
+    auto roots = LoadText(R"({"objects": [
+        {"name": "Hunter", "components": [ {"type": "Recorder"} ]},
+        {"prefab": "prefabs/deer.json", "name": "deer1", "overrides": [
+          {"path": "Head", "component": "Recorder", "fields": {"target": {"ref": "Hunter"}}},
+          {"path": "", "component": "Recorder", "fields": {"peer": {"ref": "Deer/Head", "component": "Recorder"}}},
+          {"path": "", "addComponents": [ {"type": "Recorder", "fields": {"list": [{"ref": "Hunter"}, {"ref": "deer1/Head"}]}} ]}]}
+    ]})", &error);
+    ASSERT_EQ(roots.size(), 2u) << error;
+    GameObject* deer = roots[1];
+    auto* head = deer->transform()->Find("Head")->gameObject();
+    EXPECT_EQ(head->GetComponent<Recorder>()->target.get(), roots[0]);
+    EXPECT_EQ(deer->GetComponent<Recorder>()->peer.get(), head->GetComponent<Recorder>()) << "the prefab's own path";
+    EXPECT_EQ(deer->GetComponent<Recorder>()->target.get(), head) << "the prefab's own reference";
+    const auto added = deer->GetComponents<Recorder>();
+    ASSERT_EQ(added.size(), 2u);
+    ASSERT_EQ(added[1]->list.size(), 2u);
+    EXPECT_EQ(added[1]->list[0].get(), roots[0]);
+    EXPECT_EQ(added[1]->list[1].get(), head) << "the instance by its name in the scene";
+
+    // The reader's marker is not for content to set.
+    EXPECT_TRUE(LoadText(R"({"objects": [ {"name": "a", "components": [ {"type": "Recorder",
+        "fields": {"target": {"ref": "a", "$scope": 99}}} ]} ]})", &error).empty());
+    EXPECT_NE(error.find("$scope"), std::string::npos) << error;
 }
 
 TEST_F(SceneTest, BadFilesAreRefusedWholeWithOneClearError) {

@@ -1,0 +1,74 @@
+#pragma once
+// The bot player (`--autoplay`): plays the real game from whatever scene it starts in, through
+// the start-up chain, the menus and choosers, the level list and the level, as a player's hands
+// would: clicks and taps at the screen positions of the controls it finds in the UI tree, keys,
+// buttons and mouse motion through the input layer's feed. It runs a list of environment and
+// level pairs and prints one line per level as it ends.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bot/AutoPlayPlan.h"
+#include "bot/BotHands.h"
+#include "bot/BotHunter.h"
+
+namespace platform {
+class Engine;
+}
+
+namespace bot {
+
+class AutoPlayer {
+public:
+    struct Result {
+        AutoPlayPair pair;
+        std::string result;  // "won", "lost" or "stuck"
+        float gameSeconds = 0.f, limitSeconds = 0.f;
+        int shots = 0, hits = 0, coins = 0, score = 0;
+    };
+
+    explicit AutoPlayer(std::vector<AutoPlayPair> plan, std::FILE* out = stdout);
+
+    // Runs the bot from the engine's input hook, once a frame after the input layer's.
+    void Attach(platform::Engine& engine);
+    // One frame's decisions (the hook calls it).
+    void Tick();
+
+    bool done() const { return next_ >= plan_.size(); }
+    const std::vector<Result>& results() const { return results_; }
+    // Every pair played and won.
+    bool allWon() const;
+    static std::string Describe(const Result& r);
+
+    // Real seconds a pair may take, menus and follow shots included, before it counts as stuck.
+    static constexpr double kPairRealSeconds = 900.0;
+
+private:
+    void Menus(const std::string& scene);
+    void MainMenu();
+    void LevelList();
+    void Level();
+    void Ended(const std::string& result);
+    void Finish(Result r);
+    bool ClickAt(const std::string& path);
+    bool TapAt(const std::string& path);
+    const AutoPlayPair& pair() const { return plan_[next_]; }
+
+    enum class Stage { Menus, Playing, Ending };
+
+    std::vector<AutoPlayPair> plan_;
+    std::FILE* out_;
+    platform::Engine* engine_ = nullptr;
+    size_t next_ = 0;
+    std::vector<Result> results_;
+    BotHands hands_;
+    BotHunter hunter_;
+    Stage stage_ = Stage::Menus;
+    Result current_;
+    double pairStarted_ = 0;
+    int shownFrames_ = 0;
+    int coinsAtStart_ = 0;
+    bool counted_ = false;
+};
+
+}  // namespace bot

@@ -1,0 +1,335 @@
+#include "bot/BotHunter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "bot/BotHands.h"
+#include "damage/DamageManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/input/AxisBinding.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Image.h"
+#include "platform/physics/Rigidbody.h"
+#include "weapon/AS_Bullet.h"
+#include "weapon/AS_BulletHiter.h"
+#include "weapon/FPSController.h"
+#include "weapon/Gun.h"
+#include "weapon/GunHanddle.h"
+#include "weapon/WeaponTypes.h"
+
+namespace bot {
+
+using platform::GameObject;
+using platform::KeyCode;
+using platform::Vector3;
+
+namespace {
+
+game::DamageManager* LiveHealth(GameObject* animal) {
+    if (!animal || !animal->activeInHierarchy()) return nullptr;
+    auto* h = animal->GetComponent<game::DamageManager>();
+    return h && !h->isDead && h->hp > 0 ? h : nullptr;
+}
+
+std::vector<GameObject*> LiveAnimals() {
+    std::vector<GameObject*> out;
+    for (GameObject* a : GameObject::FindGameObjectsWithTag("Enemy"))
+        if (LiveHealth(a)) out.push_back(a);
+    return out;
+}
+
+Vector3 ZoneCentre(GameObject& zone) {
+    if (auto* c = zone.GetComponent<platform::Collider>()) return zone.transform()->TransformPoint(c->LocalCenter());
+    return zone.transform()->position();
+}
+
+// The heart and lungs sit still in a grazing animal while its head swings; the body holds them.
+int ZoneRank(GameObject& zone) {
+    for (auto [tag, rank] : {std::pair{"Head", 0}, {"Heart", 0}, {"Lungs", 0}, {"Brain", 0}, {"Body", 1}})
+        if (zone.CompareTag(tag)) return rank;
+    return -1;
+}
+
+float MouseScale() {
+    for (const auto& b : platform::InputSystem::bindings())
+        if (b.name == "Mouse X" && b.type == platform::AxisType::MouseMovement) return b.sensitivity;
+    return 0.1f;
+}
+
+game::Gun* CurrentGun() {
+    auto* holder = platform::FindObjectOfType<game::GunHanddle>();
+    return holder ? holder->CurrentGun.get() : nullptr;
+}
+
+}  // namespace
+
+void BotHunter::Reset() {
+    phase_ = Phase::Seek;
+    stats_ = {};
+    target_ = nullptr;
+    tracked_ = nullptr;
+    zone_ = nullptr;
+    motions_.clear();
+    laidFrames_ = 0;
+    firedFrames_ = 0;
+}
+
+bool BotHunter::FindSight(Vector3 eye, Sight& out) const {
+    struct Zone {
+        int rank;
+        float distance;
+        GameObject* zone;
+        GameObject* animal;
+    };
+    std::vector<Zone> zones;
+    for (GameObject* animal : LiveAnimals())
+        for (auto* z : animal->GetComponentsInChildren<game::AS_BulletHiter>()) {
+            GameObject* go = z->gameObject();
+            // A standing animal's head kills at once; a moving one's body is the surer mark.
+            int rank = ZoneRank(*go);
+            if (rank >= 0 && platform::Magnitude(Velocity(animal)) > kStillSpeed) rank = rank == 1 ? 0 : 1;
+            const float d = platform::Distance(eye, ZoneCentre(*go));
+            if (rank >= 0 && d <= kShotRange) zones.push_back({rank, d, go, animal});
+        }
+    // The nearest animal first, and its best zone in sight.
+    std::sort(zones.begin(), zones.end(), [](const Zone& a, const Zone& b) {
+        const float da = std::round(a.distance / 5.f), db = std::round(b.distance / 5.f);
+        return da != db ? da < db : a.rank < b.rank;
+    });
+    // Standing animals before running ones, and the one already in the crosshair first.
+    std::stable_partition(zones.begin(), zones.end(), [&](const Zone& z) { return z.animal == tracked_.get(); });
+    std::stable_partition(zones.begin(), zones.end(),
+                          [&](const Zone& z) { return platform::Magnitude(Velocity(z.animal)) < kCalmSpeed; });
+    for (const Zone& z : zones) {
+        float r = 0.f;
+        if (auto* s = z.zone->GetComponent<platform::SphereCollider>()) r = 0.6f * s->radius * z.zone->transform()->lossyScale().x;
+        const Vector3 c = ZoneCentre(*z.zone);
+        for (Vector3 offset : {Vector3(0), platform::Vec::up * r, platform::Vec::up * (0.5f * r), platform::Vec::right * r,
+                               platform::Vec::left * r}) {
+            platform::RayHit hit;
+            if (platform::Physics::Raycast(eye, platform::Normalized(c + offset - eye), hit, 2000.f, game::kShotLayerMask) &&
+                hit.gameObject == z.zone) {
+                // The body is a broad box: a fifth of a metre from its centre still strikes it.
+                out = {z.animal, c + offset, z.distance, z.zone->tag(), z.zone->CompareTag("Body") ? 0.4f : std::max(r, 0.1f), z.zone};
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+GameObject* BotHunter::NearestAnimal(Vector3 from) const {
+    GameObject* best = nullptr;
+    float bestD = 0.f;
+    for (GameObject* a : LiveAnimals()) {
+        const float d = platform::Distance(from, a->transform()->position());
+        if (!best || d < bestD) best = a, bestD = d;
+    }
+    return best;
+}
+
+float BotHunter::Track(game::FPSController& view, Vector3 point, BotHands& hands) {
+    namespace Mathf = platform::Mathf;
+    platform::Transform* eye = view.FPSCamera->transform();
+    const Vector3 want = platform::Normalized(point - eye->position());
+    const Vector3 have = eye->forward();
+    const float yaw = std::remainder(Mathf::Rad2Deg * (std::atan2(want.x, want.z) - std::atan2(have.x, have.z)), 360.f);
+    const float pitch = Mathf::Rad2Deg * (std::asin(std::clamp(want.y, -1.f, 1.f)) - std::asin(std::clamp(have.y, -1.f, 1.f)));
+    // The view eases toward what the mouse asks and the motion lands a frame late: a small share
+    // of the error each frame closes it without overshooting.
+    // A moving point also carries its own turn rate, fed forward so the view keeps pace.
+    const platform::Vector2 wantAngles{Mathf::Rad2Deg * std::atan2(want.x, want.z),
+                                       Mathf::Rad2Deg * std::asin(std::clamp(want.y, -1.f, 1.f))};
+    platform::Vector2 rate{0.f};
+    if (platform::Time::frameCount == lastAimFrame_ + 1)
+        rate = {std::remainder(wantAngles.x - lastWant_.x, 360.f), wantAngles.y - lastWant_.y};
+    lastWant_ = wantAngles;
+    lastAimFrame_ = platform::Time::frameCount;
+    const float scale = MouseScale();
+    const float perX = scale * view.sensitivityX * view.sensitivityXMult;
+    const float perY = scale * view.sensitivityY * view.sensitivityYMult;
+    if (perX != 0.f && perY != 0.f)
+        hands.LookNow({(kAimGain * yaw + rate.x) / perX, (kAimGain * pitch + rate.y) / perY});
+    return std::sqrt(yaw * yaw + pitch * pitch);
+}
+
+bool BotHunter::TurnToward(game::FPSController& view, Vector3 point, float tolerance, bool level,
+                           BotHands& hands) const {
+    namespace Mathf = platform::Mathf;
+    platform::Transform* eye = view.FPSCamera->transform();
+    const Vector3 want = platform::Normalized(point - eye->position());
+    const Vector3 have = eye->forward();
+    const float yaw = std::remainder(Mathf::Rad2Deg * (std::atan2(want.x, want.z) - std::atan2(have.x, have.z)), 360.f);
+    // Walking, the view looks a little down at the ground ahead rather than at the animal.
+    const float wantPitch = level ? -5.f : Mathf::Rad2Deg * std::asin(std::clamp(want.y, -1.f, 1.f));
+    const float pitch = wantPitch - Mathf::Rad2Deg * std::asin(std::clamp(have.y, -1.f, 1.f));
+    if (std::abs(yaw) < tolerance && std::abs(pitch) < tolerance) return false;
+    const float scale = MouseScale();
+    const float perX = scale * view.sensitivityX * view.sensitivityXMult;
+    const float perY = scale * view.sensitivityY * view.sensitivityYMult;
+    if (perX == 0.f || perY == 0.f) return false;
+    hands.Look({yaw / perX, pitch / perY});
+    return true;
+}
+
+void BotHunter::Track() {
+    const double now = platform::Time::time;
+    if (GameObject* z = zone_.get(); z && z->activeInHierarchy()) {
+        const Vector3 at = ZoneCentre(*z);
+        const double dt = now - zoneTime_;
+        if (dt > 1e-4) {
+            zoneVelocity_ = dt < 0.5 ? zoneVelocity_ * 0.6f + (at - zoneAt_) / static_cast<float>(dt) * 0.4f : Vector3(0.f);
+            zoneAt_ = at;
+            zoneTime_ = now;
+        }
+    }
+    std::vector<Motion> next;
+    for (GameObject* a : LiveAnimals()) {
+        const Vector3 at = a->transform()->position();
+        auto old = std::find_if(motions_.begin(), motions_.end(), [&](const Motion& m) { return m.animal.get() == a; });
+        Motion m{a, at, Vector3(0.f), now};
+        if (old != motions_.end()) {
+            const double dt = now - old->time;
+            if (dt <= 1e-4) {
+                m = *old;
+            } else if (dt < 0.5) {
+                m.velocity = old->velocity * 0.7f + (at - old->at) / static_cast<float>(dt) * 0.3f;
+            }
+        }
+        next.push_back(m);
+    }
+    motions_ = std::move(next);
+}
+
+platform::Vector3 BotHunter::Velocity(GameObject* animal) const {
+    for (const Motion& m : motions_)
+        if (m.animal.get() == animal) return m.velocity;
+    return Vector3(0.f);
+}
+
+platform::Vector3 BotHunter::Lead(game::Gun& gun, Vector3 eye, const Sight& sight) {
+    if (tracked_.get() != sight.animal) aimingSince_ = platform::Time::time;
+    if (zone_.get() != sight.zone) {
+        zone_ = sight.zone;
+        zoneAt_ = ZoneCentre(*sight.zone);
+        zoneTime_ = platform::Time::time;
+        zoneVelocity_ = Velocity(sight.animal);
+    }
+    tracked_ = sight.animal;
+    float speed = 790.f;
+    bool gravity = false;
+    if (GameObject* b = gun.Bullets.get()) {
+        if (auto* bullet = b->GetComponent<game::AS_Bullet>(); bullet && bullet->MuzzleVelocity > 0.f)
+            speed = bullet->MuzzleVelocity;
+        if (auto* rb = b->GetComponent<platform::Rigidbody>()) gravity = rb->useGravity;
+    }
+    const float flight = platform::Distance(eye, sight.aim) / speed;
+    Vector3 point = sight.aim + zoneVelocity_ * flight;
+    if (gravity) point -= platform::Physics::gravity() * (0.5f * flight * flight);
+    return point;
+}
+
+void BotHunter::Tick(BotHands& hands) {
+    game::FPSController* view = game::FPSController::instance.get();
+    game::Gun* gun = CurrentGun();
+    if (!view || !gun || !view->FPSCamera) return;
+    Track();
+
+    if (phase_ == Phase::Fired) {
+        ++firedFrames_;
+        auto* h = target_ ? target_->GetComponent<game::DamageManager>() : nullptr;
+        if (game::DamageManager::KilledAnimal > killsBefore_ || !target_ || !h || h->isDead || h->hp < hpBefore_) hit_ = true;
+        // The follow shot ends when the bullet has gone and the scope is back.
+        const bool back = !gun->bullet && view->FPSCamera->enabled() && platform::Time::timeScale > 0.5f;
+        if (hands.busy() || firedFrames_ < 30 || (!back && firedFrames_ < 60 * 60)) return;
+        if (hit_) ++stats_.hits;
+        if (trace)
+            std::fprintf(stderr, "bot: shot %d at %.0f m (%s of %s, hp %d, %.1f m/s, r %.2f): %s, %d killed, t=%.1f\n",
+                         stats_.shots, shotDistance_, shotZone_.c_str(), target_ ? target_->name().c_str() : "?",
+                         hpBefore_, platform::Magnitude(zoneVelocity_), shotRadius_, hit_ ? "hit" : "miss",
+                         game::DamageManager::KilledAnimal, platform::Time::time);
+        phase_ = Phase::Seek;
+        laidFrames_ = 0;
+        return;
+    }
+    if (hands.busy()) return;
+    Seek(*view, *gun, hands);
+}
+
+void BotHunter::Seek(game::FPSController& view, game::Gun& gun, BotHands& hands) {
+    if (!gun.InfinityAmmo && gun.AmmoIn <= 0 && gun.gunState == game::Gun::Ready) {
+        hands.Press("Reload");
+        hands.Wait(10);
+        return;
+    }
+    const Vector3 eye = view.FPSCamera->transform()->position();
+    Sight sight;
+    if (!FindSight(eye, sight)) {
+        // Nothing in sight: scope down, breathe, turn toward the nearest animal and walk.
+        hands.Hold(KeyCode::LeftShift, false);
+        if (gun.Zooming) {
+            hands.Hold(KeyCode::W, false);
+            hands.Press("Fire2");
+            hands.Wait(20);
+            return;
+        }
+        GameObject* animal = NearestAnimal(eye);
+        if (!animal) {
+            hands.Hold(KeyCode::W, false);
+            return;
+        }
+        if (TurnToward(view, animal->transform()->position(), 8.f, true, hands)) {
+            hands.Wait(12);
+            return;
+        }
+        hands.Hold(KeyCode::W, true);
+        hands.Wait(6);
+        return;
+    }
+    hands.Hold(KeyCode::W, false);
+    if (!gun.Zooming) {
+        hands.Press("Fire2");
+        for (size_t i = 0; i + 1 < gun.ZoomFOVLists.size(); ++i) hands.Scroll(1);
+        hands.Wait(40);
+        return;
+    }
+    hands.Hold(KeyCode::LeftShift, true);
+    // Every frame the crosshair follows the point where the bullet will meet the zone; the shot
+    // goes once it has rested there a few frames and the bolt is home.
+    const Vector3 aim = Lead(gun, eye, sight);
+    const float error = Track(view, aim, hands);
+    const float tolerance = std::max(0.01f, platform::Mathf::Rad2Deg * std::atan(0.5f * sight.radius / sight.distance));
+    laidFrames_ = error < tolerance ? laidFrames_ + 1 : 0;
+    const bool ready = gun.gunState == game::Gun::Ready && platform::Time::time > gun.timefire + gun.FireRate;
+    if (laidFrames_ < 3 || !ready) return;
+    // A walking animal is hard to meet: wait a while for it to stand, then take the shot anyway.
+    // (The body goes with the animal and is led well; a head swings as it grazes.)
+    if (sight.zoneTag != "Body" && platform::Magnitude(zoneVelocity_) > kStillSpeed &&
+        platform::Time::time - aimingSince_ < kPatience)
+        return;
+    target_ = sight.animal;
+    auto* h = sight.animal->GetComponent<game::DamageManager>();
+    hpBefore_ = h ? h->hp : 0;
+    killsBefore_ = game::DamageManager::KilledAnimal;
+    // Pressed at once: a frame's delay is a head's width on a walking animal.
+    hands.PressNow("Fire1");
+    ++stats_.shots;
+    phase_ = Phase::Fired;
+    aimingSince_ = platform::Time::time;
+    firedFrames_ = 0;
+    hit_ = false;
+    shotDistance_ = sight.distance;
+    shotZone_ = sight.zoneTag;
+    shotRadius_ = sight.radius;
+}
+
+}  // namespace bot

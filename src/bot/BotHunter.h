@@ -1,0 +1,101 @@
+#pragma once
+// The bot's play inside a running level: picks the nearest live animal, walks and turns toward it
+// until a vital zone is in sight, raises the scope, holds its breath, lays the crosshair on the
+// zone, fires when the aim indicator turns green, waits out the follow shot, and reloads when the
+// rifle is empty. It decides by reading the scene; it acts only through its hands.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+
+namespace platform {
+class GameObject;
+}
+
+namespace game {
+class Gun;
+class FPSController;
+}  // namespace game
+
+namespace bot {
+
+class BotHands;
+
+class BotHunter {
+public:
+    // A shot that rates or damages an animal counts as a hit.
+    struct Stats {
+        int shots = 0, hits = 0;
+    };
+
+    // A new level: counts and the current target are forgotten.
+    void Reset();
+    // One decision; call every frame while the level's clock runs.
+    void Tick(BotHands& hands);
+    const Stats& stats() const { return stats_; }
+    // Each shot and its outcome on stderr (--autoplay-trace).
+    static inline bool trace = false;
+
+    // Beyond this the bot walks closer before it shoots.
+    static constexpr float kShotRange = 120.f;
+    // Faster than this an animal is let run until it stops.
+    static constexpr float kCalmSpeed = 2.f;
+    static constexpr float kAimGain = 0.2f;
+    static constexpr float kStillSpeed = 0.25f;
+    static constexpr double kPatience = 1.5;
+
+private:
+    enum class Phase { Seek, Fired };
+    struct Sight {
+        platform::GameObject* animal = nullptr;
+        platform::Vector3 aim{0.f};
+        float distance = 0.f;
+        std::string zoneTag;
+        float radius = 0.1f;
+        platform::GameObject* zone = nullptr;
+    };
+
+    bool FindSight(platform::Vector3 eye, Sight& out) const;
+    platform::GameObject* NearestAnimal(platform::Vector3 from) const;
+    // Queues the mouse motion that turns the view onto `point`; false once it already looks there.
+    bool TurnToward(game::FPSController& view, platform::Vector3 point, float toleranceDegrees, bool level,
+                    BotHands& hands) const;
+    void Seek(game::FPSController& view, game::Gun& gun, BotHands& hands);
+    // One frame of laying the crosshair on `point`; the angle still between them, in degrees.
+    float Track(game::FPSController& view, platform::Vector3 point, BotHands& hands);
+    // Follows the animals' walks, frame by frame.
+    void Track();
+    // Where to lay the crosshair so a bullet of `gun` meets the zone at `aim` of a walking animal.
+    platform::Vector3 Lead(game::Gun& gun, platform::Vector3 eye, const Sight& sight);
+
+    Phase phase_ = Phase::Seek;
+    Stats stats_;
+    platform::Ref<platform::GameObject> target_;
+    int hpBefore_ = 0, killsBefore_ = 0;
+    int laidFrames_ = 0;
+    int firedFrames_ = 0;
+    bool hit_ = false;
+    // Every live animal's walk, to lead one that moves and to prefer one that stands.
+    struct Motion {
+        platform::Ref<platform::GameObject> animal;
+        platform::Vector3 at{0.f}, velocity{0.f};
+        double time = 0;
+    };
+    std::vector<Motion> motions_;
+    platform::Ref<platform::GameObject> tracked_;
+    // The zone in the crosshair and how it moves (a walking animal's head bobs).
+    platform::Ref<platform::GameObject> zone_;
+    platform::Vector3 zoneAt_{0.f}, zoneVelocity_{0.f};
+    double zoneTime_ = 0;
+    float shotRadius_ = 0.f;
+    double aimingSince_ = 0;
+    platform::Vector2 lastWant_{0.f};
+    int64_t lastAimFrame_ = -10;
+    platform::Vector3 Velocity(platform::GameObject* animal) const;
+    float shotDistance_ = 0.f;
+    std::string shotZone_;
+};
+
+}  // namespace bot

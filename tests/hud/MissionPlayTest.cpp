@@ -1,0 +1,172 @@
+// A mission level of the shipped gameplay scene played to its end screen as a player would: the
+// objective's OK tapped, a walk through the checkpoint, a pause, the hunt with mouse, keys, scope and
+// trigger (walking over the rise when the land hides the rest), and the end screen's button.
+#include "HudFixture.h"
+#include "animals/EnemySpawner.h"
+#include "animals/PrisonDogcontroller.h"
+#include "damage/DamageCharacter.h"
+#include "level/ObjectiveHandler.h"
+#include "level/Timer.h"
+#include "platform/physics/Terrain.h"
+
+namespace hudtest {
+namespace {
+
+using game::GlobalScripts;
+using platform::GameObject;
+using platform::Time;
+
+class MissionPlay : public HudFixture {
+protected:
+    static bool HeadInSight(const std::vector<GameObject*>& animals) {
+        GameObject* animal = nullptr;
+        platform::Vector3 aim{0.f};
+        const platform::Vector3 eye = game::FPSController::instance->FPSCamera->transform()->position();
+        return hunting::NearestHeadOf(animals, eye, &animal, &aim) != nullptr;
+    }
+    void WalkToward(const std::vector<GameObject*>& animals) {
+        game::FPSController& view = *game::FPSController::instance;
+        const platform::Vector3 eye = view.FPSCamera->transform()->position();
+        GameObject* nearest = nullptr;
+        for (GameObject* a : animals)
+            if (a->activeInHierarchy() &&
+                (!nearest || platform::Distance(eye, a->transform()->position()) <
+                                 platform::Distance(eye, nearest->transform()->position())))
+                nearest = a;
+        if (!nearest) return;
+        const platform::Vector3 p = nearest->transform()->position();
+        hunting::TurnOnto(view, platform::Vector3(p.x, eye.y, p.z), [this](int n) { Step(n); });
+        platform::InputSystem::SetKey(platform::KeyCode::W, true);
+        StepSeconds(1.0);
+        platform::InputSystem::SetKey(platform::KeyCode::W, false);
+        Step(5);
+    }
+    std::string Label(const std::string& path) {
+        GameObject* go = Find(path);
+        auto* t = go ? go->GetComponent<platform::Text>() : nullptr;
+        return t ? t->text : "<no label>";
+    }
+};
+
+TEST_F(MissionPlay, MissionSixteenFromItsObjectiveToMissionComplete) {
+    keys().SetInt("Unlocked", 16);
+    ASSERT_TRUE(Open(16, true));
+    EXPECT_TRUE(platform::GameObject::FindGameObjectsWithTag("Enemy").empty());
+    TypeAndConfirm();
+    EXPECT_EQ(logs.ErrorCount(), 0u);
+    EXPECT_TRUE(GlobalScripts::GameStarted);
+    EXPECT_NEAR(game::Timer::timemanager->time, 160.f, 0.1f);  // four enemies, 40 s each
+    EXPECT_EQ(Label("Missions/ObjectiveUi/ObjectiveKills"), "0/4");
+    std::vector<GameObject*> animals = GameObject::FindGameObjectsWithTag("Enemy");
+    ASSERT_EQ(animals.size(), 4u);  // 2 pigs, a bear and a boar
+    for (GameObject* a : animals) GrazeInPlace(a);  // so that the aim holds
+    GameObject* ring = Find("Missions/Mission16/Dressing/CheckpointCircle");
+    ASSERT_TRUE(ring);
+
+    // Walk ahead through the checkpoint ring.
+    platform::InputSystem::SetKey(platform::KeyCode::W, true);
+    StepUntil([&] { return !ring->activeSelf(); }, 12.0);
+    platform::InputSystem::SetKey(platform::KeyCode::W, false);
+    EXPECT_FALSE(ring->activeSelf()) << "the checkpoint was passed";
+    Step(10);
+
+    // The pause button also takes the objective's animals out of the world until resume.
+    Tap("PauseButton");
+    EXPECT_FALSE(animals[0]->activeSelf());
+    Tap("PausedPanel/Window/ResumeButton");
+    EXPECT_TRUE(animals[0]->activeSelf());
+
+    const int target = hud().kills[1];  // mission levels read the table from index 15 down
+    ASSERT_EQ(target, 3);
+    for (int k = 1; k <= target; ++k) {
+        animals = GameObject::FindGameObjectsWithTag("Enemy");
+        // The land hides the rest: walk toward the nearest until a head shows over the rise.
+        for (int tries = 0; tries < 20 && !HeadInSight(animals); ++tries) {
+            WalkToward(animals);
+        }
+        ASSERT_TRUE(ShootNearestAnimal(&animals)) << "shot " << k;
+        EXPECT_EQ(game::DamageManager::KilledAnimal, k);
+        EXPECT_EQ(Label("Missions/ObjectiveUi/ObjectiveKills"), std::to_string(k) + "/4");
+    }
+    EXPECT_GT(game::Timer::timemanager->time, 0.f) << "won inside the time limit";
+    EXPECT_TRUE(GlobalScripts::timeOver);
+    EXPECT_FALSE(Shown("GoodJobPanel"));
+
+    ASSERT_TRUE(StepUntil([&] { return Shown("MissionCompletePanel"); }, 20.0));
+    EXPECT_FALSE(Shown("FailedPanel"));
+    EXPECT_EQ(keys().GetInt("Unlocked"), 17);
+    Tap("MissionCompletePanel/Window/NextButton");
+    EXPECT_TRUE(Asked("brenk_Main_menu"));
+}
+
+// Every mission brings what it promises when its objectives begin: the animals its text lists, on
+// the ground and in front of the player, enough of them to be won, the time its text gives, and
+// its level objects.
+TEST_F(MissionPlay, EveryMissionBringsItsAnimalsAndLevelObjects) {
+    struct Case {
+        int level;
+        int dogs;
+        bool spawner, bridge, fire;
+    };
+    const Case cases[] = {
+        {16, 0, false, false, false}, {17, 1, false, false, false}, {18, 0, false, false, false},
+        {19, 0, true, false, false},  {20, 0, false, true, false},  {21, 2, false, false, false},
+        {22, 0, false, false, true},  {23, 0, false, false, false}, {24, 0, true, false, false},
+        {25, 1, false, false, false}, {26, 0, false, true, false},  {27, 0, true, false, false},
+        {28, 0, false, false, true},  {29, 2, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        ASSERT_TRUE(Open(c.level, c.level % 2 == 0));
+        TypeAndConfirm();
+        Step(30);
+        EXPECT_EQ(logs.ErrorCount(), 0u);
+        const auto& objective = game::ObjectiveHandler::instance->AllObjectives.at(static_cast<size_t>(c.level)).All.at(0);
+        const int listed = static_cast<int>(objective.AsociatedObjects.size());
+        EXPECT_GE(listed, hud().kills.at(static_cast<size_t>(c.level - 15)));
+        EXPECT_NEAR(game::Timer::timemanager->time, 40.f * static_cast<float>(listed), 1.f);
+        EXPECT_EQ(Label("Missions/ObjectiveUi/ObjectiveKills"), "0/" + std::to_string(listed));
+        const platform::Vector3 me = GameObject::FindWithTag("Player")->transform()->position();
+        int animals = 0, dogs = 0;
+        for (GameObject* a : GameObject::FindGameObjectsWithTag("Enemy")) {
+            const platform::Vector3 p = a->transform()->position();
+            EXPECT_NEAR(p.y, platform::Terrain::activeTerrain->SampleHeight(p), 0.5f) << a->name();
+            EXPECT_LT(platform::Distance(p, me), 160.f) << a->name();
+            if (a->GetComponent<game::PrisonDogcontroller>()) ++dogs;
+            else ++animals;
+        }
+        EXPECT_EQ(animals, listed);
+        EXPECT_EQ(dogs, c.dogs);
+        const std::string dressing = "Missions/Mission" + std::to_string(c.level) + "/Dressing/";
+        EXPECT_TRUE(Find(dressing + "CheckpointCircle"));
+        EXPECT_TRUE(Find(dressing + "AmmoCrate_default"));
+        EXPECT_EQ(Find(dressing + "Spawner") != nullptr, c.spawner);
+        EXPECT_EQ(Find(dressing + "FallingBridge") != nullptr, c.bridge);
+        EXPECT_EQ(Find(dressing + "fireopener") != nullptr, c.fire);
+        Clean();
+        logs.Clear();
+    }
+}
+
+// The mission dog runs at a hunter who comes near and its bite hurts through the bite volume.
+TEST_F(MissionPlay, TheMissionDogChasesAndBites) {
+    ASSERT_TRUE(Open(17, true));
+    TypeAndConfirm();
+    GameObject* dog = Find("Missions/Mission17/Dressing/PrisonDog0");
+    ASSERT_TRUE(dog);
+    GameObject* player = GameObject::FindWithTag("Player");
+    auto* health = player->GetComponent<game::DamageCharacter>();
+    ASSERT_TRUE(health);
+    // Walk toward it until it starts the chase.
+    auto* controller = dog->GetComponent<game::PrisonDogcontroller>();
+    hunting::TurnOnto(*game::FPSController::instance.get(), dog->transform()->position(), [this](int n) { Step(n); });
+    platform::InputSystem::SetKey(platform::KeyCode::W, true);
+    ASSERT_TRUE(StepUntil([&] { return controller->distance() < 20.f; }, 15.0));
+    platform::InputSystem::SetKey(platform::KeyCode::W, false);
+    ASSERT_TRUE(StepUntil([&] { return controller->bites() > 0; }, 15.0)) << "the dog reached the hunter";
+    ASSERT_TRUE(StepUntil([&] { return health->currentHealth < health->TotalHealth; }, 3.0)) << "the bite landed";
+    EXPECT_TRUE(Find("HealthHud")->transform()->Find("BloodImage")->gameObject()->activeSelf()) << "the blood shows";
+}
+
+}  // namespace
+}  // namespace hudtest
