@@ -18,6 +18,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "GameTypes.h"
+#include "hud/brenk_GamePlay_UI_Handler.h"
 #include "platform/app/AppSession.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Time.h"
@@ -262,6 +263,10 @@ struct Gameplay {
     session = std::make_unique<AppSession>(o);
     return session->sceneLoaded();
   }
+  // The objective panel's OK, as the player presses it: the view after it is what a hunt draws.
+  static void pressObjectiveOk() {
+    if (auto* ui = game::brenk_GamePlay_UI_Handler::instance.get()) ui->OnObjectiveOk();
+  }
   void frame(Scene& s) {
     session->engine().Frame(1.0 / 60.0);
     s.context->present();
@@ -288,7 +293,9 @@ void BM_GameplayView(benchmark::State& state) {
   if (!g.session && !g.open(s)) return state.SkipWithError("the scene brenk_GamePlay did not load");
   static bool warm = false;
   if (!warm) {
-    for (int i = 0; i < 90; ++i) g.frame(s);  // past the first second's uploads
+    g.frame(s);
+    Gameplay::pressObjectiveOk();
+    for (int i = 0; i < 90; ++i) g.frame(s);  // past the first second
     warm = true;
   }
   const int quality = static_cast<int>(state.range(0));
@@ -317,15 +324,19 @@ void BM_GameplayHitches(benchmark::State& state) {
   if (!s.renderer) return state.SkipWithError(s.error.c_str());
   Gameplay& g = gameplay();
   std::vector<double> ms;
+  double loadMs = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    const auto l0 = std::chrono::steady_clock::now();
     if (!g.open(s)) return state.SkipWithError("the scene brenk_GamePlay did not load");
+    loadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - l0).count();
     state.ResumeTiming();
     ms.clear();
     for (int i = 0; i < 600; ++i) {
       const auto t0 = std::chrono::steady_clock::now();
       g.frame(s);
       ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      if (i == 0) Gameplay::pressObjectiveOk();
     }
   }
   g.close();
@@ -337,6 +348,8 @@ void BM_GameplayHitches(benchmark::State& state) {
   state.counters["median_ms"] = median;
   state.counters["worst_ms"] = *worst;
   state.counters["worst_frame"] = static_cast<double>(worst - ms.begin());
+  state.counters["frame0_ms"] = ms.front();
+  state.counters["load_ms"] = loadMs;  // the scene file to its first frame, GPU preparation included
   state.counters["worst_after_1s_x_median"] = worstLater / median;
 }
 

@@ -1,6 +1,7 @@
-// Ten minutes of game time, headless, in the shipped gameplay scene: a hunting level and two
-// mission levels. Every animal stays on the ground, inside the landscape, finite, and never stays
-// stuck while it wants to move. The state changes per kind are printed for the record.
+// Ten minutes of game time (two under the sanitizers, where a frame costs ten times as much),
+// headless, in the shipped gameplay scene: a hunting level and two mission levels. Every animal
+// stays on the ground, inside the landscape, finite, and never stays stuck while it wants to
+// move. The state changes per kind are printed for the record.
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -29,7 +30,7 @@ TEST_P(WildlifeSoak, AnimalsStayOnTheLandAndKeepMoving) {
     if (auto* player = platform::GameObject::FindWithTag("Player")) player->SetActive(false);
 
     constexpr double kDt = 1.0 / 30.0;
-    constexpr int kSeconds = 600;
+    constexpr int kSeconds = WILDSCOPE_SOAK_SECONDS;
     std::map<std::string, int> changes, animals;
     std::map<const AnimalAI*, std::string> seen;
     int checked = 0;
@@ -64,7 +65,7 @@ TEST_P(WildlifeSoak, AnimalsStayOnTheLandAndKeepMoving) {
                 worstStuck);
     for (const auto& [kind, n] : changes) {
         std::printf("  %-14s %2d animals, %4d state changes\n", kind.c_str(), animals[kind], n);
-        EXPECT_GT(n, animals[kind] * 10) << kind << " hardly changes what it does";
+        EXPECT_GT(n, animals[kind] * kSeconds / 60) << kind << " hardly changes what it does";
     }
 }
 

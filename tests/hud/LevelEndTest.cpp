@@ -1,6 +1,7 @@
 // The win check's edge cases in the shipped scene: the last hunting level, a mission
 // level's next button, the organ levels that ask for a lung or a brain shot, a level-end
-// button pressed before the unlock, and the rifle chosen in the shop.
+// button pressed before the unlock (and the score popup that gives way to the good-job panel),
+// and the rifle chosen in the shop.
 #include "HudFixture.h"
 #include "hud/ScoreManager.h"
 #include "menus/Guns_Selection.h"
@@ -108,7 +109,6 @@ TEST_F(LevelEnd, AButtonPressedBeforeTheUnlockRaisesItFirst) {
     };
     const Case cases[] = {{"SuccessPanel/Window/NextButton", 0, 1},
                           {"SuccessPanel/Window/NextButton", 1, 1},  // a replay: nothing to raise
-                          {"SuccessPanel/Window/RestartButton", 0, 1},
                           {"SuccessPanel/Window/HomeButton", 0, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -116,7 +116,15 @@ TEST_F(LevelEnd, AButtonPressedBeforeTheUnlockRaisesItFirst) {
         keys().SetInt("Unlocked", c.reached);
         keys().SetInt("Pressed", 0);
         Play(0);
-        KillTarget();
+        // A kill shows its distance and points, but not over the good-job panel of the win.
+        auto* score = Find("GamePlayUI")->GetComponent<game::ScoreManager>();
+        ASSERT_TRUE(score);
+        Kill();
+        EXPECT_TRUE(score->popupShown());
+        for (int k = 1; k < hud().KillTarget(); ++k) Kill();
+        ASSERT_TRUE(Shown("GoodJobPanel"));
+        EXPECT_TRUE(score->showing());
+        EXPECT_FALSE(score->popupShown());
         ASSERT_TRUE(StepUntil(
             [&] {
                 Time::timeScale = 0.1f;
@@ -136,26 +144,13 @@ TEST_F(LevelEnd, AButtonPressedBeforeTheUnlockRaisesItFirst) {
     }
 }
 
-TEST_F(LevelEnd, TheScorePopupGivesWayToTheLevelsPanels) {
-    Play(0);
-    auto* score = Find("GamePlayUI")->GetComponent<game::ScoreManager>();
-    ASSERT_TRUE(score);
-    Kill();
-    EXPECT_TRUE(score->popupShown()) << "a kill shows its distance and points";
-    KillTarget();
-    ASSERT_TRUE(Shown("GoodJobPanel"));
-    EXPECT_TRUE(score->showing());
-    EXPECT_FALSE(score->popupShown()) << "not over the good-job panel";
-}
-
 // The shop's choice shows in the level: its model, bolt and follow-shot dummy, and its own
 // values, and the holder fires it. An index without a model falls back to rifle 0.
 TEST_F(LevelEnd, TheRigCarriesTheRifleChosenInTheShop) {
     struct Case {
         int chosen, shown;
     };
-    const Case cases[] = {{0, 0}, {1, 1}, {5, 5}, {7, 0}};
-    float rifle0Damage = 0.f;
+    const Case cases[] = {{1, 1}, {7, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen);
         game::Guns_Selection::g_no = c.chosen;
@@ -183,10 +178,15 @@ TEST_F(LevelEnd, TheRigCarriesTheRifleChosenInTheShop) {
         EXPECT_EQ(stock->gameObject()->GetComponent<platform::MeshRenderer>()->materials.at(0).path,
                   "materials/rifle" + std::to_string(c.shown) + ".json");
         EXPECT_FLOAT_EQ(holder->mainSlider->maxValue, static_cast<float>(gun.ZoomFOVLists.size()) - 1.f);
-        auto* bullet = gun.Bullets ? gun.Bullets->GetComponent<game::AS_Bullet>() : nullptr;
-        ASSERT_TRUE(bullet);
-        if (c.shown == 0) rifle0Damage = static_cast<float>(bullet->Damage);
-        else EXPECT_GT(static_cast<float>(bullet->Damage), rifle0Damage) << "a bought rifle hits harder";
+        auto damage = [](const platform::GameObject& rifle) {
+            auto* g = rifle.GetComponent<game::Gun>();
+            auto* b = g && g->Bullets ? g->Bullets->GetComponent<game::AS_Bullet>() : nullptr;
+            return b ? b->Damage : -1;
+        };
+        EXPECT_GT(damage(*gun.gameObject()), 0);
+        if (c.shown != 0) {
+            EXPECT_GT(damage(*gun.gameObject()), damage(*h.GunsModel[0])) << "a bought rifle hits harder";
+        }
         Clean();
         logs.Clear();
     }

@@ -1,4 +1,5 @@
 // The real gameplay scene, loaded headless with the generated animals.
+#include <algorithm>
 #include <set>
 
 #include "LevelFixture.h"
@@ -9,7 +10,9 @@
 #include "level/Timer.h"
 #include "level/brenk_LevelsContoller.h"
 #include "level/brenk_Level_Managerss.h"
+#include "damage/Hit_Normal.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -158,6 +161,36 @@ TEST_F(GamePlayScene, EveryLevelFitsItsAnimalsOnItsSpawnPoints) {
             EXPECT_TRUE(a.DisableOnNext);
         }
     }
+}
+
+// The forest's trees stop a bullet: a shot from a few metres at a trunk of the landscape's tree
+// cells strikes that trunk, faces back at the shooter and lands on a scenery hit zone.
+TEST_F(GamePlayScene, TheLandscapeTreesStopAShotAtTheirTrunks) {
+    ASSERT_TRUE(Open(0));
+    const auto sets = platform::FindObjectsOfType<platform::CapsuleSetCollider>();
+    std::size_t trunks = 0;
+    for (auto* set : sets) trunks += set->capsules.size();
+    EXPECT_GE(trunks, 500u);
+    ASSERT_FALSE(sets.empty());
+    // The trunks of the largest cell, each shot at from the north two metres out at chest height.
+    auto* cell = *std::max_element(sets.begin(), sets.end(),
+                                   [](auto* a, auto* b) { return a->capsules.size() < b->capsules.size(); });
+    ASSERT_NE(cell->gameObject()->GetComponent<game::Hit_Normal>(), nullptr);
+    int struck = 0;
+    for (const auto& c : cell->capsules) {
+        const glm::vec3 centre = cell->transform()->TransformPoint(c.center);
+        const glm::vec3 base = centre - glm::vec3(0, c.height * 0.5f, 0);
+        const glm::vec3 from = base + glm::vec3(0, 1.4f, c.radius + 2.0f);
+        platform::RayHit hit;
+        if (!platform::Physics::Raycast(from, {0, 0, -1}, hit, 10.0f) || hit.collider != cell) continue;
+        // The cell is one body: a hit on this trunk lies on its surface.
+        if (glm::distance(glm::vec2(hit.point.x, hit.point.z), glm::vec2(centre.x, centre.z)) > c.radius + 0.01f) continue;
+        EXPECT_NEAR(hit.distance, 2.0f, 0.01f);
+        EXPECT_GT(hit.normal.z, 0.99f);
+        ++struck;
+    }
+    // A neighbouring trunk or a bank may stand in the way of a few.
+    EXPECT_GE(struck, static_cast<int>(cell->capsules.size()) * 3 / 4);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "GameTypes.h"
 #include "StartupUi.h"
+#include "support/FramesUntil.h"
 #include "platform/app/AppSession.h"
 #include "platform/core/LogCapture.h"
 #include "platform/device/KeyValueStore.h"
@@ -55,12 +56,7 @@ protected:
         }
         template <class Pred>
         bool Until(Pred pred, double seconds) {
-            for (double t = 0; t < seconds; t += 1.0 / 60.0) {
-                if (pred()) return true;
-                session.engine().Frame(1.0 / 60.0);
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-            return pred();
+            return FramesUntil(session.engine(), pred, seconds, 1.0 / 60.0, std::chrono::milliseconds(2), &session.scenes());
         }
         bool UntilScene(const std::string& name, double seconds) {
             return Until([&] { return platform::SceneManager::GetActiveScene().name == name; }, seconds);

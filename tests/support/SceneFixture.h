@@ -21,6 +21,7 @@
 #include "platform/scene/ContentRoots.h"
 #include "platform/scene/SceneData.h"
 #include "platform/scene/SceneManager.h"
+#include "support/FramesUntil.h"
 
 namespace wildscope::testing {
 
@@ -58,24 +59,13 @@ protected:
         Step(frames, dt);
     }
     // Runs frames until the condition holds or `maxSeconds` of real time pass; true if it held.
-    // Work on other threads (scene loads, file requests) gets a moment of wall time per frame, and
-    // frames while a scene file is still being read on its thread do not count against the budget:
-    // how long the read takes is the machine's (a loaded one may take many seconds), not the
-    // game's. A read that never ends still fails, after kReadWallLimit of wall time.
+    // With waitForThreads, work on other threads (scene loads, file requests) gets a moment of
+    // wall time per frame, and a scene read on its thread does not use up the budget.
     template <class Pred>
     bool StepUntil(Pred pred, double maxSeconds, double dt = 1.0 / 60.0, bool waitForThreads = false) {
-        const auto readDeadline = std::chrono::steady_clock::now() + kReadWallLimit;
-        for (double t = 0; t < maxSeconds;) {
-            if (pred()) return true;
-            const bool reading = waitForThreads && scenes && scenes->reading() &&
-                                 std::chrono::steady_clock::now() < readDeadline;
-            engine->Frame(dt);
-            if (waitForThreads) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            if (!reading) t += dt;
-        }
-        return pred();
+        return FramesUntil(*engine, pred, maxSeconds, dt, std::chrono::milliseconds(waitForThreads ? 1 : 0),
+                           waitForThreads ? scenes.get() : nullptr);
     }
-    static constexpr std::chrono::seconds kReadWallLimit{180};
 
     platform::GameObject* Spawn(const std::string& name, platform::Transform* parent = nullptr) {
         auto* go = platform::GameObject::Create(name);

@@ -154,6 +154,7 @@ bool contentExists(const std::string& path) { return fs::exists(kContent / path)
 // "#mesh" fragments name a mesh, clip names exist in the referenced file.
 void checkPrefabObject(const json& o, const std::string& file, std::map<std::string, tinygltf::Model>& cache) {
   static const std::set<std::string> kTypes = {"MeshRenderer", "BoxCollider", "SphereCollider", "CapsuleCollider",
+                                               "CapsuleSetCollider",
                                                "Animation",    "DamageManager", "Hit_Head",     "Hit_Brain",
                                                "Hit_Heart",    "Hit_Lungs",     "Hit_Body",     "Hit_Normal",
                                                "Reflection",   "MapMarker",     "NavMeshAgent",  "AnimalAI",

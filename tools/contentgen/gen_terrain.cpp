@@ -2,6 +2,7 @@
 // with a lake, flat clearings) and the mesh groups dressed on it.
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "contracts.h"
 #include "gen_water.h"
@@ -299,6 +300,7 @@ void addChunks(Group& g, const std::vector<MeshData>& parts, size_t perChunk, in
 struct Piece {
   glm::vec2 at;
   MeshData near, far;
+  std::optional<Trunk> trunk = {};  // trees: what a bullet strikes
 };
 
 // Draw ranges of a group's cells: the near meshes up to `nearMax` metres, the far stand-ins from
@@ -314,10 +316,13 @@ struct CellLods {
 // camera's frustum and distance on its own: <Root><kind>_<cx>_<cz> and <Root><kind>_<cx>_<cz>_far.
 void addCells(Group& g, std::vector<Piece>& pieces, const CellLods& lods, const std::string& kind = {}) {
   std::map<std::pair<int, int>, std::pair<MeshData, MeshData>> bins;
+  std::map<std::pair<int, int>, std::vector<Trunk>> trunks;
   for (Piece& p : pieces) {
-    auto& bin = bins[{int(std::floor(p.at.x / lods.cell)), int(std::floor(p.at.y / lods.cell))}];
+    const std::pair<int, int> key{int(std::floor(p.at.x / lods.cell)), int(std::floor(p.at.y / lods.cell))};
+    auto& bin = bins[key];
     bin.first.append(p.near);
     if (!p.far.empty()) bin.second.append(p.far);
+    if (p.trunk) trunks[key].push_back(*p.trunk);
   }
   const std::string root = g.model.nodes[size_t(g.root)].name;
   for (auto& [key, bin] : bins) {
@@ -326,6 +331,8 @@ void addCells(Group& g, std::vector<Piece>& pieces, const CellLods& lods, const 
     Node& near = g.model.nodes[size_t(n)];
     near.maxDrawDistance = lods.nearMax;
     near.castShadows = lods.nearCasts;
+    // The cell's trunks are one static compound on its near mesh's object.
+    if (auto t = trunks.find(key); t != trunks.end()) near.collider = Collider::capsuleSet(std::move(t->second));
     g.model.setMesh(n, std::move(bin.first), g.mat);
     if (bin.second.empty()) continue;
     int f = g.model.addNode(g.root, name + "_far");
@@ -644,16 +651,21 @@ void generateTerrain(Output& out) {
       float pick = rng.uniform();
       float broadleafShare = glm::clamp(wet * 1.2f - smooth01(30.0f, 60.0f, y) * 0.8f, 0.0f, 0.85f);
       MeshData t, far;
+      // The trunk's capsule runs up through the crown at the trunk's base radius.
+      float h = 0, trunkRadius = 0;
       if (pick < broadleafShare) {
-        float h = rng.range(7, 12);
+        h = rng.range(7, 12);
+        trunkRadius = h * 0.05f;
         t = makeBroadleaf(r, h);
         far = makeBroadleafFar(h);
       } else if (rng.uniform() < 0.6f) {
-        float h = rng.range(9, 17);
+        h = rng.range(9, 17);
+        trunkRadius = h * 0.035f;
         t = makeConifer(r, h);
         far = makeConiferFar(h);
       } else {
-        float h = rng.range(12, 19);
+        h = rng.range(12, 19);
+        trunkRadius = h * 0.03f;
         t = makePine(r, h);
         far = makeConiferFar(h * 0.8f);
         far.transform(trs({0, h * 0.35f, 0}));
@@ -661,7 +673,7 @@ void generateTerrain(Output& out) {
       glm::mat4 at = trs({x, y - 0.2f, z}, {0, rng.range(0, 360), 0});
       t.transform(at);
       far.transform(at);
-      parts.push_back({p, std::move(t), std::move(far)});
+      parts.push_back({p, std::move(t), std::move(far), Trunk{{x, y - 0.2f + h * 0.45f, z}, trunkRadius, h * 0.9f}});
     }
     addCells(g, parts, {100.0f, 130.0f, 0.0f});
     out.modelWithPrefab(g.model, C::terrainGroupModel("trees"), "prefabs/terrain/trees.json");

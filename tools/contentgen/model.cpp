@@ -61,6 +61,10 @@ nlohmann::json colliderJson(const Collider& c) {
       j["height"] = c.height;
       j["direction"] = c.direction;
       break;
+    case Collider::Type::CapsuleSet:
+      j["type"] = "capsuleSet";
+      j["count"] = c.trunks.size();
+      break;
     case Collider::Type::None:
       break;
   }
@@ -336,6 +340,11 @@ nlohmann::json prefabJson(const Model& model, const std::string& gltfAsset) {
       } else if (c.type == Collider::Type::Sphere) {
         type = "SphereCollider";
         f["radius"] = c.radius;
+      } else if (c.type == Collider::Type::CapsuleSet) {
+        type = "CapsuleSetCollider";
+        f = {{"capsules", nlohmann::json::array()}};
+        for (const Trunk& t : c.trunks)
+          f["capsules"].push_back({{"center", v3(t.center)}, {"radius", t.radius}, {"height", t.height}});
       } else {
         type = "CapsuleCollider";
         f["radius"] = c.radius;

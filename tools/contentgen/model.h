@@ -14,8 +14,15 @@
 
 namespace contentgen {
 
+// An upright capsule of a capsule set (a tree trunk), in the node's space.
+struct Trunk {
+  glm::vec3 center{0};
+  float radius = 0.3f;
+  float height = 4.0f;
+};
+
 struct Collider {
-  enum class Type { None, Box, Sphere, Capsule };
+  enum class Type { None, Box, Sphere, Capsule, CapsuleSet };
   Type type = Type::None;
   glm::vec3 center{0};
   glm::vec3 size{1};
@@ -23,10 +30,17 @@ struct Collider {
   float height = 1.0f;
   int direction = 1;  // capsule axis: 0 x, 1 y, 2 z
   bool isTrigger = false;
+  std::vector<Trunk> trunks = {};  // CapsuleSet only
 
   static Collider box(glm::vec3 c, glm::vec3 s) { return {Type::Box, c, s}; }
   static Collider sphere(glm::vec3 c, float r) { return {Type::Sphere, c, {1, 1, 1}, r}; }
   static Collider capsule(glm::vec3 c, float r, float h, int dir) { return {Type::Capsule, c, {1, 1, 1}, r, h, dir}; }
+  static Collider capsuleSet(std::vector<Trunk> t) {
+    Collider c;
+    c.type = Type::CapsuleSet;
+    c.trunks = std::move(t);
+    return c;
+  }
 };
 
 struct Material {

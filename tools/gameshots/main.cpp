@@ -25,6 +25,7 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "ExtrasShots.h"
 #include "WildlifeShots.h"
+#include "Aim.h"
 #include "LevelShots.h"
 #include "damage/DamageManager.h"
 #include "hud/brenk_GamePlay_UI_Handler.h"
@@ -57,6 +58,9 @@
 
 namespace fs = std::filesystem;
 using namespace platform;
+using gameshots::TurnTo;
+using gameshots::Wrap180;
+using gameshots::ZoomStepFor;
 
 namespace {
 
@@ -121,12 +125,6 @@ std::optional<Target> NearestHead(Vector3 eye) {
     return std::nullopt;
 }
 
-float Wrap180(float deg) {
-    deg = std::fmod(deg + 180.f, 360.f);
-    if (deg < 0.f) deg += 360.f;
-    return deg - 180.f;
-}
-
 // Turns the view (yaw and pitch of the first-person controller, targets included so the
 // smoothing does not lag) until the camera looks at `point`.
 void AimAt(Shots& shots, game::FPSController& fps, Camera& eye, Vector3 point) {
@@ -141,16 +139,6 @@ void AimAt(Shots& shots, game::FPSController& fps, Camera& eye, Vector3 point) {
         fps.rotationYtemp = fps.rotationY;
         shots.Frames(3);
     }
-}
-
-// The widest zoom step that still makes an animal at `distance` a good part of the picture.
-int ZoomStepFor(const game::Gun& gun, float distance) {
-    const int n = static_cast<int>(gun.ZoomFOVLists.size());
-    for (int i = 0; i < n; ++i) {
-        const float viewHeight = 2.f * distance * std::tan(0.5f * gun.ZoomFOVLists[static_cast<size_t>(i)] * Mathf::Deg2Rad);
-        if (viewHeight <= 9.f) return i;
-    }
-    return std::max(0, n - 1);
 }
 
 int Fail(const std::string& why) {
@@ -178,16 +166,6 @@ int ScopePicture(Shots& shots, Hunt& h, const fs::path& out) {
     shots.Frames(10);
     if (!h.gun->simpleAim || h.gun->simpleAim->color != Color::green()) return Fail("the aim indicator is not green on the head");
     return shots.Write(out / "scope.png") ? 0 : 1;
-}
-
-// Turns the view straight onto `point` (the view's targets too, so it does not ease).
-void TurnTo(game::FPSController& fps, Camera& eye, Vector3 point) {
-    const Vector3 want = Normalized(point - eye.transform()->position());
-    const Vector3 have = eye.transform()->forward();
-    fps.rotationX += Wrap180(Mathf::Rad2Deg * (std::atan2(want.x, want.z) - std::atan2(have.x, have.z)));
-    fps.rotationXtemp = fps.rotationX;
-    fps.rotationY += Mathf::Rad2Deg * (std::asin(std::clamp(want.y, -1.f, 1.f)) - std::asin(std::clamp(have.y, -1.f, 1.f)));
-    fps.rotationYtemp = fps.rotationY;
 }
 
 // Aims at the (walking) animal's head, leading it by half the way it goes before the bullet arrives.

@@ -18,6 +18,7 @@
 
 #include "GameTypes.h"
 #include "hud/brenk_GamePlay_UI_Handler.h"
+#include "level/brenk_Game_Controller.h"
 #include "level/brenk_LevelsContoller.h"
 #include "platform/app/AppSession.h"
 #include "platform/core/Asset.h"
@@ -206,6 +207,8 @@ int main(int argc, char** argv) {
     if (run.exitCode() != 0) return run.exitCode();
     game::RegisterGameTypes();
     game::GlobalScripts::CurrLevelIndex = 0;
+    // The forest look first (the snow vista dresses it over later), as a forest level is opened.
+    game::brenk_Game_Controller::Forest = true;
 
     int code = 1;
     {

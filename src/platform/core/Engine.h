@@ -40,6 +40,7 @@ public:
         std::vector<std::function<void(float dt)>> animation;
         std::vector<std::function<void()>> render;
         std::vector<std::function<void()>> endOfFrame;
+        std::vector<std::function<void()>> sceneLoaded;  // a scene's objects were just made
         std::vector<std::function<void(GameObject&)>> objectRemoved;  // before the object is freed
     };
     Hooks hooks;

@@ -46,6 +46,10 @@ std::shared_ptr<NavSystem> NavSystem::CurrentShared() {
     engine->hooks.endOfFrame.push_back([sys] {
         if (sys->dirty()) sys->Bake();
     });
+    // A loaded scene's mesh is baked with the load, not in its first frame of play.
+    engine->hooks.sceneLoaded.push_back([sys] {
+        if (sys->dirty()) sys->Bake();
+    });
     slot.engine = engine;
     slot.system = sys;
     return sys;

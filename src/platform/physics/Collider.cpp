@@ -126,6 +126,26 @@ std::optional<CollisionShape> CapsuleCollider::LocalShape(glm::vec3 scale) const
     return CollisionShape::Capsule(r, h, axis);
 }
 
+void ColliderCapsule::Reflect(StructFields<ColliderCapsule>& f) {
+    f.field("center", &ColliderCapsule::center).field("radius", &ColliderCapsule::radius).field("height", &ColliderCapsule::height);
+}
+
+std::optional<CollisionShape> CapsuleSetCollider::LocalShape(glm::vec3 scale) const {
+    if (capsules.empty()) {
+        spdlog::warn("CapsuleSetCollider on '{}': no capsules", name());
+        return std::nullopt;
+    }
+    const float across = std::max(std::abs(scale.x), std::abs(scale.z));
+    std::vector<CollisionShape::Child> parts;
+    parts.reserve(capsules.size());
+    for (const ColliderCapsule& c : capsules) {
+        const float r = std::abs(c.radius) * across;
+        const float h = std::max(std::abs(c.height) * std::abs(scale.y), 2.0f * r);
+        parts.push_back({CollisionShape::Capsule(r, h, 1), c.center * scale});
+    }
+    return CollisionShape::Compound(std::move(parts));
+}
+
 std::optional<CollisionShape> MeshCollider::LocalShape(glm::vec3 scale) const {
     const MeshData* m = mesh.get();
     if (!m || m->indices.empty()) {

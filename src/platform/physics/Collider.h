@@ -3,6 +3,7 @@
 // collider is a static body of its own.
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -123,6 +124,24 @@ public:
     std::optional<CollisionShape> LocalShape(glm::vec3 scale) const override;
     bool CanAttach() const override { return false; }
     static void Reflect(TypeBuilder<MeshCollider>& t) { t.field("mesh", &MeshCollider::mesh); }
+};
+
+// One upright capsule of a CapsuleSetCollider (a tree trunk), in the object's space.
+struct ColliderCapsule {
+    glm::vec3 center{0.0f};
+    float radius = 0.5f;
+    float height = 2.0f;
+    static void Reflect(StructFields<ColliderCapsule>& f);
+};
+
+// Many upright capsules as one static compound body: the trunks of a cell of trees cost one
+// object and one body instead of one each. A hit on any of them reports this collider.
+class CapsuleSetCollider : public Collider {
+public:
+    std::vector<ColliderCapsule> capsules;
+    std::optional<CollisionShape> LocalShape(glm::vec3 scale) const override;
+    bool CanAttach() const override { return false; }
+    static void Reflect(TypeBuilder<CapsuleSetCollider>& t) { t.field("capsules", &CapsuleSetCollider::capsules); }
 };
 
 // Collides against the Terrain component on the same object.

@@ -88,6 +88,7 @@ void RegisterPhysicsTypes() {
     RegisterType<SphereCollider, Collider>("SphereCollider");
     RegisterType<CapsuleCollider, Collider>("CapsuleCollider");
     RegisterType<MeshCollider, Collider>("MeshCollider");
+    RegisterType<CapsuleSetCollider, Collider>("CapsuleSetCollider");
     RegisterType<TerrainCollider, Collider>("TerrainCollider");
     RegisterType<CharacterController, Collider>("CharacterController");
     RegisterType<Rigidbody, Component>("Rigidbody");

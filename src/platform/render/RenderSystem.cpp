@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <spdlog/spdlog.h>
 
@@ -15,6 +18,7 @@
 #include "platform/render/Drawable.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Projection.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
@@ -98,6 +102,7 @@ RenderSystem& RenderSystem::Of(Engine& engine) {
     if (auto s = g.system.lock()) return *s;
   auto sys = std::make_shared<RenderSystem>(engine);
   engine.hooks.render.push_back([sys] { sys->Render(); });
+  engine.hooks.sceneLoaded.push_back([sys] { sys->Prepare(); });
   g.engine = &engine;
   g.system = sys;
   std::erase_if(g.all, [](const auto& w) { return w.expired(); });
@@ -268,6 +273,75 @@ const Material& RenderSystem::MaterialFor(const std::shared_ptr<const MaterialDa
   return entry.value;
 }
 
+// ---- preparing at load ------------------------------------------------------------------
+
+void RenderSystem::Prepare() {
+  Renderer* r = gpu();
+  if (!r) return;
+  r->setTrilinear(QualitySettings::GetQualityLevel() >= 4);
+  MeshHandle probe;
+  std::vector<const Material*> materials;
+  std::vector<const MaterialData*> seen;
+  auto take = [&](const std::shared_ptr<const MaterialData>& data) {
+    if (!data || std::find(seen.begin(), seen.end(), data.get()) != seen.end()) return;
+    seen.push_back(data.get());
+    materials.push_back(&MaterialFor(data));
+  };
+  for (const auto& go : engine_.objects())
+    for (MeshRenderer* mr : go->GetComponents<MeshRenderer>()) {
+      if (!mr->mesh) continue;
+      const MeshHandle h = MeshFor(mr->mesh.ptr);
+      if (!probe) probe = h;
+      for (const auto& m : mr->materials) take(m.ptr);
+    }
+  for (const auto& go : engine_.objects())
+    for (ParticleSystem* ps : go->GetComponents<ParticleSystem>()) take(ps->material.ptr);
+  const Material* sky = RenderSettings::skybox ? &MaterialFor(RenderSettings::skybox.ptr) : nullptr;
+  if (!probe) return;
+
+  // Every draw lands on one pixel-sized speck at the centre of a small target and of the screen
+  // (both framebuffer kinds), and the screen is cleared again after.
+  const RenderTextureHandle rt = r->createRenderTexture(4, 4);
+  const TextureHandle reflection = r->renderTextureColor(rt);
+  const glm::mat4 speck = glm::scale(glm::mat4(1.0f), glm::vec3(1e-3f));
+  const Particle flake{};
+  if (r->environment().quality >= 4) {
+    r->beginShadowPass(glm::mat4(1.0f), r->environment().quality >= 5 ? 2048 : 1024);
+    r->drawShadowCaster(probe, 0, speck);
+    r->endShadowPass();
+  }
+  for (const RenderTarget target : {RenderTarget::of(rt), RenderTarget::screen()}) {
+    CameraSetup setup;
+    setup.target = target;
+    setup.clear = sky ? ClearMode::Skybox : ClearMode::SolidColor;
+    setup.skybox = sky;
+    setup.skyAfterOpaque = true;
+    r->beginCamera(setup);
+    for (const Material* m : materials) {
+      if (m->shader() == "skybox") continue;
+      if (m->shader() != "water") {
+        r->drawMesh(probe, 0, *m, speck);
+        continue;
+      }
+      Material own = *m;
+      own.setTexture("_ReflectionTex", reflection);
+      r->drawMesh(probe, 0, own, speck);
+    }
+    r->drawSky();
+    r->drawParticles(std::span<const Particle>(&flake, 1), defaultMaterial_);
+    r->endCamera();
+  }
+  r->clearShadows();
+  r->beginUi(RenderTarget::screen());
+  r->drawUiRect({0, 0, 1, 1}, glm::vec4(0.0f));
+  r->endUi();
+  CameraSetup wipe;
+  wipe.background = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+  r->beginCamera(wipe);
+  r->endCamera();
+  r->destroy(rt);
+}
+
 // ---- the frame --------------------------------------------------------------------------
 
 void RenderSystem::Render() {
@@ -368,6 +442,8 @@ void RenderSystem::BeginGpuFrame(Renderer& r) {
   env.toneMapping = RenderSettings::toneMapping;
   env.exposure = RenderSettings::exposure;
   r.setEnvironment(env);
+  // Blending mip levels is a high-quality option: below it each pixel reads one level.
+  r.setTrilinear(QualitySettings::GetQualityLevel() >= 4);
   DrawShadows();
 }
 

@@ -79,6 +79,11 @@ class RenderSystem {
 
   // The hook body: culling, callbacks, drawing.
   void Render();
+  // Called when a scene has loaded: makes the GPU copies of every mesh renderer's mesh and
+  // materials in the world (inactive objects and templates too) and draws each material, the
+  // sky, particles and the UI once out of sight, so a software rasterizer compiles its shader
+  // variants during the load instead of in the first frames of play. Nothing without a GPU.
+  void Prepare();
   // One camera at once, enabled or not (Camera::Render): its culling and callbacks, and its
   // drawing with a GPU. Per-pixel lights follow QualitySettings::pixelLightCount as it is now.
   void RenderNow(Camera& camera);

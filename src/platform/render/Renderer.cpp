@@ -93,6 +93,7 @@ struct GpuTexture {
   glm::ivec2 size{0};
   std::int64_t bytes = 0;  // with its mip chain
   bool ownedByRenderTexture = false;
+  bool mipmapped = false;
 };
 
 struct GpuCubemap {
@@ -189,6 +190,7 @@ struct Renderer::Impl {
   std::uint32_t nextId = 1;
   std::unordered_map<std::uint32_t, GpuMesh> meshes;
   std::unordered_map<std::uint32_t, GpuTexture> textures;
+  bool trilinear = true;  // mipmapped textures blend two levels (else the nearer level only)
   std::unordered_map<std::uint32_t, GpuCubemap> cubemaps;
   std::unordered_map<std::uint32_t, GpuRenderTexture> renderTextures;
 
@@ -426,6 +428,9 @@ namespace {
 
 // Levels 1.. of a mip chain, box-filtered on the CPU where the texture is made: the GL's own
 // mip generation can stall a software rasterizer for a tenth of a second the first time.
+// A software rasterizer samples one mip level for about half the cost of blending two.
+GLint mipFilter(bool trilinear) { return trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST; }
+
 void uploadMips(GLenum target, int width, int height, const std::vector<std::uint8_t>& level0) {
   std::vector<std::uint8_t> src = level0, dst;
   int w = width, h = height;
@@ -489,7 +494,8 @@ TextureHandle Renderer::createTexture(const RenderImage& img, TextureOptions opt
       break;
     case TextureFilter::Trilinear:
       uploadMips(GL_TEXTURE_2D, img.width, img.height, flipped);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipFilter(impl_->trilinear));
+      t.mipmapped = true;
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
       break;
   }
@@ -711,6 +717,18 @@ void Renderer::setEnvironment(const Environment& env) {
   env_ = env;
   env_.quality = std::clamp(env.quality, 0, 5);
   ++impl_->serial;
+}
+
+void Renderer::setTrilinear(bool on) {
+  Impl& m = *impl_;
+  if (m.trilinear == on) return;
+  m.trilinear = on;
+  for (const auto& [id, t] : m.textures)
+    if (t.mipmapped) {
+      glBindTexture(GL_TEXTURE_2D, t.id);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipFilter(on));
+    }
+  glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 namespace {

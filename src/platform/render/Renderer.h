@@ -88,6 +88,8 @@ class Renderer {
   // --- frame ------------------------------------------------------------
   void beginFrame();
   void setEnvironment(const Environment& env);
+  // Mipmapped textures blend two levels (on) or take the nearer one (off, cheaper); default on.
+  void setTrilinear(bool on);
   const Environment& environment() const { return env_; }
 
   // Sun shadow map (used while quality >= 4): draw the casters between begin and end.

@@ -157,8 +157,9 @@ private:
         std::string scopeFile;
         std::string path;         // names from the scope's root; empty when target is known
         std::string jsonPath;
-        int innerScope = -3;      // an override's reference also names the prefab's own objects
+        int outerScope = kNoScope;  // where a path the scope lacks is looked for next
     };
+    static constexpr int kNoScope = -3;
 
     [[noreturn]] void Fail(const std::string& jsonPath, const std::string& why) const {
         throw Failure{file_ + (jsonPath.empty() ? "" : ": " + jsonPath) + ": " + why};
@@ -187,15 +188,15 @@ private:
                 if (!s.is_number_integer() || s.get<std::int64_t>() < -1 ||
                     s.get<std::int64_t>() >= static_cast<std::int64_t>(out_.objects_.size()))
                     Fail(fieldPath_, std::string("\"") + kOuterScope + "\" is the reader's own key");
-                p.innerScope = p.scopeRoot;
-                p.scopeRoot = s.get<int>();
+                p.outerScope = s.get<int>();
             }
         }
         pending_.push_back(std::move(p));
     }
 
-    // A reference written in a prefab instance's overrides names objects of the file that writes
-    // the override (a scene binds a prefab's field to one of its own objects), not of the prefab.
+    // A reference written in a prefab instance's overrides names an object of the prefab or, when
+    // the prefab has none of that path, of the file that writes the override: a scene binds a
+    // prefab's field to one of its own objects.
     static constexpr const char* kOuterScope = "$scope";
     static void MarkOuterScope(json& v, int scope) {
         if (v.is_object()) {
@@ -475,7 +476,7 @@ private:
             int target = p.binding.target;
             if (target == -2) {
                 target = FindByPath(p.scopeRoot, p.path);
-                if (target < 0 && p.innerScope != -3) target = FindByPath(p.innerScope, p.path);
+                if (target < 0 && p.outerScope != kNoScope) target = FindByPath(p.outerScope, p.path);
                 if (target < 0) Fail(p.jsonPath, "reference to a missing object \"" + p.path + "\"");
             } else if (target <= -100) {
                 target = templateIndex_.at(target);

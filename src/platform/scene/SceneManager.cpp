@@ -136,6 +136,7 @@ bool SceneManager::Activate(const std::string& name, std::unique_ptr<SceneData> 
     engine_.RemoveSceneObjects();
     active_ = Scene{name, BuildIndexOf(name)};
     data->Instantiate(engine_);
+    for (size_t i = 0; i < engine_.hooks.sceneLoaded.size(); ++i) engine_.hooks.sceneLoaded[i]();
     spdlog::info("scene \"{}\" loaded ({} objects)", name, data->objectCount());
     return true;
 }

@@ -249,6 +249,43 @@ TEST_F(PhysicsComponents, SceneFileBuildsColliders) {
     EXPECT_NEAR(hit.distance, 9.5f, 1e-2f);
 }
 
+// A cell of trunks from a scene file is one static body: each capsule stops a ray at its own
+// surface with an outward normal and reports the one collider; the gaps between them let it pass.
+TEST_F(PhysicsComponents, CapsuleSetColliderIsOneBodyOfTrunks) {
+    auto objects = LoadText(R"({"objects": [
+        {"name": "Trees_0_0", "transform": {"position": [0, 0, 10]},
+         "components": [{"type": "CapsuleSetCollider", "fields": {"capsules": [
+             {"center": [-3, 2, 0], "radius": 0.4, "height": 4},
+             {"center": [3, 4, 2], "radius": 0.25, "height": 8}]}}]}]})");
+    ASSERT_EQ(objects.size(), 1u);
+    auto* set = objects[0]->GetComponent<CapsuleSetCollider>();
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->capsules.size(), 2u);
+    struct Case {
+        const char* name;
+        glm::vec3 origin;
+        glm::vec3 direction;
+        float distance;  // < 0: a miss
+        glm::vec3 normal;
+    };
+    const Case cases[] = {
+        {"first trunk from the front", {-3, 1, 0}, {0, 0, 1}, 9.6f, {0, 0, -1}},
+        {"second trunk, high up, from the side", {0, 7, 12}, {1, 0, 0}, 2.75f, {-1, 0, 0}},
+        {"between them", {0, 1, 0}, {0, 0, 1}, -1.0f, {}},
+        {"over the first", {-3, 4.6f, 0}, {0, 0, 1}, -1.0f, {}},
+    };
+    for (const Case& c : cases) {
+        RayHit hit;
+        const bool struck = Physics::Raycast(c.origin, c.direction, hit, 50.0f);
+        ASSERT_EQ(struck, c.distance >= 0) << c.name;
+        if (!struck) continue;
+        EXPECT_EQ(hit.collider, set) << c.name;
+        EXPECT_EQ(hit.gameObject, objects[0]) << c.name;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.name;
+        EXPECT_NEAR(glm::dot(hit.normal, c.normal), 1.0f, 1e-3f) << c.name;
+    }
+}
+
 }  // namespace
 
 namespace {

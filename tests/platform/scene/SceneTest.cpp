@@ -74,29 +74,28 @@ TEST_F(SceneTest, FieldsTransformsReferencesAndPrefabsAreRead) {
     EXPECT_EQ(GameObject::FindGameObjectsWithTag("Enemy").size(), 3u);
 }
 
-// A scene binds fields of a prefab it uses to its own objects, and to the prefab's by the
-// instance's name (or by a path only the prefab has); references inside the prefab itself stay inside it.
-TEST_F(SceneTest, ReferencesInAnInstancesOverridesNameTheWritingFilesObjects) {
+// A scene binds fields of a prefab it uses to its own objects; paths the prefab has keep naming
+// the prefab's objects.
+TEST_F(SceneTest, ReferencesInAnInstancesOverridesReachTheWritingFilesObjects) {
     std::string error;
     auto roots = LoadText(R"({"objects": [
-        {"name": "Deer", "components": [ {"type": "Recorder", "fields": {"label": "scene's own Deer"}} ]},
+        {"name": "Hunter", "components": [ {"type": "Recorder"} ]},
         {"prefab": "prefabs/deer.json", "name": "deer1", "overrides": [
-          {"path": "Head", "component": "Recorder", "fields": {"target": {"ref": "Deer"}}},
-          {"path": "", "component": "Recorder", "fields": {"peer": {"ref": "deer1/Head", "component": "Recorder"}}},
-          {"path": "", "addComponents": [ {"type": "Recorder", "fields": {"list": [{"ref": "Deer"}],
-                                                                 "target": {"ref": "Deer/Head"}}} ]}]}
+          {"path": "Head", "component": "Recorder", "fields": {"target": {"ref": "Hunter"}}},
+          {"path": "", "component": "Recorder", "fields": {"peer": {"ref": "Deer/Head", "component": "Recorder"}}},
+          {"path": "", "addComponents": [ {"type": "Recorder", "fields": {"list": [{"ref": "Hunter"}, {"ref": "deer1/Head"}]}} ]}]}
     ]})", &error);
     ASSERT_EQ(roots.size(), 2u) << error;
     GameObject* deer = roots[1];
     auto* head = deer->transform()->Find("Head")->gameObject();
-    EXPECT_EQ(head->GetComponent<Recorder>()->target.get(), roots[0]) << "not the prefab's own root \"Deer\"";
-    EXPECT_EQ(deer->GetComponent<Recorder>()->peer.get(), head->GetComponent<Recorder>());
+    EXPECT_EQ(head->GetComponent<Recorder>()->target.get(), roots[0]);
+    EXPECT_EQ(deer->GetComponent<Recorder>()->peer.get(), head->GetComponent<Recorder>()) << "the prefab's own path";
     EXPECT_EQ(deer->GetComponent<Recorder>()->target.get(), head) << "the prefab's own reference";
     const auto added = deer->GetComponents<Recorder>();
     ASSERT_EQ(added.size(), 2u);
-    ASSERT_EQ(added[1]->list.size(), 1u);
+    ASSERT_EQ(added[1]->list.size(), 2u);
     EXPECT_EQ(added[1]->list[0].get(), roots[0]);
-    EXPECT_EQ(added[1]->target.get(), head) << "a path only the prefab has still names the prefab's object";
+    EXPECT_EQ(added[1]->list[1].get(), head) << "the instance by its name in the scene";
 
     // The reader's marker is not for content to set.
     EXPECT_TRUE(LoadText(R"({"objects": [ {"name": "a", "components": [ {"type": "Recorder",
