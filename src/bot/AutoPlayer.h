@@ -41,7 +41,7 @@ public:
     static std::string Describe(const Result& r);
 
     // Real seconds a pair may take, menus and follow shots included, before it counts as stuck.
-    static constexpr double kPairRealSeconds = 900.0;
+    static constexpr double kPairRealSeconds = 420.0;
 
 private:
     void Menus(const std::string& scene);

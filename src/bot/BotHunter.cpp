@@ -52,9 +52,10 @@ Vector3 ZoneCentre(GameObject& zone) {
     return zone.transform()->position();
 }
 
-// The heart and lungs sit still in a grazing animal while its head swings; the body holds them.
+// A grazing animal's head swings and a running one's bobs: the body, which holds the heart and
+// lungs, is the surer mark; the head when nothing else shows.
 int ZoneRank(GameObject& zone) {
-    for (auto [tag, rank] : {std::pair{"Head", 0}, {"Heart", 0}, {"Lungs", 0}, {"Brain", 0}, {"Body", 1}})
+    for (auto [tag, rank] : {std::pair{"Body", 0}, {"Heart", 0}, {"Lungs", 0}, {"Head", 1}, {"Brain", 1}})
         if (zone.CompareTag(tag)) return rank;
     return -1;
 }
@@ -79,6 +80,8 @@ void BotHunter::Reset() {
     tracked_ = nullptr;
     zone_ = nullptr;
     motions_.clear();
+    misses_.clear();
+    ignoredUntil_.clear();
     laidFrames_ = 0;
     firedFrames_ = 0;
 }
@@ -91,15 +94,15 @@ bool BotHunter::FindSight(Vector3 eye, Sight& out) const {
         GameObject* animal;
     };
     std::vector<Zone> zones;
-    for (GameObject* animal : LiveAnimals())
+    for (GameObject* animal : LiveAnimals()) {
+        if (Ignored(animal)) continue;
         for (auto* z : animal->GetComponentsInChildren<game::AS_BulletHiter>()) {
             GameObject* go = z->gameObject();
-            // A standing animal's head kills at once; a moving one's body is the surer mark.
-            int rank = ZoneRank(*go);
-            if (rank >= 0 && platform::Magnitude(Velocity(animal)) > kStillSpeed) rank = rank == 1 ? 0 : 1;
+            const int rank = ZoneRank(*go);
             const float d = platform::Distance(eye, ZoneCentre(*go));
             if (rank >= 0 && d <= kShotRange) zones.push_back({rank, d, go, animal});
         }
+    }
     // The nearest animal first, and its best zone in sight.
     std::sort(zones.begin(), zones.end(), [](const Zone& a, const Zone& b) {
         const float da = std::round(a.distance / 5.f), db = std::round(b.distance / 5.f);
@@ -127,10 +130,16 @@ bool BotHunter::FindSight(Vector3 eye, Sight& out) const {
     return false;
 }
 
+bool BotHunter::Ignored(GameObject* animal) const {
+    auto it = ignoredUntil_.find(animal->handleIndex());
+    return it != ignoredUntil_.end() && platform::Time::time < it->second;
+}
+
 GameObject* BotHunter::NearestAnimal(Vector3 from) const {
     GameObject* best = nullptr;
     float bestD = 0.f;
     for (GameObject* a : LiveAnimals()) {
+        if (Ignored(a)) continue;
         const float d = platform::Distance(from, a->transform()->position());
         if (!best || d < bestD) best = a, bestD = d;
     }
@@ -252,6 +261,15 @@ void BotHunter::Tick(BotHands& hands) {
         const bool back = !gun->bullet && view->FPSCamera->enabled() && platform::Time::timeScale > 0.5f;
         if (hands.busy() || firedFrames_ < 30 || (!back && firedFrames_ < 60 * 60)) return;
         if (hit_) ++stats_.hits;
+        // An animal missed again and again (behind a fence, a rock the ray slips past) is let be a while.
+        if (GameObject* t = target_.get()) {
+            int& misses = misses_[t->handleIndex()];
+            misses = hit_ ? 0 : misses + 1;
+            if (misses >= kMissesBeforeGivingUp) {
+                ignoredUntil_[t->handleIndex()] = platform::Time::time + kIgnoreSeconds;
+                misses = 0;
+            }
+        }
         if (trace)
             std::fprintf(stderr, "bot: shot %d at %.0f m (%s of %s, hp %d, %.1f m/s, r %.2f): %s, %d killed, t=%.1f\n",
                          stats_.shots, shotDistance_, shotZone_.c_str(), target_ ? target_->name().c_str() : "?",
@@ -274,8 +292,8 @@ void BotHunter::Seek(game::FPSController& view, game::Gun& gun, BotHands& hands)
     const Vector3 eye = view.FPSCamera->transform()->position();
     Sight sight;
     if (!FindSight(eye, sight)) {
-        // Nothing in sight: scope down, breathe, turn toward the nearest animal and walk.
-        hands.Hold(KeyCode::LeftShift, false);
+        // Nothing in sight: scope down, turn toward the nearest animal and run (the breath key
+        // is also the sprint key).
         if (gun.Zooming) {
             hands.Hold(KeyCode::W, false);
             hands.Press("Fire2");
@@ -292,6 +310,7 @@ void BotHunter::Seek(game::FPSController& view, game::Gun& gun, BotHands& hands)
             return;
         }
         hands.Hold(KeyCode::W, true);
+        hands.Hold(KeyCode::LeftShift, true);
         hands.Wait(6);
         return;
     }

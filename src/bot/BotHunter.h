@@ -4,6 +4,7 @@
 // zone, fires when the aim indicator turns green, waits out the follow shot, and reloads when the
 // rifle is empty. It decides by reading the scene; it acts only through its hands.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,12 +40,14 @@ public:
     static inline bool trace = false;
 
     // Beyond this the bot walks closer before it shoots.
-    static constexpr float kShotRange = 120.f;
+    static constexpr float kShotRange = 150.f;
     // Faster than this an animal is let run until it stops.
     static constexpr float kCalmSpeed = 2.f;
     static constexpr float kAimGain = 0.2f;
     static constexpr float kStillSpeed = 0.25f;
     static constexpr double kPatience = 1.5;
+    static constexpr int kMissesBeforeGivingUp = 4;
+    static constexpr double kIgnoreSeconds = 20.0;
 
 private:
     enum class Phase { Seek, Fired };
@@ -94,6 +97,10 @@ private:
     platform::Vector2 lastWant_{0.f};
     int64_t lastAimFrame_ = -10;
     platform::Vector3 Velocity(platform::GameObject* animal) const;
+    bool Ignored(platform::GameObject* animal) const;
+    // Misses in a row per animal (by handle slot), and animals let be until a game time.
+    std::map<uint32_t, int> misses_;
+    std::map<uint32_t, double> ignoredUntil_;
     float shotDistance_ = 0.f;
     std::string shotZone_;
 };
