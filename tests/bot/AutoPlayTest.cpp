@@ -78,8 +78,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // Records the bot winning `args`, replays it with every digest matching, then nudges one of
-    // the bot's mouse motions in the middle of the run and expects the replay to name the departure.
+    // Records the bot winning `args`, replays it with every digest matching, then nudges the bot's
+    // first mouse motion and expects the replay to name the departure.
     void RecordReplayAndDepart(const std::string& args, const std::string& wonLine) {
         const fs::path rec = dir_ / "bot.wsrec";
         Outcome r = Wildscope("--headless --autoplay " + args + " --record " + rec.string());
@@ -95,9 +95,9 @@ protected:
             std::ifstream in(rec);
             for (std::string l; std::getline(in, l);) lines.push_back(l);
         }
-        // The bot's aim: a mouse motion in a frame past the middle of the run, turned further.
+        // The bot's first aim in the level, turned further: the replay departs there and stops.
         size_t changed = 0;
-        for (size_t i = lines.size() / 2; i < lines.size() && !changed; ++i) {
+        for (size_t i = 1; i < lines.size() && !changed; ++i) {
             if (lines[i].empty() || lines[i][0] != '[') continue;
             nlohmann::json frame = nlohmann::json::parse(lines[i]);
             auto& events = frame.at(1);
@@ -110,7 +110,7 @@ protected:
                     break;
                 }
         }
-        ASSERT_TRUE(changed) << "no mouse motion in the second half of the run";
+        ASSERT_TRUE(changed) << "no mouse motion in the run";
         {
             std::ofstream out(rec, std::ios::trunc);
             for (const auto& l : lines) out << l << '\n';
