@@ -148,7 +148,7 @@ void AutoPlayer::LevelList() {
 void AutoPlayer::Level() {
     if (stage_ == Stage::Menus) {
         stage_ = Stage::Playing;
-        hunter_.Reset();
+        hunter_.Reset(BotHunter::OrganAsked(game::GlobalScripts::CurrLevelIndex));
         current_ = {};
         current_.pair = pair();
         counted_ = false;

@@ -19,6 +19,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/physics/Rigidbody.h"
+#include "state/Levels.h"
 #include "weapon/AS_Bullet.h"
 #include "weapon/AS_BulletHiter.h"
 #include "weapon/FPSController.h"
@@ -73,7 +74,17 @@ game::Gun* CurrentGun() {
 
 }  // namespace
 
-void BotHunter::Reset() {
+std::string BotHunter::OrganAsked(int level) {
+    switch (game::Levels::MissionObjectNumber(level)) {
+        case 12: return "Lungs";
+        case 13: return "Brain";
+        case 14: return "Heart";
+        default: return {};
+    }
+}
+
+void BotHunter::Reset(std::string organ) {
+    organ_ = std::move(organ);
     phase_ = Phase::Seek;
     stats_ = {};
     target_ = nullptr;
@@ -98,7 +109,8 @@ bool BotHunter::FindSight(Vector3 eye, Sight& out) const {
         if (Ignored(animal)) continue;
         for (auto* z : animal->GetComponentsInChildren<game::AS_BulletHiter>()) {
             GameObject* go = z->gameObject();
-            const int rank = ZoneRank(*go);
+            // A level that asks for one organ is won by that organ alone.
+            const int rank = organ_.empty() ? ZoneRank(*go) : (go->CompareTag(organ_) ? 0 : -1);
             const float d = platform::Distance(eye, ZoneCentre(*go));
             if (rank >= 0 && d <= kShotRange) zones.push_back({rank, d, go, animal});
         }
@@ -119,8 +131,12 @@ bool BotHunter::FindSight(Vector3 eye, Sight& out) const {
         for (Vector3 offset : {Vector3(0), platform::Vec::up * r, platform::Vec::up * (0.5f * r), platform::Vec::right * r,
                                platform::Vec::left * r}) {
             platform::RayHit hit;
+            // An organ lies inside the body or the head: the bullet passes the animal's outer
+            // zone on its way in, so that zone in front of it still shows the organ.
             if (platform::Physics::Raycast(eye, platform::Normalized(c + offset - eye), hit, 2000.f, game::kShotLayerMask) &&
-                hit.gameObject == z.zone) {
+                (hit.gameObject == z.zone ||
+                 (!organ_.empty() && hit.gameObject && hit.gameObject->GetComponent<game::AS_BulletHiter>() &&
+                  hit.gameObject->transform()->IsChildOf(*z.animal->transform())))) {
                 // The body is a broad box: a fifth of a metre from its centre still strikes it.
                 out = {z.animal, c + offset, z.distance, z.zone->tag(), z.zone->CompareTag("Body") ? 0.4f : std::max(r, 0.1f), z.zone};
                 return true;

@@ -31,8 +31,11 @@ public:
         int shots = 0, hits = 0;
     };
 
-    // A new level: counts and the current target are forgotten.
-    void Reset();
+    // A new level: counts and the current target are forgotten. `organ` is the zone tag the
+    // level asks a hit on (empty: any vital zone will do).
+    void Reset(std::string organ = {});
+    // The organ a level's win asks for ("Lungs", "Brain", "Heart"), or empty.
+    static std::string OrganAsked(int level);
     // One decision; call every frame while the level's clock runs.
     void Tick(BotHands& hands);
     const Stats& stats() const { return stats_; }
@@ -103,6 +106,7 @@ private:
     std::map<uint32_t, double> ignoredUntil_;
     float shotDistance_ = 0.f;
     std::string shotZone_;
+    std::string organ_;
 };
 
 }  // namespace bot

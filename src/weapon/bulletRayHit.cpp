@@ -47,10 +47,16 @@ void bulletRayHit::HittingDetect() {
     RayHit hit;
     switch (ProbeAhead(*this, 10.f, &hit)) {
         case ProbeSeen::Target: {
-            const std::string& name = hit.gameObject->name();
-            if (name == "LungAnim") lung_s = true;
-            else if (name == "Heart") Heart_s = true;
-            else if (name == "Brain Prefeb") brain_s = true;
+            // The organs lie inside the body and the head: the zone met first is an outer one,
+            // and the organ the bullet goes on into is further along the same ray.
+            Transform* animal = hit.gameObject->transform()->root();
+            for (const RayHit& h : Physics::RaycastAll(transform()->position(), transform()->forward(), 10.f)) {
+                if (!h.gameObject || h.gameObject->transform()->root() != animal) continue;
+                const std::string& name = h.gameObject->name();
+                if (name == "LungAnim") lung_s = true;
+                else if (name == "Heart") Heart_s = true;
+                else if (name == "Brain Prefeb") brain_s = true;
+            }
             ProbeSlowMotion(0.015f, 400.f);
             break;
         }

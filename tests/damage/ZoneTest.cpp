@@ -231,5 +231,21 @@ TEST_F(RatingTest, CoinsNearTheLimitStopThereInsteadOfWrapping) {
     EXPECT_EQ(keys().GetInt("Coins"), std::numeric_limits<int32_t>::max());
 }
 
+
+TEST_F(RatingTest, AnOrganInsideTheBodyCountsButNotOneOfAnAnimalBehind) {
+    GameObject* animal = Spawn("Animal");
+    animal->transform()->SetPosition(Vector3(0, 0, 3));
+    AddZone(animal, "Hit_Body", "BodyZone", "Body", Vector3(0))->transform()->SetLocalScale(Vector3(2.f));
+    AddZone(animal, "Hit_Lungs", "LungAnim", "Lungs", Vector3(0))->transform()->SetLocalScale(Vector3(0.4f));
+    GameObject* other = Spawn("Other");
+    other->transform()->SetPosition(Vector3(0, 0, 6));
+    AddZone(other, "Hit_Heart", "Heart", "Heart", Vector3(0));
+    Step(1);
+    game::bulletRayHit::lung_s = game::bulletRayHit::Heart_s = game::bulletRayHit::brain_s = false;
+    probe->HittingDetect();
+    EXPECT_TRUE(game::bulletRayHit::lung_s) << "the bullet goes on into the lungs behind the body's skin";
+    EXPECT_FALSE(game::bulletRayHit::Heart_s) << "it stops in the first animal";
+}
+
 }  // namespace
 }  // namespace wildscope::testing
