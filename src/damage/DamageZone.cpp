@@ -15,6 +15,9 @@ void DamageZone::Reflect(TypeBuilder<DamageZone>& t) {
 
 void DamageZone::Start() {
     if (!damageManage && RootObject) damageManage = RootObject->GetComponent<DamageManager>();
+    // An animal placed inside a group (a mission's dogs) has the group as its root: the holder is
+    // then the nearest one above the zone.
+    if (!damageManage) damageManage = GetComponentInParent<DamageManager>();
 }
 
 void DamageZone::OnHit(const RayHit& hit, AS_Bullet& bullet) {

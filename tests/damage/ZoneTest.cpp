@@ -67,6 +67,15 @@ TEST_F(ZoneTest, EachZoneDealsItsMultipliedDamageWithTheShotDistance) {
     }
 }
 
+TEST_F(ZoneTest, AnAnimalPlacedInsideAGroupTakesItsZonesDamage) {
+    GameObject* group = Spawn("Mission");
+    GameObject* dog = Spawn("Dog", group->transform());
+    auto* dm = dog->AddComponent<game::DamageManager>();
+    auto* zone = static_cast<game::DamageZone*>(AddZone(dog, "Hit_Body", "BodyZone", "Body", Vector3(0)));
+    Step(1);
+    EXPECT_EQ(zone->damageManage.get(), dm);
+}
+
 TEST_F(ZoneTest, SceneryAndHolderlessZonesOnlySound) {
     GameObject* tree = Spawn("Tree");
     tree->AddComponent<SphereCollider>();
