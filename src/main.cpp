@@ -14,6 +14,7 @@
 #include "level/brenk_Game_Controller.h"
 #include "platform/core/Time.h"
 #include "state/GlobalScripts.h"
+#include "state/Levels.h"
 #include "platform/app/FrameJournal.h"
 #include "platform/core/Random.h"
 #include "platform/app/HeadlessDriver.h"
@@ -167,8 +168,8 @@ int main(int argc, char** argv) {
     if (unlockAll)
         session.beforeLoad = [] {
             auto& store = platform::KeyValueStore::Current();
-            store.SetInt("Unlocked", 15);
-            store.SetInt("Unlocked1", 15);
+            store.SetInt("Unlocked", game::Levels::kLastMission);
+            store.SetInt("Unlocked1", game::Levels::kLastMission);
         };
 
     if (!replayFile.empty()) {

@@ -5,15 +5,16 @@
 #include "damage/DamageManager.h"
 #include "hud/ScoreManager.h"
 #include "level/Timer.h"
-#include "level/brenk_Game_Controller.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/device/Application.h"
 #include "platform/device/KeyValueStore.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
 #include "state/GlobalScripts.h"
 #include "state/Keys.h"
+#include "state/Levels.h"
 
 namespace bot {
 
@@ -24,8 +25,6 @@ const std::string kUi = "GamePlayUI";
 
 std::string List(bool forest) { return forest ? "LevelCanvas/ForestList" : "LevelCanvas/SnowList"; }
 std::string Tile(bool forest, int level) { return List(forest) + "/View/Content/Level" + std::to_string(level + 1); }
-// The shipped lists hold one tile per level up to the hybrid level.
-constexpr int kListedLevels = 16;
 
 int Coins() { return platform::KeyValueStore::Current().GetInt(std::string(game::PrefKeys::Coins)); }
 }  // namespace
@@ -128,21 +127,31 @@ void AutoPlayer::MainMenu() {
 
 void AutoPlayer::LevelList() {
     const AutoPlayPair& p = pair();
-    if (p.level >= kListedLevels) {
-        // Development shortcut: the lists stop at the hybrid level, so a mission level is entered
-        // as its start button would enter it, with the level index set first.
-        game::GlobalScripts::CurrLevelIndex = p.level;
-        game::brenk_Game_Controller::Forest = p.forest;
-        platform::SceneManager::LoadScene("brenk_GamePlay");
-        hands_.Wait(5);
-        return;
-    }
     if (game::GlobalScripts::CurrLevelIndex == p.level && ClickAt(List(p.forest) + "/Start")) {
         hands_.Wait(30);
         return;
     }
     if (ClickAt(Tile(p.forest, p.level))) return;
+    if (ScrollToward(Tile(p.forest, p.level), List(p.forest) + "/View")) return;
     hands_.Wait(10);
+}
+
+bool AutoPlayer::ScrollToward(const std::string& tile, const std::string& view) {
+    // A tile scrolled (partly) out of the view: the wheel over the view brings it in, a few notches a time.
+    platform::GameObject* t = BotHands::Find(tile);
+    platform::GameObject* v = BotHands::Find(view);
+    if (!t || !v || !t->activeInHierarchy() || !v->activeInHierarchy()) return false;
+    auto* tr = t->GetComponent<platform::UiRect>();
+    auto* vr = v->GetComponent<platform::UiRect>();
+    if (!tr || !vr) return false;
+    platform::UiSystem::Get(*engine_).Layout();
+    const platform::Rect tb = tr->screenRect(), vb = vr->screenRect();
+    const bool below = tb.y < vb.y, above = tb.y + tb.height > vb.y + vb.height;
+    if (!below && !above) return false;  // whole in view, but covered or locked
+    hands_.Point({vb.x + vb.width * 0.5f, vb.y + vb.height * 0.5f});
+    hands_.Scroll(below ? -3.f : 3.f);
+    hands_.Wait(2);
+    return true;
 }
 
 void AutoPlayer::Level() {
@@ -197,8 +206,9 @@ void AutoPlayer::Ended(const std::string& result) {
     if (auto* score = platform::FindObjectOfType<game::ScoreManager>()) current_.score = score->Score;
     const bool more = next_ + 1 < plan_.size();
     const AutoPlayPair* following = more ? &plan_[next_ + 1] : nullptr;
+    // "next" leads to the following level only up to the hybrid level; after it, to the main menu.
     const bool viaNext = following && following->forest == pair().forest && following->level == pair().level + 1 &&
-                         following->level < kListedLevels && result == "won";
+                         following->level <= game::Levels::kHybrid && result == "won";
     if (more && !TapAt(panel + (viaNext ? "/NextButton" : "/HomeButton"))) return;
     stage_ = Stage::Ending;
     Finish(current_);

@@ -51,6 +51,8 @@ private:
     void Ended(const std::string& result);
     void Finish(Result r);
     bool ClickAt(const std::string& path);
+    // Wheels the view toward a tile scrolled out of it; false when there is nothing to scroll.
+    bool ScrollToward(const std::string& tile, const std::string& view);
     bool TapAt(const std::string& path);
     const AutoPlayPair& pair() const { return plan_[next_]; }
 

@@ -81,6 +81,10 @@ void BotHands::Scroll(float notches) {
     Then([notches] { InputSystem::ScrollWheel(notches); }, 2);
 }
 
+void BotHands::Point(platform::Vector2 at) {
+    Then([at] { InputSystem::SetMousePosition(at); }, 1);
+}
+
 platform::GameObject* BotHands::Find(const std::string& path) {
     const auto slash = path.find('/');
     platform::GameObject* root = platform::GameObject::Find(path.substr(0, slash));

@@ -39,7 +39,10 @@ public:
     void Look(platform::Vector2 counts);
     // The same at once, for the coming frame (aiming frame by frame).
     static void LookNow(platform::Vector2 counts);
+    // Wheel notches where the mouse is (positive shows what is above).
     void Scroll(float notches);
+    // Moves the mouse to a screen position without pressing anything.
+    void Point(platform::Vector2 at);
 
     // Where a pointer reaches the control at `path` (from a scene root): its centre, when it is on
     // screen, interactable and not covered by something else.

@@ -1,12 +1,14 @@
 // A new player's first minute, from a fresh data folder: main menu, mode, forest, the level list,
 // the loading panel into the level, then snow and the gun shop. Once with the mouse, once with
 // the keyboard only.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "MenuFixture.h"
 #include "damage/DamageManager.h"
 #include "hud/brenk_GamePlay_UI_Handler.h"
+#include "platform/ui/FocusNavigation.h"
 #include "weapon/GunHanddle.h"
 
 namespace menutest {
@@ -178,6 +180,11 @@ TEST_F(FirstMinute, WithTheKeyboardOnly) {
     for (int i = 0; i < 7; ++i) Key(KeyCode::RightArrow);
     ASSERT_EQ(Focused(), Get(Tile(FOREST, 7)));
     for (int i = 0; i < 2; ++i) Key(KeyCode::DownArrow);
+    // The third row starts out of the view: moving onto it scrolls it in.
+    ASSERT_EQ(Focused(), Get(Tile(FOREST, 23)));
+    const auto reachable = platform::FocusNavigation::Reachable();
+    EXPECT_NE(std::find(reachable.begin(), reachable.end(), platform::UiSystem::Get(*engine).focused()), reachable.end());
+    for (int i = 0; i < 3 && Focused() != Get(FOREST + "/Start"); ++i) Key(KeyCode::DownArrow);
     ASSERT_EQ(Focused(), Get(FOREST + "/Start"));
     Key(KeyCode::Return);
     ASSERT_TRUE(FollowLoading());

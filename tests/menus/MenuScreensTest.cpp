@@ -185,13 +185,19 @@ protected:
 };
 
 TEST_F(LevelLists, ProgressBeyondTheListIsClampedToTheLastLevel) {
-    keys().SetInt(PrefKeys::Unlocked, 20);
-    Open("brenk_LevelSelections");
-    // Sixteen buttons: the fifteen hunts and the hybrid level.
-    EXPECT_EQ(keys().GetInt(PrefKeys::Unlocked), 15);
-    for (int i = 0; i < 16; ++i) EXPECT_FALSE(Locked(FOREST, i)) << i;
-    EXPECT_TRUE(Marked(FOREST, 15));
-    EXPECT_FALSE(Marked(FOREST, 14));
+    // Thirty buttons: the fifteen hunts, the hybrid level and the fourteen missions.
+    struct Case {
+        int stored, shown;
+    };
+    for (const Case c : {Case{20, 20}, Case{29, 29}, Case{45, 29}}) {
+        SCOPED_TRACE(c.stored);
+        keys().SetInt(PrefKeys::Unlocked, c.stored);
+        Open("brenk_LevelSelections");
+        EXPECT_EQ(keys().GetInt(PrefKeys::Unlocked), c.shown);
+        for (int i = 0; i < 30; ++i) EXPECT_EQ(Locked(FOREST, i), i > c.shown) << i;
+        EXPECT_TRUE(Marked(FOREST, c.shown));
+        EXPECT_FALSE(Marked(FOREST, c.shown - 1));
+    }
 }
 
 TEST_F(LevelLists, ALockedLevelTakesTheHighlightButCannotBeStarted) {

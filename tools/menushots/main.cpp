@@ -6,7 +6,8 @@
 //   snow_locked.png   the message that refuses snow
 //   exit.png          the exit dialog
 //   forest_list.png   the forest list: three levels reached, the rest padlocked, level 2 chosen
-//   focus.png         the same list with the keyboard focus on the start button
+//   forest_missions.png the same list wheeled down to the mission levels' tiles
+//   focus.png         the same list with the keyboard focus on a tile of the third row
 //   loading.png       the loading panel half way
 //   shop.png          the gun shop on a locked rifle
 //   shop_closeup.png  the gun shop's close-up of that rifle's scope
@@ -25,6 +26,7 @@
 #include "platform/device/KeyValueStore.h"
 #include "platform/input/InputSystem.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/UiRect.h"
 #include "shotkit/ShotRun.h"
 #include "shotkit/Shots.h"
 #include "state/Keys.h"
@@ -47,6 +49,21 @@ public:
         }
         Frames(2);
         return true;
+    }
+    // Mouse wheel notches over the control at `path` (negative shows what is below).
+    void Wheel(const std::string& path, float notches) {
+        GameObject* go = ObjectAt(path);
+        auto* rect = go ? go->GetComponent<UiRect>() : nullptr;
+        if (!rect) {
+            spdlog::error("menushots: {} is not on screen", path);
+            Failed();
+            return;
+        }
+        const Rect b = rect->screenRect();
+        InputSystem::SetMousePosition({b.x + b.width * 0.5f, b.y + b.height * 0.5f});
+        Frames(1);
+        InputSystem::ScrollWheel(notches);
+        Frames(2);
     }
     void Key(KeyCode key) {
         InputSystem::SetKey(key, true);
@@ -88,6 +105,10 @@ void Run(Shots& s) {
     s.Click("LevelCanvas/ForestList/View/Content/Level2");
     s.Frames(30);
     s.Write("forest_list.png");
+    s.Wheel("LevelCanvas/ForestList/View", -30.f);
+    s.Frames(5);
+    s.Write("forest_missions.png");
+    s.Wheel("LevelCanvas/ForestList/View", 30.f);
     s.Key(KeyCode::DownArrow);
     for (int i = 0; i < 7; ++i) s.Key(KeyCode::RightArrow);
     s.Key(KeyCode::DownArrow);

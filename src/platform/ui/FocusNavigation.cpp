@@ -1,11 +1,13 @@
 #include "platform/ui/FocusNavigation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
@@ -30,6 +32,14 @@ bool IsReachable(Selectable& s, UiSystem& ui) {
             if (other->isActiveAndEnabled()) return false;  // another control is on top
     }
     return false;
+}
+
+// The scroll view that holds `s`, if any.
+ScrollRect* ScrollOf(const Selectable& s) {
+    for (Transform* t = s.transform()->parent(); t; t = t->parent())
+        for (ScrollRect* k : t->gameObject()->GetComponents<ScrollRect>())
+            if (k->isActiveAndEnabled()) return k;
+    return nullptr;
 }
 
 Vector2 Direction(FocusMove m) {
@@ -97,7 +107,15 @@ void FocusNavigation::Move(FocusMove move) {
     const Vector2 c = Centre(*from);
     Selectable* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
-    for (Selectable* s : Reachable()) {
+    // Controls scrolled out of the focused control's own view count too: moving to one scrolls it in.
+    ScrollRect* view = ScrollOf(*from);
+    std::vector<Selectable*> candidates = Reachable();
+    if (view)
+        for (Selectable* s : FindObjectsOfType<Selectable>())
+            if (s->IsInteractable() && ScrollOf(*s) == view &&
+                std::find(candidates.begin(), candidates.end(), s) == candidates.end())
+                candidates.push_back(s);
+    for (Selectable* s : candidates) {
         if (s == from) continue;
         const Vector2 d = Centre(*s) - c;
         const float along = d.x * dir.x + d.y * dir.y;
@@ -107,7 +125,10 @@ void FocusNavigation::Move(FocusMove move) {
         const float score = along + across * 2.f;
         if (score < bestScore) bestScore = score, best = s;
     }
-    if (best) UiSystem::Get().SetFocus(best);
+    if (!best) return;
+    if (ScrollRect* k = ScrollOf(*best))
+        if (auto* r = best->GetComponent<UiRect>()) k->Reveal(*r);
+    UiSystem::Get().SetFocus(best);
 }
 
 void FocusNavigation::Submit() {

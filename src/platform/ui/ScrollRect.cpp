@@ -51,6 +51,20 @@ void ScrollRect::DragBy(Vector2 screenDelta) {
 
 void ScrollRect::Scroll(Vector2 steps) { MoveContent(-steps * scrollSensitivity); }
 
+void ScrollRect::Reveal(const UiRect& target) {
+    UiRect* c = content.get();
+    const UiRect* view = c ? ViewOf(*c) : nullptr;
+    if (!view || !view->laidOut() || !target.laidOut()) return;
+    const Rect v = view->screenRect(), t = target.screenRect();
+    auto shift = [](float lo, float size, float viewLo, float viewSize) {
+        if (lo < viewLo) return viewLo - lo;
+        if (lo + size > viewLo + viewSize) return (viewLo + viewSize) - (lo + size);
+        return 0.f;
+    };
+    const Vector2 by{shift(t.x, t.width, v.x, v.width), shift(t.y, t.height, v.y, v.height)};
+    if (by.x != 0.f || by.y != 0.f) DragBy(by);
+}
+
 void ScrollRect::Clamp() {
     UiRect* c = content.get();
     if (!c || movementType != ScrollMovement::Clamped || !c->laidOut()) return;

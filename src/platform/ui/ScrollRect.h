@@ -22,6 +22,8 @@ public:
     void DragBy(Vector2 screenDelta);
     // Wheel steps (positive y shows what is above).
     void Scroll(Vector2 steps);
+    // Scrolls the least distance that shows `target` (a rectangle inside the content) whole.
+    void Reveal(const UiRect& target);
     // Pulls the content back inside the viewport (Clamped only); uses the last layout.
     void Clamp();
     // 0..1 per axis: 0 shows the left/bottom end, 1 the right/top end.
