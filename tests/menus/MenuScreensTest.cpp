@@ -200,6 +200,46 @@ TEST_F(LevelLists, ProgressBeyondTheListIsClampedToTheLastLevel) {
     }
 }
 
+TEST_F(LevelLists, TheMissionTilesScrollIntoViewByWheelAndBackByDrag) {
+    keys().SetInt(PrefKeys::Unlocked, 29);
+    Open("brenk_LevelSelections");
+    auto& ui = platform::UiSystem::Get(*engine);
+    auto centreOf = [&](const std::string& path) {
+        ui.Layout();
+        const platform::Rect b = Get(path)->GetComponent<platform::UiRect>()->screenRect();
+        return platform::Vector2{b.x + b.width * 0.5f, b.y + b.height * 0.5f};
+    };
+    auto catches = [&](const std::string& path) {
+        GameObject* hit = ui.Raycast(centreOf(path));
+        return hit && (hit == Get(path) || hit->transform()->IsChildOf(*Get(path)->transform()));
+    };
+    EXPECT_TRUE(catches(Tile(FOREST, 0)));
+    EXPECT_FALSE(catches(Tile(FOREST, 29)));
+    // The view's centre falls between tiles: the wheel works there too.
+    const platform::Vector2 gap = centreOf(FOREST + "/View");
+    InputSystem::SetMousePosition(gap);
+    Step(1);
+    InputSystem::ScrollWheel(-30.f);
+    Step(2);
+    EXPECT_FALSE(catches(Tile(FOREST, 0)));
+    Click(Tile(FOREST, 29));
+    EXPECT_EQ(game::GlobalScripts::CurrLevelIndex, 29);
+    EXPECT_TRUE(Shown(FOREST + "/Start"));
+    // Dragging down brings the first row back.
+    InputSystem::SetMousePosition(gap);
+    Step(1);
+    InputSystem::SetKey(KeyCode::Mouse0, true);
+    Step(1);
+    for (int i = 1; i <= 10; ++i) {
+        InputSystem::SetMousePosition(gap - platform::Vector2{0.f, 50.f * i});
+        Step(1);
+    }
+    InputSystem::SetKey(KeyCode::Mouse0, false);
+    Step(2);
+    Click(Tile(FOREST, 0));
+    EXPECT_EQ(game::GlobalScripts::CurrLevelIndex, 0);
+}
+
 TEST_F(LevelLists, ALockedLevelTakesTheHighlightButCannotBeStarted) {
     keys().SetInt(PrefKeys::Unlocked, 2);
     Open("brenk_LevelSelections");
