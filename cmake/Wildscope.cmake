@@ -6,9 +6,13 @@ function(wildscope_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# wildscope_test(NAME SOURCES... [LIBS ...]): one GoogleTest program, its tests registered with CTest.
+# wildscope_test(NAME SOURCES... [LIBS ...] [TIMEOUT S]): one GoogleTest program, its tests registered
+# with CTest, each allowed S seconds (300 unless given).
 function(wildscope_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_SOURCE_DIR}/src")
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -17,7 +21,7 @@ function(wildscope_test name)
     WILDSCOPE_SOURCE_CONTENT="${WILDSCOPE_SOURCE_CONTENT}"
     WILDSCOPE_BUILD_CONTENT="${WILDSCOPE_BUILD_CONTENT}")
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 # Adds every subfolder of the current folder that has a CMakeLists.txt, in the given order first.
