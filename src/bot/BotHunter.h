@@ -42,8 +42,9 @@ public:
     // Each shot and its outcome on stderr (--autoplay-trace).
     static inline bool trace = false;
 
-    // Beyond this the bot walks closer before it shoots.
-    static constexpr float kShotRange = 150.f;
+    // Beyond this the bot walks closer before it shoots. A shot sends a herd a hundred metres and
+    // more; the scope still lays the crosshair on a lungs box from this far.
+    static constexpr float kShotRange = 250.f;
     // Faster than this an animal is let run until it stops.
     static constexpr float kCalmSpeed = 2.f;
     static constexpr float kAimGain = 0.2f;
@@ -107,6 +108,11 @@ private:
     float shotDistance_ = 0.f;
     std::string shotZone_;
     std::string organ_;
+    // --autoplay-trace: what the bot does and what lies around it, every two seconds; where the
+    // aim ray goes as it fires.
+    void TraceState(platform::Vector3 eye, const char* doing);
+    static void TraceAimRay(game::FPSController& view, float error, float tolerance);
+    double nextReport_ = 0;
 };
 
 }  // namespace bot
