@@ -278,6 +278,18 @@ platform::Vector3 BotHunter::Lead(game::Gun& gun, Vector3 eye, const Sight& sigh
     return point;
 }
 
+bool BotHunter::Landed() const {
+    auto* h = target_ ? target_->GetComponent<game::DamageManager>() : nullptr;
+    return game::DamageManager::KilledAnimal > killsBefore_ || !target_ || !h || h->isDead || h->hp < hpBefore_;
+}
+
+BotHunter::Stats BotHunter::stats() const {
+    // The winning shot's level ends before its follow shot does: a shot that has landed counts.
+    Stats s = stats_;
+    if (phase_ == Phase::Fired && !hit_ && Landed()) ++s.hits;
+    return s;
+}
+
 void BotHunter::TraceState(Vector3 eye, const char* doing) {
     nextReport_ = platform::Time::time + 2.0;
     int near = 0, calm = 0, live = 0;
@@ -308,12 +320,13 @@ void BotHunter::Tick(BotHands& hands) {
 
     if (phase_ == Phase::Fired) {
         ++firedFrames_;
-        auto* h = target_ ? target_->GetComponent<game::DamageManager>() : nullptr;
-        if (game::DamageManager::KilledAnimal > killsBefore_ || !target_ || !h || h->isDead || h->hp < hpBefore_) hit_ = true;
+        if (!hit_ && Landed()) {
+            hit_ = true;
+            ++stats_.hits;
+        }
         // The follow shot ends when the bullet has gone and the scope is back.
         const bool back = !gun->bullet && view->FPSCamera->enabled() && platform::Time::timeScale > 0.5f;
         if (hands.busy() || firedFrames_ < 30 || (!back && firedFrames_ < 60 * 60)) return;
-        if (hit_) ++stats_.hits;
         // An animal missed again and again (behind a fence, a rock the ray slips past) is let be a while.
         if (GameObject* t = target_.get()) {
             int& misses = misses_[t->handleIndex()];

@@ -38,7 +38,8 @@ public:
     static std::string OrganAsked(int level);
     // One decision; call every frame while the level's clock runs.
     void Tick(BotHands& hands);
-    const Stats& stats() const { return stats_; }
+    // Counts so far, the shot in flight too once it has struck.
+    Stats stats() const;
     // Each shot and its outcome on stderr (--autoplay-trace).
     static inline bool trace = false;
 
@@ -110,6 +111,8 @@ private:
     std::string organ_;
     // --autoplay-trace: what the bot does and what lies around it, every two seconds; where the
     // aim ray goes as it fires.
+    // Whether the shot in flight has struck: its animal lost health or died, or a kill was counted.
+    bool Landed() const;
     void TraceState(platform::Vector3 eye, const char* doing);
     static void TraceAimRay(game::FPSController& view, float error, float tolerance);
     double nextReport_ = 0;
