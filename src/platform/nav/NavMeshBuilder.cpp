@@ -113,23 +113,26 @@ public:
             return out;
         }
 
+        const std::vector<int>& triIds = binned_[static_cast<size_t>(tz * tilesX_ + tx)];
+        // With the terrain alone every column holds one span: nothing hangs low or stands under a
+        // roof, and the ledges are found while the columns are written.
+        const bool terrainOnly = terrain_ && triIds.empty();
         walkableSpans_ = 0;
-        if (terrain_ && !RasterizeTerrain(ctx, cfg, *solid)) {
+        if (terrain_ && !RasterizeTerrain(ctx, cfg, *solid, terrainOnly)) {
             out.error = "terrain rasterization failed: " + ctx.lastError;
             return out;
         }
-        const std::vector<int>& triIds = binned_[static_cast<size_t>(tz * tilesX_ + tx)];
         // Ground too steep all over (or no ground) and nothing else to stand on: an empty tile.
         if (triIds.empty() && walkableSpans_ == 0) return out;
         if (!RasterizeSoup(ctx, cfg, *solid, triIds)) {
             out.error = "mesh rasterization failed: " + ctx.lastError;
             return out;
         }
-
-        // With the terrain alone every column holds one span: nothing hangs low or stands under a roof.
-        if (!triIds.empty()) rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-        rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-        if (!triIds.empty()) rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+        if (!terrainOnly) {
+            rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+            rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+            rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+        }
 
         RcPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
         if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
@@ -241,7 +244,7 @@ private:
     // span from the lowest to the highest point of the surface over it, walkable when a triangle of
     // the grid under it is not too steep. This is what rasterizing the grid's triangles gives, at a
     // fraction of the cost of clipping every triangle against the cells.
-    bool RasterizeTerrain(BakeContext& ctx, const rcConfig& cfg, rcHeightfield& solid) {
+    bool RasterizeTerrain(BakeContext& ctx, const rcConfig& cfg, rcHeightfield& solid, bool markLedges) {
         const NavHeightGrid& g = *terrain_;
         if (g.countX < 2 || g.countZ < 2) return true;
         const float inv = 1.0f / g.spacing;
@@ -323,6 +326,9 @@ private:
 
         const float yTop = cfg.bmax[1] - cfg.bmin[1];
         const float invCh = 1.0f / ch;
+        spanLo_.assign(static_cast<size_t>(W * H), 0);
+        spanHi_.assign(static_cast<size_t>(W * H), 0);   // 0: no span in the column
+        spanArea_.assign(static_cast<size_t>(W * H), RC_NULL_AREA);
         for (int cz = 0; cz < H; ++cz) {
             const CellRange& row = rows_[static_cast<size_t>(cz)];
             if (row.q1 < row.q0) continue;
@@ -360,13 +366,51 @@ private:
                 const int flo = static_cast<int>(vlo), fhi = static_cast<int>(vhi);
                 const int smin = std::min(flo, RC_SPAN_MAX_HEIGHT);
                 const int smax = std::clamp(fhi + (static_cast<float>(fhi) < vhi ? 1 : 0), smin + 1, RC_SPAN_MAX_HEIGHT);
-                if (!rcAddSpan(&ctx, solid, cx, cz, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax),
-                               walk ? RC_WALKABLE_AREA : RC_NULL_AREA, cfg.walkableClimb))
-                    return false;
-                walkableSpans_ += walk ? 1 : 0;
+                const size_t i = static_cast<size_t>(cz * W + cx);
+                spanLo_[i] = static_cast<unsigned short>(smin);
+                spanHi_[i] = static_cast<unsigned short>(smax);
+                spanArea_[i] = walk ? RC_WALKABLE_AREA : RC_NULL_AREA;
             }
         }
+        if (markLedges) MarkLedges(cfg, W, H);
+        for (int cz = 0; cz < H; ++cz)
+            for (int cx = 0; cx < W; ++cx) {
+                const size_t i = static_cast<size_t>(cz * W + cx);
+                if (spanHi_[i] == 0) continue;
+                if (!rcAddSpan(&ctx, solid, cx, cz, spanLo_[i], spanHi_[i], spanArea_[i], cfg.walkableClimb)) return false;
+                walkableSpans_ += spanArea_[i] != RC_NULL_AREA ? 1 : 0;
+            }
         return true;
+    }
+
+    // Recast's ledge filter for a field of one span per column: walkable ground goes where a
+    // neighbour drops away by more than a step (or is missing, as past the tile's edge), where a
+    // neighbour starts more than the agent's height above it, or where the neighbours within a step
+    // of it differ by more than a step among themselves (a steep slope). Spans stay far below the
+    // filter's open sky, so every neighbour's top counts.
+    void MarkLedges(const rcConfig& cfg, int W, int H) {
+        const int climb = cfg.walkableClimb, clearance = cfg.walkableHeight;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const size_t i = static_cast<size_t>(y * W + x);
+                if (spanHi_[i] == 0 || spanArea_[i] == RC_NULL_AREA) continue;
+                if (x == 0 || y == 0 || x == W - 1 || y == H - 1) {
+                    spanArea_[i] = RC_NULL_AREA;
+                    continue;
+                }
+                const int bot = spanHi_[i];
+                int asmin = bot, asmax = bot;
+                bool ledge = false;
+                const size_t around[4] = {i - 1, i + 1, i - static_cast<size_t>(W), i + static_cast<size_t>(W)};
+                for (const size_t n : around) {
+                    const int top = spanHi_[n], low = spanLo_[n];
+                    ledge |= top == 0 || low - bot > clearance || top - bot < -climb;
+                    const bool step = top != 0 && std::abs(top - bot) <= climb;
+                    asmin = step ? std::min(asmin, top) : asmin;
+                    asmax = step ? std::max(asmax, top) : asmax;
+                }
+                if (ledge || asmax - asmin > climb) spanArea_[i] = RC_NULL_AREA;
+            }
     }
 
     bool RasterizeSoup(BakeContext& ctx, const rcConfig& cfg, rcHeightfield& solid,
@@ -398,6 +442,8 @@ private:
         int q0 = 0, q1 = -1;
     };
     std::vector<CellRange> columns_, rows_;
+    std::vector<unsigned short> spanLo_, spanHi_;   // the terrain's span in each column of the tile
+    std::vector<unsigned char> spanArea_;
     int walkableSpans_ = 0;   // of the terrain, in the tile being built
     std::vector<float> corner_, crossX_, crossZ_;
     std::vector<unsigned char> areas_, edge_;
