@@ -58,8 +58,10 @@ void main() {
   "  return sqrt(clamp(y, 0.0, 1.0));\n"                                     \
   "}\n"
 
-// Sun shadow lookup shared by the lit shaders.
+// Sun shadow lookup shared by the lit shaders. Quality picks the variant at compile time: a
+// software rasterizer runs both sides of a branch, so a uniform test would still pay for the taps.
 #define WS_SHADOW                                                            \
+  "#if WS_QUALITY >= 4\n"                                                     \
   "uniform int u_shadowOn;\n uniform mat4 u_shadowMatrix;\n"                \
   "uniform sampler2DShadow u_shadowMap;\n"                                   \
   "float shadowFactor(vec3 n) {\n"                                           \
@@ -68,13 +70,19 @@ void main() {
   "  vec3 p = s.xyz / s.w * 0.5 + 0.5;\n"                                    \
   "  if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;\n" \
   "  float ref = p.z - 0.002;\n"                                             \
-  "  if (u_quality < 5) return texture(u_shadowMap, vec3(p.xy, ref));\n"     \
+  "#if WS_QUALITY < 5\n"                                                     \
+  "  return texture(u_shadowMap, vec3(p.xy, ref));\n"                        \
+  "#else\n"                                                                  \
   "  vec2 texel = 1.0 / vec2(textureSize(u_shadowMap, 0));\n"                \
   "  float sum = 0.0;\n"                                                     \
   "  for (int y = -1; y <= 1; ++y)\n"                                        \
   "    for (int x = -1; x <= 1; ++x) sum += texture(u_shadowMap, vec3(p.xy + vec2(x, y) * texel, ref));\n" \
   "  return sum / 9.0;\n"                                                    \
-  "}\n"
+  "#endif\n"                                                                 \
+  "}\n"                                                                      \
+  "#else\n"                                                                  \
+  "float shadowFactor(vec3 n) { return 1.0; }\n"                             \
+  "#endif\n"
 
 #define WS_FRAGMENT_COMMON                                                   \
   "#version 330 core\n"                                                      \
@@ -104,19 +112,21 @@ void main() {
   base.rgb = toLinear(base.rgb);
   vec3 light;
   vec3 spec = vec3(0.0);
-  if (u_quality <= 0) {
-    light = v_vertexLight;
-  } else {
-    vec3 n = normalize(v_normal);
-    if (!gl_FrontFacing) n = -n;
-    float shadow = shadowFactor(n);
-    light = u_ambient + u_sunColor * max(dot(n, u_toSun), 0.0) * shadow;
-    if (u_quality >= 2 && u_glossiness > 0.0) {
-      vec3 v = normalize(u_cameraPos - v_worldPos);
-      vec3 h = normalize(u_toSun + v);
-      spec = u_sunColor * pow(max(dot(n, h), 0.0), exp2(u_glossiness * 10.0 + 1.0)) * u_glossiness * shadow;
-    }
+#if WS_QUALITY <= 0
+  light = v_vertexLight;
+#else
+  vec3 n = normalize(v_normal);
+  if (!gl_FrontFacing) n = -n;
+  float shadow = shadowFactor(n);
+  light = u_ambient + u_sunColor * max(dot(n, u_toSun), 0.0) * shadow;
+#if WS_QUALITY >= 2
+  if (u_glossiness > 0.0) {
+    vec3 v = normalize(u_cameraPos - v_worldPos);
+    vec3 h = normalize(u_toSun + v);
+    spec = u_sunColor * pow(max(dot(n, h), 0.0), exp2(u_glossiness * 10.0 + 1.0)) * u_glossiness * shadow;
   }
+#endif
+#endif
   vec3 c = base.rgb * light + spec + u_emission.rgb;
   o_color = vec4(applyFog(toneMap(c)), base.a);
 }
@@ -148,20 +158,22 @@ void main() {
   if (rockW > 0.0) c = mix(c, texture(u_rockTex, vec2(uv.x + uv.y, v_worldPos.y * u_detailScale) * 0.7).rgb, rockW);
   vec3 base = toLinear(clamp(c * u_color.rgb, 0.0, 1.0));
   vec3 light;
-  if (u_quality <= 0) {
-    light = v_vertexLight;
-  } else {
-    // Bumps a few pixels across are lost beyond some tens of metres: the near ground gets them.
-    float near = u_quality >= 2 ? 1.0 - smoothstep(40.0, 70.0, length(v_worldPos - u_cameraPos)) : 0.0;
-    if (near > 0.0) {
-      vec3 b = texture(u_bumpTex, uv).xyz * 2.0 - 1.0;
-      vec3 t = normalize(vec3(1.0, 0.0, 0.0) - n * n.x);
-      vec3 bt = normalize(cross(t, n));
-      n = normalize(mix(n, t * b.x + bt * b.y + n * max(b.z, 0.2), near));
-    }
-    float shadow = shadowFactor(n);
-    light = u_ambient + u_sunColor * max(dot(n, u_toSun), 0.0) * shadow;
+#if WS_QUALITY <= 0
+  light = v_vertexLight;
+#else
+#if WS_QUALITY >= 2
+  // Bumps a few pixels across are lost beyond some tens of metres: the near ground gets them.
+  float near = 1.0 - smoothstep(40.0, 70.0, length(v_worldPos - u_cameraPos));
+  if (near > 0.0) {
+    vec3 b = texture(u_bumpTex, uv).xyz * 2.0 - 1.0;
+    vec3 t = normalize(vec3(1.0, 0.0, 0.0) - n * n.x);
+    vec3 bt = normalize(cross(t, n));
+    n = normalize(mix(n, t * b.x + bt * b.y + n * max(b.z, 0.2), near));
   }
+#endif
+  float shadow = shadowFactor(n);
+  light = u_ambient + u_sunColor * max(dot(n, u_toSun), 0.0) * shadow;
+#endif
   o_color = vec4(applyFog(toneMap(base * light)), 1.0);
 }
 )";
@@ -215,6 +227,11 @@ void main() {
   vec3 c = base.rgb + texture(u_cube, r).rgb * u_reflectColor.rgb * fresnel;
   o_color = vec4(c, base.a);
 }
+)";
+
+const char* const kFlatFragment = R"(#version 330 core
+out vec4 o_color;
+void main() { o_color = vec4(0.5, 0.5, 0.5, 1.0); }
 )";
 
 // Unknown shader names draw loud magenta rather than nothing.
