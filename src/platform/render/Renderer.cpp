@@ -54,7 +54,7 @@ struct Program {
   GLint color = -1, glossiness = -1, emission = -1, brightness = -1;
   GLint distortion = -1, waveSpeed = -1, waveScale = -1, reflectColor = -1;
   GLint invViewProjRot = -1, tint = -1, exposure = -1, add = -1, additive = -1, proj = -1;
-  GLint toneMap = -1, toneExposure = -1, terrainSize = -1, detailScale = -1, dryColor = -1;
+  GLint toneMap = -1, toneExposure = -1, terrainSize = -1, detailScale = -1, dryColor = -1, packedBump = -1;
   std::uint64_t serial = 0;  // frame uniforms last set for this camera/environment serial
 
   void locate() {
@@ -68,7 +68,7 @@ struct Program {
     reflectColor = l("u_reflectColor"), invViewProjRot = l("u_invViewProjRot"), tint = l("u_tint");
     exposure = l("u_exposure"), add = l("u_add"), additive = l("u_additive"), proj = l("u_proj");
     toneMap = l("u_toneMap"), toneExposure = l("u_toneExposure"), terrainSize = l("u_terrainSize");
-    detailScale = l("u_detailScale"), dryColor = l("u_dryColor");
+    detailScale = l("u_detailScale"), dryColor = l("u_dryColor"), packedBump = l("u_packedBump");
     glUseProgram(id);
     glUniform1i(l("u_mainTex"), kUnitMain);
     glUniform1i(l("u_tex"), kUnitMain);
@@ -180,6 +180,7 @@ constexpr int kQualityLevels = 6;
 // A shader built once per quality level, on first use: what a level leaves out is compiled out.
 struct ProgramVariants {
   const char* name;
+  const char* vertex;
   const char* fragment;
   std::array<Program, kQualityLevels> byQuality{};
   std::array<bool, kQualityLevels> failed{};
@@ -204,7 +205,8 @@ void setMat4(GLint loc, const glm::mat4& m) {
 }  // namespace
 
 struct Renderer::Impl {
-  ProgramVariants lit{"lit", shader_src::kLitFragment}, terrain{"terrain", shader_src::kTerrainFragment};
+  ProgramVariants lit{"lit", shader_src::kMeshVertex, shader_src::kLitFragment};
+  ProgramVariants terrain{"terrain", shader_src::kTerrainVertex, shader_src::kTerrainFragment};
   Program unlit, thermal, water, scope, error, shadow, skybox, tint, particle, ui;
 
   std::uint32_t nextId = 1;
@@ -254,7 +256,7 @@ struct Renderer::Impl {
     Program& p = set.byQuality[static_cast<std::size_t>(q)];
     if (!p.id && !set.failed[static_cast<std::size_t>(q)]) {
       std::string err;
-      if (!link(p, set.name, shader_src::kMeshVertex, set.fragment, err, q)) {
+      if (!link(p, set.name, set.vertex, set.fragment, err, q)) {
         set.failed[static_cast<std::size_t>(q)] = true;
         warnOnce(err + ": drawn magenta");
       }
@@ -301,7 +303,7 @@ std::unique_ptr<Renderer> Renderer::create(GpuContext& context, std::string& err
   namespace s = shader_src;
   // The default level's variants are built now, so a fault in their sources shows at once.
   const bool ok = link(m.lit.byQuality[3], "lit", s::kMeshVertex, s::kLitFragment, error, 3) &&
-                  link(m.terrain.byQuality[3], "terrain", s::kMeshVertex, s::kTerrainFragment, error, 3) &&
+                  link(m.terrain.byQuality[3], "terrain", s::kTerrainVertex, s::kTerrainFragment, error, 3) &&
                   link(m.unlit, "unlit", s::kMeshVertex, s::kUnlitFragment, error) &&
                   link(m.thermal, "thermal", s::kMeshVertex, s::kThermalFragment, error) &&
                   link(m.water, "water", s::kMeshVertex, s::kWaterFragment, error) &&
@@ -1033,6 +1035,7 @@ void applyMaterial(Renderer::Impl& m, Program& p, Kind k, const Material& mat) {
     setFloat(p.terrainSize, std::max(1.0f, mat.getFloat("_TerrainSize", 1000.0f)));
     setFloat(p.detailScale, mat.getFloat("_DetailScale", 1.0f / 6.0f));
     setVec4(p.dryColor, mat.getColor("_DryColor", glm::vec4(1.0f)));
+    setFloat(p.packedBump, mat.getFloat("_PackedBump", 0.0f) > 0.5f ? 1.0f : 0.0f);
     const std::pair<GLint, const char*> layers[] = {
         {kUnitDirt, "_DirtTex"}, {kUnitRock, "_RockTex"}, {kUnitBump, "_BumpMap"}, {kUnitMask, "_MaskTex"}};
     for (const auto& [unit, name] : layers) {
