@@ -18,10 +18,11 @@ namespace platform {
 
 namespace {
 
-enum class Kind { Lit, Terrain, Unlit, Transparent, Thermal, Water, ScopeLens, Skybox, Ui, Particles, Unknown };
+enum class Kind { Lit, Cutout, Terrain, Unlit, Transparent, Thermal, Water, ScopeLens, Skybox, Ui, Particles, Unknown };
 
 Kind kindOf(const std::string& shader) {
   if (shader == "lit") return Kind::Lit;
+  if (shader == "cutout") return Kind::Cutout;
   if (shader == "terrain") return Kind::Terrain;
   if (shader == "unlit") return Kind::Unlit;
   if (shader == "transparent") return Kind::Transparent;
@@ -207,7 +208,7 @@ void setMat4(GLint loc, const glm::mat4& m) {
 struct Renderer::Impl {
   ProgramVariants lit{"lit", shader_src::kMeshVertex, shader_src::kLitFragment};
   ProgramVariants terrain{"terrain", shader_src::kTerrainVertex, shader_src::kTerrainFragment};
-  Program unlit, thermal, water, scope, error, shadow, skybox, tint, particle, ui;
+  Program cutout, unlit, thermal, water, scope, error, shadow, skybox, tint, particle, ui;
 
   std::uint32_t nextId = 1;
   std::unordered_map<std::uint32_t, GpuMesh> meshes;
@@ -268,6 +269,7 @@ struct Renderer::Impl {
     switch (k) {
       case Kind::Lit:
       case Kind::Transparent: return variant(lit, quality);
+      case Kind::Cutout: return cutout;
       case Kind::Terrain: return variant(terrain, quality);
       case Kind::Unlit:
       case Kind::Ui: return unlit;
@@ -303,6 +305,7 @@ std::unique_ptr<Renderer> Renderer::create(GpuContext& context, std::string& err
   namespace s = shader_src;
   // The default level's variants are built now, so a fault in their sources shows at once.
   const bool ok = link(m.lit.byQuality[3], "lit", s::kMeshVertex, s::kLitFragment, error, 3) &&
+                  link(m.cutout, "cutout", s::kMeshVertex, s::kCutoutFragment, error) &&
                   link(m.terrain.byQuality[3], "terrain", s::kTerrainVertex, s::kTerrainFragment, error, 3) &&
                   link(m.unlit, "unlit", s::kMeshVertex, s::kUnlitFragment, error) &&
                   link(m.thermal, "thermal", s::kMeshVertex, s::kThermalFragment, error) &&
@@ -400,7 +403,7 @@ Renderer::~Renderer() {
   for (ProgramVariants* set : {&m.lit, &m.terrain})
     for (Program& p : set->byQuality)
       if (p.id) glDeleteProgram(p.id);
-  for (Program* p : {&m.unlit, &m.thermal, &m.water, &m.scope, &m.error, &m.shadow, &m.skybox, &m.tint,
+  for (Program* p : {&m.cutout, &m.unlit, &m.thermal, &m.water, &m.scope, &m.error, &m.shadow, &m.skybox, &m.tint,
                      &m.particle, &m.ui})
     if (p->id) glDeleteProgram(p->id);
   GLuint texs[] = {m.whiteTex, m.flatNormalTex, m.blackCube, m.dummyShadow, m.shadowTex};

@@ -8,6 +8,7 @@ extern const char* const kTerrainVertex;
 extern const char* const kLitFragment;
 extern const char* const kTerrainFragment;
 extern const char* const kUnlitFragment;
+extern const char* const kCutoutFragment;
 extern const char* const kThermalFragment;
 extern const char* const kWaterFragment;
 extern const char* const kScopeLensFragment;
