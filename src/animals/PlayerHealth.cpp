@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <string>
 
+#include "damage/DamageManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/scene/SceneManager.h"
+#include "state/GlobalScripts.h"
 
 namespace game {
 
@@ -45,8 +47,12 @@ void PlayerHealth::Update() {
 void PlayerHealth::DamagePlayer(float damageTaken) {
     currentHealth -= damageTaken;
     Show();
-    // The level starts over from its beginning; saved progress is left as it is.
-    if (currentHealth <= 0.f) platform::SceneManager::LoadScene(platform::SceneManager::GetActiveScene().name);
+    if (currentHealth > 0.f) return;
+    // The level starts over from its beginning: no kills yet, and the clock waits for the objective's
+    // OK again. Saved progress is left as it is.
+    DamageManager::KilledAnimal = 0;
+    GlobalScripts::GameStarted = false;
+    platform::SceneManager::LoadScene(platform::SceneManager::GetActiveScene().name);
 }
 
 }  // namespace game

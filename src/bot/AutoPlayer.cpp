@@ -193,8 +193,8 @@ void AutoPlayer::Level() {
 }
 
 void AutoPlayer::Ended(const std::string& result) {
-    // The level-end panel with buttons: the next level of the same list goes on through "next",
-    // anything else through "home".
+    // The level-end panel with buttons: a won level goes on through "next" where it leads on to the
+    // following pair, anything else through "home".
     std::string panel;
     for (const char* p : {"/SuccessPanel", "/MissionCompletePanel", "/FailedPanel"})
         if (BotHands::Shown(kUi + p)) panel = kUi + p + "/Window";
@@ -206,9 +206,10 @@ void AutoPlayer::Ended(const std::string& result) {
     if (auto* score = platform::FindObjectOfType<game::ScoreManager>()) current_.score = score->Score;
     const bool more = next_ + 1 < plan_.size();
     const AutoPlayPair* following = more ? &plan_[next_ + 1] : nullptr;
-    // "next" leads to the following level only up to the hybrid level; after it, to the main menu.
-    const bool viaNext = following && following->forest == pair().forest && following->level == pair().level + 1 &&
-                         following->level <= game::Levels::kHybrid && result == "won";
+    // A won level's "next" opens the same environment's list up to the hunting levels' end, and the
+    // main menu after them, as "home" does: the bot goes on from either as a player would.
+    const bool toList = pair().level < game::Levels::kHybrid;
+    const bool viaNext = following && result == "won" && (!toList || following->forest == pair().forest);
     if (more && !TapAt(panel + (viaNext ? "/NextButton" : "/HomeButton"))) return;
     stage_ = Stage::Ending;
     Finish(current_);

@@ -8,6 +8,7 @@
 
 #include "bot/BotHands.h"
 #include "damage/DamageManager.h"
+#include "platform/ai/AnimalAI.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -61,6 +62,13 @@ int ZoneRank(GameObject& zone) {
     return -1;
 }
 
+// An animal that hunts or attacks the player: left alone it ends the run, and one head shot stops
+// it where a wounded body only makes it come on.
+bool ComingForPlayer(GameObject& animal) {
+    auto* ai = animal.GetComponent<platform::AnimalAI>();
+    return ai && (ai->state() == platform::AnimalState::Hunt || ai->state() == platform::AnimalState::Attack);
+}
+
 float MouseScale() {
     for (const auto& b : platform::InputSystem::bindings())
         if (b.name == "Mouse X" && b.type == platform::AxisType::MouseMovement) return b.sensitivity;
@@ -107,10 +115,12 @@ bool BotHunter::FindSight(Vector3 eye, Sight& out) const {
     std::vector<Zone> zones;
     for (GameObject* animal : LiveAnimals()) {
         if (Ignored(animal)) continue;
+        const bool threat = ComingForPlayer(*animal);
         for (auto* z : animal->GetComponentsInChildren<game::AS_BulletHiter>()) {
             GameObject* go = z->gameObject();
             // A level that asks for one organ is won by that organ alone.
-            const int rank = organ_.empty() ? ZoneRank(*go) : (go->CompareTag(organ_) ? 0 : -1);
+            int rank = organ_.empty() ? ZoneRank(*go) : (go->CompareTag(organ_) ? 0 : -1);
+            if (threat && organ_.empty() && rank >= 0) rank = go->CompareTag("Head") ? 0 : 1;
             const float d = platform::Distance(eye, ZoneCentre(*go));
             if (rank >= 0 && d <= kShotRange) zones.push_back({rank, d, go, animal});
         }
@@ -124,6 +134,8 @@ bool BotHunter::FindSight(Vector3 eye, Sight& out) const {
     std::stable_partition(zones.begin(), zones.end(), [&](const Zone& z) { return z.animal == tracked_.get(); });
     std::stable_partition(zones.begin(), zones.end(),
                           [&](const Zone& z) { return platform::Magnitude(Velocity(z.animal)) < kCalmSpeed; });
+    // An animal coming for the player before all of them, running or not.
+    std::stable_partition(zones.begin(), zones.end(), [&](const Zone& z) { return ComingForPlayer(*z.animal); });
     for (const Zone& z : zones) {
         float r = 0.f;
         if (auto* s = z.zone->GetComponent<platform::SphereCollider>()) r = 0.6f * s->radius * z.zone->transform()->lossyScale().x;

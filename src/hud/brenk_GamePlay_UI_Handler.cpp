@@ -55,6 +55,9 @@ void brenk_GamePlay_UI_Handler::Awake() {
     instance = this;
     ShowAds = false;
     Show(UICanvas, true);
+    // The organ flags are facts about this level: an organ struck in the level played
+    // before must not count here (a heart from level 29 would spoil level 28's brain check).
+    bulletRayHit::lung_s = bulletRayHit::Heart_s = bulletRayHit::brain_s = false;
 
     int rifle = ChosenRifle();
     if (!GunsModel.empty() && !At(GunsModel, rifle)) {

@@ -7,6 +7,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/InstancedMeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "state/GlobalScripts.h"
 #include "state/Levels.h"
@@ -90,10 +91,15 @@ void brenk_Game_Controller::Dress(bool forest) {
     else spdlog::error("brenk_Game_Controller: ScopeCupemap needs two entries (snow, forest); it has {}",
                        ScopeCupemap.size());
 
-    for (const Pairing& p : Pairings()) {
+    for (size_t g = 0; g < Pairings().size(); ++g) {
+        const Pairing& p = Pairings()[g];
         const Material& look = this->*(forest ? p.forest : p.snow);
         for (const auto& r : this->*(p.group))
             if (r) r->SetMaterial(look);
+        // Instanced vegetation under the group's root wears the same look.
+        if (g < MeshGroupRoots.size() && MeshGroupRoots[g] && look)
+            for (auto* r : MeshGroupRoots[g]->GetComponentsInChildren<platform::InstancedMeshRenderer>(true))
+                r->materials.assign(1, look);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "animals/damageGiver.h"
 #include "animals/triggerscript.h"
 #include "damage/DamageCharacter.h"
+#include "damage/DamageManager.h"
 #include "hud/brenk_GamePlay_UI_Handler.h"
 #include "level/LevelTypes.h"
 #include "platform/ai/AnimalAI.h"
@@ -25,6 +26,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Text.h"
+#include "state/GlobalScripts.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -193,14 +195,21 @@ TEST_F(AnimalsTest, PlayerHealthRegeneratesToOneHundredAndShowsAPercentage) {
     EXPECT_EQ(PlayerHealth::Format(95.5f), "95.5%");
 }
 
-TEST_F(AnimalsTest, PlayerHealthAtZeroRestartsTheScene) {
+TEST_F(AnimalsTest, PlayerHealthAtZeroRestartsTheSceneFromItsBeginning) {
     ASSERT_TRUE(LoadScene("health"));
     auto* h = Find("player")->GetComponent<PlayerHealth>();
     platform::Ref<GameObject> old(Find("player"));
+    // Mid-level: the clock runs and two animals are down.
+    GlobalScripts::GameStarted = true;
+    DamageManager::KilledAnimal = 2;
     h->DamagePlayer(60.f);
+    EXPECT_EQ(DamageManager::KilledAnimal, 2);
     h->DamagePlayer(40.f);  // exactly zero
     Step(2);
     EXPECT_FALSE(old);
+    // The new run counts its own kills, and its clock waits for the objective's OK.
+    EXPECT_EQ(DamageManager::KilledAnimal, 0);
+    EXPECT_FALSE(GlobalScripts::GameStarted);
     ASSERT_TRUE(Find("player"));
     EXPECT_FLOAT_EQ(Find("player")->GetComponent<PlayerHealth>()->currentHealth, 100.f);
 }

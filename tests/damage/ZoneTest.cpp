@@ -242,11 +242,17 @@ TEST_F(RatingTest, CoinsNearTheLimitStopThereInsteadOfWrapping) {
 
 
 TEST_F(RatingTest, AnOrganInsideTheBodyCountsButNotOneOfAnAnimalBehind) {
+    // Both animals stand in one group, as a mission's do: each holds its own health.
+    GameObject* group = Spawn("Group");
     GameObject* animal = Spawn("Animal");
+    animal->transform()->SetParent(group->transform());
+    animal->AddComponent<game::DamageManager>();
     animal->transform()->SetPosition(Vector3(0, 0, 3));
     AddZone(animal, "Hit_Body", "BodyZone", "Body", Vector3(0))->transform()->SetLocalScale(Vector3(2.f));
     AddZone(animal, "Hit_Lungs", "LungAnim", "Lungs", Vector3(0))->transform()->SetLocalScale(Vector3(0.4f));
     GameObject* other = Spawn("Other");
+    other->transform()->SetParent(group->transform());
+    other->AddComponent<game::DamageManager>();
     other->transform()->SetPosition(Vector3(0, 0, 6));
     AddZone(other, "Hit_Heart", "Heart", "Heart", Vector3(0));
     Step(1);

@@ -58,6 +58,20 @@ TEST_F(LevelEnd, AWonMissionLevelShowsItsEndScreenAndNextGoesHome) {
     EXPECT_TRUE(Asked("brenk_Main_menu"));
 }
 
+TEST_F(LevelEnd, AnOrganStruckInTheLevelBeforeDoesNotCount) {
+    // Level 29 won with a heart shot, then level 28 played in the same run.
+    game::bulletRayHit::Heart_s = true;
+    game::bulletRayHit::lung_s = true;
+    Play(28);
+    EXPECT_FALSE(game::bulletRayHit::Heart_s);
+    EXPECT_FALSE(game::bulletRayHit::lung_s);
+    game::bulletRayHit::brain_s = true;
+    KillTarget();
+    StepSeconds(3.1);
+    EXPECT_TRUE(Shown("MissionCompletePanel"));
+    EXPECT_FALSE(Shown("FailedPanel"));
+}
+
 TEST_F(LevelEnd, OrganLevels) {
     struct Case {
         int level;

@@ -5,6 +5,7 @@
 #include "hud/TypingText.h"
 #include "level/Timer.h"
 #include "platform/input/Cursor.h"
+#include "platform/render/InstancedMeshRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -200,9 +201,14 @@ TEST_F(LevelFlow, EachEnvironmentIsDressedFullyAndWinningRaisesOnlyItsProgress) 
         auto* dress = game::brenk_Game_Controller::instance.get();
         for (int g = 0; g < game::brenk_Game_Controller::kGroups; ++g) {
             SCOPED_TRACE(g);
-            ASSERT_FALSE(dress->Group(g).empty());
-            for (const auto& r : dress->Group(g))
-                EXPECT_EQ(r->materials.at(0).path.rfind(c.prefix, 0), 0u) << r->materials.at(0).path;
+            std::vector<const std::vector<platform::Asset<platform::MaterialData>>*> worn;
+            for (const auto& r : dress->Group(g)) worn.push_back(&r->materials);
+            // Instanced vegetation under the group's root is dressed too.
+            if (static_cast<size_t>(g) < dress->MeshGroupRoots.size() && dress->MeshGroupRoots[g])
+                for (auto* r : dress->MeshGroupRoots[g]->GetComponentsInChildren<platform::InstancedMeshRenderer>(true))
+                    worn.push_back(&r->materials);
+            ASSERT_FALSE(worn.empty());
+            for (const auto* m : worn) EXPECT_EQ(m->at(0).path.rfind(c.prefix, 0), 0u) << m->at(0).path;
         }
         Step(1);
         EXPECT_EQ(!!Find("LevelCanvas/InfraredBtn"), c.thermal);

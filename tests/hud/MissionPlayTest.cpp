@@ -7,7 +7,10 @@
 #include "damage/DamageCharacter.h"
 #include "level/ObjectiveHandler.h"
 #include "level/Timer.h"
+#include "platform/ai/AnimalAI.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Terrain.h"
+#include "weapon/WeaponTypes.h"
 
 namespace hudtest {
 namespace {
@@ -18,6 +21,22 @@ using platform::Time;
 
 class MissionPlay : public HudFixture {
 protected:
+    static bool IsGrazer(GameObject& animal) {
+        auto* ai = animal.GetComponent<platform::AnimalAI>();
+        return ai && (ai->kind == "deer" || ai->kind == "stag" || ai->kind == "zebra" || ai->kind == "elephant" ||
+                      ai->kind == "pig");
+    }
+    // A ray from `eye` to the middle of the animal's body meets the animal first.
+    static bool InSight(platform::Vector3 eye, GameObject& animal) {
+        platform::Vector3 body = animal.transform()->position() + platform::Vector3(0, 0.5f, 0);
+        for (platform::Collider* c : animal.GetComponentsInChildren<platform::Collider>())
+            if (c->gameObject()->CompareTag("Body")) body = c->transform()->TransformPoint(c->LocalCenter());
+        platform::RayHit hit;
+        if (!platform::Physics::Raycast(eye, platform::Normalized(body - eye), hit, 500.f, game::kShotLayerMask)) return false;
+        for (platform::Transform* t = hit.gameObject ? hit.gameObject->transform() : nullptr; t; t = t->parent())
+            if (t == animal.transform()) return true;
+        return false;
+    }
     static bool HeadInSight(const std::vector<GameObject*>& animals) {
         GameObject* animal = nullptr;
         platform::Vector3 aim{0.f};
@@ -100,8 +119,8 @@ TEST_F(MissionPlay, MissionSixteenFromItsObjectiveToMissionComplete) {
 }
 
 // Every mission brings what it promises when its objectives begin: the animals its text lists, on
-// the ground and in front of the player, enough of them to be won, the time its text gives, and
-// its level objects.
+// the ground and in front of the player, its grazing herd in sight of the checkpoint, enough of them
+// to be won, the time its text gives, and its level objects.
 TEST_F(MissionPlay, EveryMissionBringsItsAnimalsAndLevelObjects) {
     struct Case {
         int level;
@@ -127,18 +146,24 @@ TEST_F(MissionPlay, EveryMissionBringsItsAnimalsAndLevelObjects) {
         EXPECT_NEAR(game::Timer::timemanager->time, 40.f * static_cast<float>(listed), 1.f);
         EXPECT_EQ(Label("Missions/ObjectiveUi/ObjectiveKills"), "0/" + std::to_string(listed));
         const platform::Vector3 me = GameObject::FindWithTag("Player")->transform()->position();
+        const std::string dressing = "Missions/Mission" + std::to_string(c.level) + "/Dressing/";
+        GameObject* ring = Find(dressing + "CheckpointCircle");
+        ASSERT_TRUE(ring);
+        platform::Vector3 lookout = ring->transform()->position();
+        lookout.y = platform::Terrain::activeTerrain->SampleHeight(lookout) + 1.7f;  // a standing hunter's eyes
         int animals = 0, dogs = 0;
         for (GameObject* a : GameObject::FindGameObjectsWithTag("Enemy")) {
             const platform::Vector3 p = a->transform()->position();
             EXPECT_NEAR(p.y, platform::Terrain::activeTerrain->SampleHeight(p), 0.5f) << a->name();
             EXPECT_LT(platform::Distance(p, me), 160.f) << a->name();
+            if (IsGrazer(*a)) {
+                EXPECT_TRUE(InSight(lookout, *a)) << a->name() << " is hidden from the checkpoint";
+            }
             if (a->GetComponent<game::PrisonDogcontroller>()) ++dogs;
             else ++animals;
         }
         EXPECT_EQ(animals, listed);
         EXPECT_EQ(dogs, c.dogs);
-        const std::string dressing = "Missions/Mission" + std::to_string(c.level) + "/Dressing/";
-        EXPECT_TRUE(Find(dressing + "CheckpointCircle"));
         EXPECT_TRUE(Find(dressing + "AmmoCrate_default"));
         EXPECT_EQ(Find(dressing + "Spawner") != nullptr, c.spawner);
         EXPECT_EQ(Find(dressing + "FallingBridge") != nullptr, c.bridge);

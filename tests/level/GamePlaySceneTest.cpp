@@ -8,12 +8,14 @@
 #include "hud/brenk_GamePlay_UI_Handler.h"
 #include "platform/render/ColorTintEffect.h"
 #include "level/Timer.h"
+#include "level/brenk_Game_Controller.h"
 #include "level/brenk_LevelsContoller.h"
 #include "level/brenk_Level_Managerss.h"
 #include "damage/Hit_Normal.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/InstancedMeshRenderer.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace leveltest {
@@ -191,6 +193,26 @@ TEST_F(GamePlayScene, TheLandscapeTreesStopAShotAtTheirTrunks) {
     }
     // A neighbouring trunk or a bank may stand in the way of a few.
     EXPECT_GE(struck, static_cast<int>(cell->capsules.size()) * 3 / 4);
+}
+
+// The instanced trees, meshes and impostor cards alike, wear the look of the level's environment.
+TEST_F(GamePlayScene, TheInstancedTreesWearTheEnvironmentsLook) {
+    for (const bool forest : {true, false}) {
+        game::brenk_Game_Controller::Forest = forest;
+        ASSERT_TRUE(Open(0));
+        platform::GameObject* trees = platform::GameObject::Find("Environment/Trees");
+        ASSERT_NE(trees, nullptr);
+        const std::string look = forest ? "materials/forest_trees.json" : "materials/snow_trees.json";
+        int meshes = 0, cards = 0;
+        for (auto* r : trees->GetComponentsInChildren<platform::InstancedMeshRenderer>(true)) {
+            ++(r->cutout ? cards : meshes);
+            ASSERT_EQ(r->materials.size(), 1u);
+            EXPECT_EQ(r->materials[0].path, look) << r->gameObject()->name();
+        }
+        EXPECT_GE(meshes, 3) << "a few variants per species";
+        EXPECT_EQ(cards, 3) << "one card per species";
+    }
+    game::brenk_Game_Controller::Forest = false;
 }
 
 }  // namespace

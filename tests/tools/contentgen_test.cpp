@@ -155,7 +155,7 @@ bool contentExists(const std::string& path) { return fs::exists(kContent / path)
 // "#mesh" fragments name a mesh, clip names exist in the referenced file.
 void checkPrefabObject(const json& o, const std::string& file, std::map<std::string, tinygltf::Model>& cache) {
   static const std::set<std::string> kTypes = {"MeshRenderer", "BoxCollider", "SphereCollider", "CapsuleCollider",
-                                               "CapsuleSetCollider",
+                                               "CapsuleSetCollider", "InstancedMeshRenderer",
                                                "Animation",    "DamageManager", "Hit_Head",     "Hit_Brain",
                                                "Hit_Heart",    "Hit_Lungs",     "Hit_Body",     "Hit_Normal",
                                                "Reflection",   "MapMarker",     "NavMeshAgent",  "AnimalAI",
@@ -171,7 +171,7 @@ void checkPrefabObject(const json& o, const std::string& file, std::map<std::str
     std::string type = c["type"];
     EXPECT_TRUE(kTypes.count(type)) << file << ": component " << type;
     const json& f = c["fields"];
-    if (type == "MeshRenderer") {
+    if (type == "MeshRenderer" || type == "InstancedMeshRenderer") {
       std::string ref = f["mesh"]["asset"];
       auto hash = ref.find('#');
       ASSERT_NE(hash, std::string::npos) << file << ": " << ref;
@@ -477,6 +477,42 @@ TEST(ContentLandscape, HeightmapMatchesTerrainJsonAndGroupsHaveBothLooks) {
     auto m = loadGltf(kContent / C::terrainGroupModel(g));
     EXPECT_FALSE(m.meshes.empty());
     for (bool forest : {true, false}) EXPECT_TRUE(contentExists(C::terrainGroupMaterial(forest, g)));
+  }
+}
+
+// The trees are instanced: every trunk a bullet can strike stands under a drawn tree, every tree
+// has an impostor card at the same place, and the atlas holds the impostors with clear holes.
+TEST(ContentLandscape, InstancedTreesStandOnTheirTrunksWithImpostorCards) {
+  json prefab = loadJson(kContent / "prefabs/terrain/trees.json");
+  std::multiset<std::pair<long, long>> meshes, cards;  // x, z in centimetres
+  std::vector<std::pair<long, long>> trunks;
+  auto cm = [](const json& v) { return std::pair<long, long>{std::lround(float(v[0]) * 100), std::lround(float(v[2]) * 100)}; };
+  for (const json& o : prefab["objects"][0]["children"])
+    for (const json& c : o["components"]) {
+      const json& f = c["fields"];
+      if (c["type"] == "InstancedMeshRenderer") {
+        EXPECT_TRUE(f.value("lodByQuality", false)) << o["name"];
+        for (const json& i : f["instances"]) (f.value("cutout", false) ? cards : meshes).insert(cm(i["position"]));
+      } else if (c["type"] == "CapsuleSetCollider") {
+        for (const json& t : f["capsules"]) trunks.push_back(cm(t["center"]));
+      }
+    }
+  EXPECT_GE(trunks.size(), 500u);
+  EXPECT_EQ(meshes.size(), trunks.size());
+  EXPECT_EQ(cards, meshes);
+  for (const auto& t : trunks) EXPECT_EQ(meshes.count(t), 1u) << t.first << ", " << t.second;
+
+  for (const char* look : {"forest", "snow"}) {
+    int w = 0, h = 0, n = 0;
+    const std::string path = (kContent / (std::string("textures/terrain/") + look + "_trees.png")).string();
+    stbi_uc* d = stbi_load(path.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(d, nullptr) << path;
+    int clear = 0, solid = 0;
+    for (int y = 16; y < h; ++y)
+      for (int x = 0; x < w; ++x) (d[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3] < 128 ? clear : solid)++;
+    stbi_image_free(d);
+    EXPECT_GT(clear, w * (h - 16) / 5) << look;
+    EXPECT_GT(solid, w * (h - 16) / 5) << look;
   }
 }
 

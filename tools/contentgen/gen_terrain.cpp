@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "contracts.h"
+#include "gen_vegetation.h"
 #include "gen_water.h"
 #include "output.h"
 #include "shapes.h"
@@ -457,7 +458,8 @@ void generateTerrain(Output& out) {
             "textures/terrain/" + env + "cliff.png");
     out.png(snow ? tiled(true, {.55f, .50f, .46f}, {.85f, .86f, .88f}, 10, 13) : tiled(false, {.30f, .22f, .14f}, {.45f, .35f, .22f}, 10, 13),
             "textures/terrain/" + env + "dirtedge.png");
-    for (auto g : {"groundbrush", "trees", "wallroof", "pipe", "texfased"})
+    // The trees' palette shares its picture with their impostors (written with the trees).
+    for (auto g : {"groundbrush", "wallroof", "pipe", "texfased"})
       out.png(sceneryPalette(snow), "textures/terrain/" + env + g + ".png");
     for (auto g : C::kTerrainGroups) {
       std::string name(g);
@@ -600,10 +602,18 @@ void generateTerrain(Output& out) {
     return clump * (0.45f + 0.75f * wet) * (1.0f - smooth01(0.35f, 0.6f, L.slope(x, z)));
   };
 
-  // Ground brush: grass tufts near the player, bushes at the forest edges and in the open.
+  // Ground brush: grass tufts near the player, bushes at the forest edges and in the open; a few
+  // variants of each drawn instanced, the bushes as blobs in the distance.
   {
     Group g = makeGroup("groundbrush");
-    std::vector<Piece> grass, bushes;
+    constexpr int kVariants = 4;
+    std::vector<Species> grass{{"grass", {}, {}}}, bushes{{"bush", {}, makeBlobFar(1.3f, kLeafDark), false}};
+    for (int v = 0; v < kVariants; ++v) {
+      Rng r(uint64_t(v) + 5000);
+      bushes[0].variants.push_back(makeBush(r, 1.0f));
+      grass[0].variants.push_back(makeGrassTuft(r, 1.0f));
+    }
+    std::vector<Planting> grassPlants, bushPlants;
     for (int i = 0; i < 4500; ++i) {
       float x = rng.range(150, 1050), z = rng.range(150, 1050);
       if (L.slope(x, z) > 0.5f || glm::length(glm::vec2(x, z) - L.lake) < L.lakeR) continue;
@@ -612,31 +622,44 @@ void generateTerrain(Output& out) {
       float keep = bush ? 0.25f + 1.2f * forest * (1.0f - forest) + 0.2f * wet : 0.15f + 0.6f * wet;
       if (rng.uniform() > keep || pathDistance(paths, {x, z}) < (bush ? 3.0f : 1.2f)) continue;
       if (bush && (nearSpawn({x, z}, 5.0f) || glm::length(glm::vec2(x, z) - start) < 10.0f)) continue;
-      Rng r(uint64_t(i) + 5000);
       float s = bush ? rng.range(0.8f, 1.8f) : rng.range(0.4f, 0.8f);
-      MeshData m = bush ? makeBush(r, s) : makeGrassTuft(r, s);
-      glm::mat4 at = trs({x, L.at(x, z), z}, {0, rng.range(0, 360), 0});
-      m.transform(at);
-      if (bush) {
-        MeshData far = makeBlobFar(s * 1.3f, kLeafDark);
-        far.transform(at);
-        bushes.push_back({{x, z}, std::move(m), std::move(far)});
-      } else {
-        grass.push_back({{x, z}, std::move(m), {}});
-      }
+      Planting p{0, (i / 6) % kVariants, {{x, L.at(x, z), z}, 0, s}};
+      p.at.yaw = rng.range(0, 360);
+      (bush ? bushPlants : grassPlants).push_back(p);
     }
-    addCells(g, grass, {50.0f, 60.0f, 0.0f, false}, "_grass");
-    addCells(g, bushes, {100.0f, 130.0f, 320.0f}, "_bush");
+    addInstanced(g.model, g.root, g.mat, "Groundbrush_", grass, grassPlants, {50.0f, 60.0f, 0.0f, false});
+    addInstanced(g.model, g.root, g.mat, "Groundbrush_", bushes, bushPlants, {100.0f, 130.0f, 320.0f});
     out.modelWithPrefab(g.model, C::terrainGroupModel("groundbrush"), "prefabs/terrain/groundbrush.json");
   }
 
   // Trees: spruce and pine up high and on dry ground, broadleaf on the moist low ground; thick in
-  // clumps, none in clearings, on paths, at spawn points or in front of the player start.
+  // clumps, none in clearings, on paths, at spawn points or in front of the player start. Each
+  // species is a few variant meshes drawn instanced, and an impostor card beyond the near range.
   {
     Group g = makeGroup("trees");
-    std::vector<Piece> parts;
+    constexpr float kRefHeight = 10.0f;  // the variants' height; each tree scales from it
+    constexpr int kVariants = 4;
+    enum { kBroadleaf, kConifer, kPine };
+    std::vector<Species> species{{"broadleaf", {}, {}}, {"conifer", {}, {}}, {"pine", {}, {}}};
+    for (int v = 0; v < kVariants; ++v) {
+      Rng r(uint64_t(v) + 777);
+      species[kBroadleaf].variants.push_back(makeBroadleaf(r, kRefHeight));
+      species[kConifer].variants.push_back(makeConifer(r, kRefHeight));
+      species[kPine].variants.push_back(makePine(r, kRefHeight));
+    }
+    ImpostorAtlas atlas{int(species.size())};
+    for (bool snow : {false, true})
+      out.png(atlas.paint(sceneryPalette(snow), species), std::string("textures/terrain/") + (snow ? "snow_" : "forest_") + "trees.png");
+    for (size_t s = 0; s < species.size(); ++s) {
+      species[s].far = atlas.card(species[s].variants.front(), int(s));
+      for (MeshData& m : species[s].variants)
+        for (auto& uv : m.uvs) uv = atlas.paletteUv(uv);
+    }
+    std::vector<Planting> plants;
+    std::map<std::pair<int, int>, std::vector<Trunk>> trunks;
+    constexpr float kCell = 100.0f;
     const glm::vec2 startView(std::sin(glm::radians(kStartYaw)), std::cos(glm::radians(kStartYaw)));
-    for (int tries = 0; tries < 14000 && parts.size() < 780; ++tries) {
+    for (int tries = 0; tries < 14000 && plants.size() < 780; ++tries) {
       float x = rng.range(60, kSize - 60), z = rng.range(60, kSize - 60);
       if (inClearing(x, z, 8) || L.slope(x, z) > 0.6f) continue;
       if (rng.uniform() > forestDensity(x, z)) continue;
@@ -647,35 +670,33 @@ void generateTerrain(Output& out) {
       if (glm::length(fromStart) < 18.0f || (along > 0 && along < 190.0f && std::abs(glm::dot(fromStart, {-startView.y, startView.x})) < along * 0.6f))
         continue;
       float y = L.at(x, z), wet = moisture(L, x, z);
-      Rng r(uint64_t(tries) + 777);
       float pick = rng.uniform();
       float broadleafShare = glm::clamp(wet * 1.2f - smooth01(30.0f, 60.0f, y) * 0.8f, 0.0f, 0.85f);
-      MeshData t, far;
       // The trunk's capsule runs up through the crown at the trunk's base radius.
+      int kind = kPine;
       float h = 0, trunkRadius = 0;
       if (pick < broadleafShare) {
+        kind = kBroadleaf;
         h = rng.range(7, 12);
         trunkRadius = h * 0.05f;
-        t = makeBroadleaf(r, h);
-        far = makeBroadleafFar(h);
       } else if (rng.uniform() < 0.6f) {
+        kind = kConifer;
         h = rng.range(9, 17);
         trunkRadius = h * 0.035f;
-        t = makeConifer(r, h);
-        far = makeConiferFar(h);
       } else {
         h = rng.range(12, 19);
         trunkRadius = h * 0.03f;
-        t = makePine(r, h);
-        far = makeConiferFar(h * 0.8f);
-        far.transform(trs({0, h * 0.35f, 0}));
       }
-      glm::mat4 at = trs({x, y - 0.2f, z}, {0, rng.range(0, 360), 0});
-      t.transform(at);
-      far.transform(at);
-      parts.push_back({p, std::move(t), std::move(far), Trunk{{x, y - 0.2f + h * 0.45f, z}, trunkRadius, h * 0.9f}});
+      plants.push_back({kind, tries % kVariants, {{x, y - 0.2f, z}, rng.range(0, 360), h / kRefHeight}});
+      const std::pair<int, int> key{int(std::floor(x / kCell)), int(std::floor(z / kCell))};
+      trunks[key].push_back(Trunk{{x, y - 0.2f + h * 0.45f, z}, trunkRadius, h * 0.9f});
     }
-    addCells(g, parts, {100.0f, 130.0f, 0.0f});
+    addInstanced(g.model, g.root, g.mat, "Trees_", species, plants, {kCell, 100.0f, 0.0f});
+    // What a bullet strikes: the trunks of each cell as one static compound.
+    for (auto& [key, list] : trunks) {
+      int n = g.model.addNode(g.root, "Trees_" + std::to_string(key.first) + "_" + std::to_string(key.second));
+      g.model.nodes[size_t(n)].collider = Collider::capsuleSet(std::move(list));
+    }
     out.modelWithPrefab(g.model, C::terrainGroupModel("trees"), "prefabs/terrain/trees.json");
   }
 

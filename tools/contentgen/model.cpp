@@ -327,10 +327,24 @@ nlohmann::json prefabJson(const Model& model, const std::string& gltfAsset) {
       const auto& me = model.meshes[size_t(n.mesh)];
       nlohmann::json f = {{"mesh", {{"asset", gltfAsset + "#" + me.name}}},
                           {"materials", nlohmann::json::array({{{"asset", model.materials[size_t(me.material)].asset}}})}};
-      if (n.minDrawDistance > 0) f["minDrawDistance"] = n.minDrawDistance;
-      if (n.maxDrawDistance > 0) f["maxDrawDistance"] = n.maxDrawDistance;
       if (!n.castShadows) f["castShadows"] = false;
-      comps.push_back({{"type", "MeshRenderer"}, {"enabled", true}, {"fields", f}});
+      if (n.instancing.placements.empty()) {
+        if (n.minDrawDistance > 0) f["minDrawDistance"] = n.minDrawDistance;
+        if (n.maxDrawDistance > 0) f["maxDrawDistance"] = n.maxDrawDistance;
+        comps.push_back({{"type", "MeshRenderer"}, {"enabled", true}, {"fields", f}});
+      } else {
+        const Instancing& in = n.instancing;
+        if (n.minDrawDistance > 0) f["minDistance"] = n.minDrawDistance;
+        if (n.maxDrawDistance > 0) f["cullDistance"] = n.maxDrawDistance;
+        f["lodByQuality"] = true;
+        if (in.cellSize > 0) f["cellSize"] = in.cellSize;
+        if (in.cutout) f["cutout"] = true;
+        nlohmann::json list = nlohmann::json::array();
+        for (const Placement& p : in.placements)
+          list.push_back({{"position", v3(p.position)}, {"rotation", {0, p.yaw, 0}}, {"scale", {p.scale, p.scale, p.scale}}});
+        f["instances"] = std::move(list);
+        comps.push_back({{"type", "InstancedMeshRenderer"}, {"enabled", true}, {"fields", f}});
+      }
     }
     if (n.collider.type != Collider::Type::None) {
       const Collider& c = n.collider;

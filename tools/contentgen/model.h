@@ -50,6 +50,21 @@ struct Material {
   std::string asset;    // content path of the material JSON the prefab uses
 };
 
+// One place an instanced mesh is drawn at, in its node's space.
+struct Placement {
+  glm::vec3 position{0};
+  float yaw = 0;  // degrees
+  float scale = 1;
+};
+
+// A node whose mesh draws at many placements in one instanced draw, culled by cells of `cellSize`
+// metres; its draw range is the node's min/maxDrawDistance, scaled by the quality level.
+struct Instancing {
+  std::vector<Placement> placements;
+  float cellSize = 0;
+  bool cutout = false;  // an impostor card: alpha-cut, both faces
+};
+
 struct Node {
   std::string name;
   std::string tag = "Untagged";
@@ -66,6 +81,7 @@ struct Node {
   float minDrawDistance = 0;
   float maxDrawDistance = 0;
   bool castShadows = true;
+  Instancing instancing;  // placements non-empty: an instanced mesh renderer instead of a mesh renderer
   std::vector<int> children;
 };
 

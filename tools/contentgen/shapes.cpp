@@ -73,20 +73,6 @@ MeshData makePine(Rng& rng, float h) {
   return m.flat();
 }
 
-MeshData makeConiferFar(float h) {
-  MeshData cone = makeCylinder(h * 0.26f, 0.0f, h * 0.85f, 4, false);
-  cone.transform(trs({0, h * 0.15f, 0}));
-  return painted(cone, kLeafDark).flat();
-}
-
-MeshData makeBroadleafFar(float h) {
-  MeshData m = painted(makeCylinder(h * 0.05f, h * 0.03f, h * 0.55f, 3, false), kWood);
-  MeshData crown = makeEllipsoid(glm::vec3(h * 0.3f, h * 0.25f, h * 0.3f), 2, 5);
-  crown.transform(trs({0, h * 0.72f, 0}));
-  m.append(painted(crown, kLeafLight));
-  return m.flat();
-}
-
 MeshData makeBlobFar(float s, int cell) {
   MeshData m = makeEllipsoid(glm::vec3(s * 0.5f, s * 0.4f, s * 0.5f), 3, 5);
   m.transform(trs({0, s * 0.3f, 0}));

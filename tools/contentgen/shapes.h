@@ -17,8 +17,6 @@ MeshData makeConifer(Rng& rng, float height);
 MeshData makeBroadleaf(Rng& rng, float height);
 MeshData makePine(Rng& rng, float height);
 // Far stand-ins: a handful of triangles with the silhouette and colour of the near shape.
-MeshData makeConiferFar(float height);
-MeshData makeBroadleafFar(float height);
 MeshData makeBlobFar(float size, int cell);
 MeshData makeRock(Rng& rng, float size);
 MeshData makeBush(Rng& rng, float size);

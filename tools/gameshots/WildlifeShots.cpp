@@ -4,17 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Aim.h"
 #include "animals/PrisonDogcontroller.h"
 #include "platform/ai/AnimalAI.h"
-#include "platform/ai/AnimalNoise.h"
 #include "platform/app/AppSession.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/physics/Physics.h"
 #include "platform/physics/Terrain.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GpuContext.h"
@@ -70,35 +69,15 @@ Vector3 Centre(const std::vector<AnimalAI*>& herd) {
     return c / static_cast<float>(herd.size());
 }
 
-// Where, `distance` from `at`, a standing hunter sees the most of `herd` over the land (and is
-// not in the lake).
-Vector3 Vantage(const std::vector<AnimalAI*>& herd, Vector3 at, float distance) {
-    Vector3 best = at + Vector3(0, 0, -distance);
-    int bestSeen = -1;
-    for (int k = 0; k < 16; ++k) {
-        const float a = static_cast<float>(k) * 2.f * Mathf::PI / 16.f;
-        Vector3 spot = at + Vector3(std::sin(a), 0.f, std::cos(a)) * distance;
-        spot.y = GroundAt(spot);
-        if (spot.y < 17.5f) continue;  // the lake
-        const Vector3 eye = spot + Vector3(0, 1.7f, 0);
-        int seen = 0;
-        for (AnimalAI* m : herd) {
-            const Vector3 target = m->transform()->position() + Vector3(0, 1.f, 0);
-            RayHit hit;
-            if (Physics::Raycast(eye, Normalized(target - eye), hit, 2.f * distance) && hit.gameObject &&
-                hit.gameObject->transform()->root() == m->transform())
-                ++seen;
-        }
-        if (seen > bestSeen) {
-            bestSeen = seen;
-            best = spot;
-        }
-    }
-    return best;
+// Where the mission's checkpoint ring stands: the hunter walks through it on the way in.
+std::optional<Vector3> Checkpoint(int level) {
+    GameObject* ring = shotkit::Shots::ObjectAt("Missions/Mission" + std::to_string(level) + "/Dressing/CheckpointCircle");
+    if (!ring) return std::nullopt;
+    return ring->transform()->position();
 }
 
-// Mission 20's grazing herd (a deer, two elephants, two zebras) a moment after a shot, through
-// the rifle's scope from 70 m.
+// Mission 20's grazing herd (a deer, two elephants, two zebras) through the rifle's scope from the
+// checkpoint, a moment after a shot that struck the ground short of them: every one of them runs.
 int HerdPicture(GpuContext& context, Renderer& renderer, const fs::path& out, const fs::path& dataDir) {
     AppSession session(Options(20, dataDir));
     if (!session.sceneLoaded()) return fail("the scene brenk_GamePlay did not load");
@@ -109,24 +88,36 @@ int HerdPicture(GpuContext& context, Renderer& renderer, const fs::path& out, co
         if (a->kind == "zebra" || a->kind == "elephant" || a->kind == "deer") herd.push_back(a);
     auto* fps = game::FPSController::instance.get();
     auto* holder = FindObjectOfType<game::GunHanddle>();
-    if (herd.size() < 3 || !fps || !holder || !holder->CurrentGun) return fail("mission 20 has no herd or no rifle");
+    const std::optional<Vector3> ring = Checkpoint(20);
+    if (herd.size() < 5 || !fps || !holder || !holder->CurrentGun || !ring) return fail("mission 20 has no herd, checkpoint or rifle");
     Camera& eye = *fps->FPSCamera;
-    const Vector3 at = Centre(herd);
-    StandAt(Vantage(herd, at, 70.f));
+    StandAt(*ring);
+    fps->Holdbreath(0.f);
     shots.Frames(10);
+    const Vector3 at = Centre(herd);
     TurnTo(*fps, eye, at + Vector3(0, 1.f, 0));
-    const int step = gameshots::ZoomStepFor(*holder->CurrentGun, 70.f, 40.f);
-    for (int i = 0; i <= step; ++i) holder->ZoomToggle();
+    holder->ZoomToggle();  // the scope's widest view holds the whole herd
     shots.Frames(40);
-    AnimalNoise::Announce(eye.transform()->position(), NoiseKind::Gunshot);
-    for (int i = 0; i < 25; ++i) {
-        TurnTo(*fps, eye, Centre(herd) + Vector3(0, 0.8f, 0));
+    // The shot strikes the ground a few metres short of the herd.
+    Vector3 shortOf = at + Normalized(eye.transform()->position() - at) * 6.f;
+    shortOf.y = GroundAt(shortOf);
+    TurnTo(*fps, eye, shortOf);
+    shots.Frames(2);
+    holder->Shoot();
+    auto running = [&] {
+        return std::all_of(herd.begin(), herd.end(), [](AnimalAI* a) { return a->state() == AnimalState::Flee; });
+    };
+    for (int i = 0; i < 20; ++i) {
+        TurnTo(*fps, eye, Centre(herd) + Vector3(0, 1.f, 0));
         shots.Frames(3);
     }
+    if (!running()) return fail("the herd did not run from the shot");
+    spdlog::info("gameshots: the herd is {:.0f} m from the hunter", Distance(eye.transform()->position(), Centre(herd)));
     return shots.Write("herd_flight.png") ? 0 : 1;
 }
 
-// Mission 17's dog a moment after a hunter came within its reach, seen from the hunter's eyes.
+// Mission 17's dog charging the hunter who came through the checkpoint within its reach, through
+// the rifle's scope at 7 m.
 int DogPicture(GpuContext& context, Renderer& renderer, const fs::path& out, const fs::path& dataDir) {
     AppSession session(Options(17, dataDir));
     if (!session.sceneLoaded()) return fail("the scene brenk_GamePlay did not load");
@@ -134,16 +125,25 @@ int DogPicture(GpuContext& context, Renderer& renderer, const fs::path& out, con
     if (!Begin(shots)) return fail("no objective OK button");
     auto* dog = FindObjectOfType<game::PrisonDogcontroller>();
     auto* fps = game::FPSController::instance.get();
-    if (!dog || !fps) return fail("mission 17 has no dog");
+    const std::optional<Vector3> ring = Checkpoint(17);
+    if (!dog || !fps || !ring) return fail("mission 17 has no dog or checkpoint");
     Camera& eye = *fps->FPSCamera;
-    const Vector3 d = dog->transform()->position();
-    Vector3 from = eye.transform()->position() - d;
-    from.y = 0.f;
-    StandAt(d + Normalized(from) * 22.f);
-    for (int i = 0; i < 40 && dog->distance() > 6.f; ++i) {
-        TurnTo(*fps, eye, dog->transform()->position() + Vector3(0, 0.4f, 0));
-        shots.Frames(3);
-    }
+    StandAt(*ring);
+    auto* holder = FindObjectOfType<game::GunHanddle>();
+    if (!holder || !holder->CurrentGun) return fail("mission 17 has no rifle");
+    auto closer = [&](float metres) {
+        return shots.FramesUntil(
+            [&] {
+                TurnTo(*fps, eye, dog->transform()->position() + Vector3(0, 0.45f, 0));
+                return dog->distance() < metres;
+            },
+            1200);
+    };
+    // The hunter raises the scope on the dog as it comes, and holds it there.
+    if (!closer(12.f)) return fail("the dog did not come at the hunter");
+    fps->Holdbreath(0.f);
+    holder->ZoomToggle();
+    if (!closer(7.f)) return fail("the dog did not come at the hunter");
     spdlog::info("gameshots: the dog is {:.1f} m from the hunter", dog->distance());
     return shots.Write("dog_closing.png") ? 0 : 1;
 }

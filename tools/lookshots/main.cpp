@@ -31,6 +31,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Terrain.h"
 #include "platform/render/Camera.h"
+#include "platform/render/InstancedMeshRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
@@ -199,14 +200,17 @@ int VisiblePixels(Shots& shots, GameObject* animal) {
 
 // Puts the snow material of each landscape group where its forest one is.
 void SnowLook() {
-    for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>())
-        for (auto& m : r->materials) {
+    auto swap = [](std::vector<Asset<MaterialData>>& materials) {
+        for (auto& m : materials) {
             const std::string from = "materials/forest_";
             if (m.path.rfind(from, 0) != 0) continue;
             std::string error;
             const std::string path = "materials/snow_" + m.path.substr(from.size());
             if (auto snow = AssetLoaders::Load<MaterialData>(path, error)) m = {snow, path};
         }
+    };
+    for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) swap(r->materials);
+    for (InstancedMeshRenderer* r : FindObjectsOfType<InstancedMeshRenderer>()) swap(r->materials);
     RenderSettings::fogColor = Color(0.78f, 0.80f, 0.84f, 1.f);
 }
 

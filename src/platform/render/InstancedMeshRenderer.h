@@ -2,8 +2,12 @@
 // One mesh drawn at many places in one instanced draw per submesh (grass,
 // bushes, trees). Instances are relative to the object: a list of
 // position/rotation/scale from the scene file, or matrices set from code.
-// Each camera keeps only the instances within cullDistance (0: the camera's
-// far plane) whose box is in its frustum.
+// Each camera keeps only the instances between minDistance and cullDistance
+// (0: the camera's far plane) whose box is in its frustum. With a cellSize the
+// instances are binned into square cells on the object's x/z, and a cell whose
+// box is out of view or range is dropped whole before its instances are looked at.
+// The sun's shadow map culls the same way against its own frustum, at the
+// distances the main camera sees.
 
 #include <vector>
 
@@ -31,7 +35,16 @@ class InstancedMeshRenderer : public Behaviour, public Drawable {
   std::vector<Asset<MaterialData>> materials;  // per submesh; the last serves the rest
   std::vector<MeshInstance> instances;         // read at creation; SetInstances later
   float cullDistance = 0.0f;
+  float minDistance = 0.0f;  // nearer than this a finer level of detail draws instead
+  // Both distances scale with the quality level (LodScale): lower quality switches sooner.
+  bool lodByQuality = false;
+  float cellSize = 0.0f;  // metres; 0: one cell
+  // Drawn with the alpha-cutout shader, both faces: impostor cards of distant trees.
+  bool cutout = false;
   bool castShadows = true;
+
+  // Distance factor of a quality level (1 at the default, 3).
+  static float LodScale(int quality);
 
   void SetInstances(std::vector<MeshInstance> list);
   // Matrices from code; copies made by Instantiate start from `instances` instead.
@@ -44,6 +57,7 @@ class InstancedMeshRenderer : public Behaviour, public Drawable {
   int CullInstances(const RenderView& view, std::vector<glm::mat4>& out) const;
   // Instances kept by the last camera that culled it.
   int visibleInstanceCount() const { return static_cast<int>(visible_.size()); }
+  int cellCount() const { return static_cast<int>(cells_.size()); }
 
   void Awake() override;
   void OnEnable() override;
@@ -60,12 +74,26 @@ class InstancedMeshRenderer : public Behaviour, public Drawable {
         .field("materials", &InstancedMeshRenderer::materials)
         .field("instances", &InstancedMeshRenderer::instances)
         .field("cullDistance", &InstancedMeshRenderer::cullDistance)
+        .field("minDistance", &InstancedMeshRenderer::minDistance)
+        .field("lodByQuality", &InstancedMeshRenderer::lodByQuality)
+        .field("cellSize", &InstancedMeshRenderer::cellSize)
+        .field("cutout", &InstancedMeshRenderer::cutout)
         .field("castShadows", &InstancedMeshRenderer::castShadows);
   }
 
  private:
+  struct Cell {
+    std::vector<int> members;  // indices into local_
+    glm::vec3 min{0.0f}, max{0.0f};  // local box of its instances
+  };
+  void Bin() const;
+  bool InReach(const WorldBounds& b, const RenderView& view, float nearest, float farthest) const;
+
   std::vector<glm::mat4> local_;
-  std::vector<glm::mat4> visible_;
+  std::vector<glm::mat4> visible_, shadow_;
+  mutable std::vector<Cell> cells_;  // binned on first cull
+  mutable float binnedCellSize_ = -1.0f;
+  mutable const MeshData* binnedMesh_ = nullptr;
   bool setByCode_ = false;
 };
 

@@ -26,8 +26,8 @@ CubemapHandle Material::getCubemap(const std::string& name) const {
 }
 
 bool Material::isKnownShader(const std::string& name) {
-  static constexpr std::array<std::string_view, 10> kNames = {
-      "lit", "terrain", "unlit", "transparent", "thermal", "water", "scopelens", "skybox", "ui", "particles"};
+  static constexpr std::array<std::string_view, 11> kNames = {
+      "lit", "cutout", "terrain", "unlit", "transparent", "thermal", "water", "scopelens", "skybox", "ui", "particles"};
   for (auto n : kNames)
     if (n == name) return true;
   return false;

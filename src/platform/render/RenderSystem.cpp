@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
 #include <span>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -16,6 +17,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ColorTintEffect.h"
 #include "platform/render/Drawable.h"
+#include "platform/render/InstancedMeshRenderer.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -294,6 +296,20 @@ void RenderSystem::Prepare() {
       if (!probe) probe = h;
       for (const auto& m : mr->materials) take(m.ptr);
     }
+  std::deque<Material> cards;  // impostor cards draw their material with the cutout shader
+  for (const auto& go : engine_.objects())
+    for (InstancedMeshRenderer* ir : go->GetComponents<InstancedMeshRenderer>()) {
+      if (!ir->mesh) continue;
+      const MeshHandle h = MeshFor(ir->mesh.ptr);
+      if (!probe) probe = h;
+      for (const auto& m : ir->materials) {
+        take(m.ptr);
+        if (!ir->cutout || !m) continue;
+        cards.push_back(MaterialFor(m.ptr));
+        cards.back().setShader("cutout");
+        materials.push_back(&cards.back());
+      }
+    }
   for (const auto& go : engine_.objects())
     for (ParticleSystem* ps : go->GetComponents<ParticleSystem>()) take(ps->material.ptr);
   const Material* sky = RenderSettings::skybox ? &MaterialFor(RenderSettings::skybox.ptr) : nullptr;
@@ -524,7 +540,12 @@ void RenderSystem::DrawShadows() {
     const glm::mat4 model = mr->transform()->localToWorldMatrix();
     for (int i = 0, n = r->submeshCount(h); i < n; ++i) r->drawShadowCaster(h, i, model);
   }
+  shadowView_ = RenderView::FromMatrices(glm::mat4(1.0f), lightViewProj);
+  shadowView_.eye = eye;
+  shadowView_.lensScale = lens;
+  inShadowPass_ = true;
   DrawDrawableShadows();
+  inShadowPass_ = false;
   r->endShadowPass();
 }
 

@@ -109,6 +109,9 @@ class RenderSystem {
   CubemapHandle CubemapFor(const std::shared_ptr<const CubemapData>& cubemap);
   // The renderer's material for an asset; null gives plain white "lit".
   const Material& MaterialFor(const std::shared_ptr<const MaterialData>& material);
+  // While the sun's shadow map draws: its frustum, with the main camera's eye and lens for the
+  // levels of detail. Null otherwise.
+  const RenderView* shadowView() const { return inShadowPass_ ? &shadowView_ : nullptr; }
 
  private:
   template <class Asset, class Value>
@@ -143,6 +146,8 @@ class RenderSystem {
   std::vector<Ref<MeshRenderer>> visibleLastFrame_;
   std::vector<Ref<MeshRenderer>> seen_;  // this frame's, so far
   FrameStats stats_;
+  RenderView shadowView_;
+  bool inShadowPass_ = false;
   std::uint64_t generation_ = 0;  // of the renderer the caches below belong to
   std::map<const MeshData*, CacheEntry<MeshData, MeshHandle>> meshes_;
   std::map<const TextureData*, CacheEntry<TextureData, TextureHandle>> textures_;

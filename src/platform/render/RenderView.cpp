@@ -1,5 +1,8 @@
 #include "platform/render/RenderView.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/render/Camera.h"
 
 namespace platform {
@@ -25,6 +28,8 @@ RenderView RenderView::Of(const Camera& camera) {
   RenderView v = FromMatrices(camera.worldToCameraMatrix(), camera.projectionMatrix(), camera.farClipPlane);
   v.eye = camera.cameraPosition();
   v.cullingMask = camera.cullingMask;
+  const float half = glm::radians(std::clamp(camera.fieldOfView, 0.1f, 179.0f) * 0.5f);
+  v.lensScale = std::tan(half) / std::tan(glm::radians(30.0f));
   return v;
 }
 

@@ -20,6 +20,9 @@ struct RenderView {
   glm::vec3 eye{0.0f};
   float farClip = 1000.0f;
   int cullingMask = -1;
+  // tan(fov/2) over that of a 60-degree lens: distances times this are how far things look, so
+  // a scope's narrow lens keeps the near levels of detail.
+  float lensScale = 1.0f;
   std::array<glm::vec4, 6> planes{};  // inside: dot(n, p) + d >= 0
 
   static RenderView Of(const Camera& camera);

@@ -17,10 +17,11 @@ namespace platform {
 
 namespace {
 
-enum class Kind { Lit, Terrain, Unlit, Transparent, Thermal, Water, ScopeLens, Skybox, Ui, Particles, Unknown };
+enum class Kind { Lit, Cutout, Terrain, Unlit, Transparent, Thermal, Water, ScopeLens, Skybox, Ui, Particles, Unknown };
 
 Kind kindOf(const std::string& shader) {
   if (shader == "lit") return Kind::Lit;
+  if (shader == "cutout") return Kind::Cutout;
   if (shader == "terrain") return Kind::Terrain;
   if (shader == "unlit") return Kind::Unlit;
   if (shader == "transparent") return Kind::Transparent;
@@ -185,7 +186,7 @@ void setMat4(GLint loc, const glm::mat4& m) {
 }  // namespace
 
 struct Renderer::Impl {
-  Program lit, terrain, unlit, thermal, water, scope, error, shadow, skybox, tint, particle, ui;
+  Program lit, cutout, terrain, unlit, thermal, water, scope, error, shadow, skybox, tint, particle, ui;
 
   std::uint32_t nextId = 1;
   std::unordered_map<std::uint32_t, GpuMesh> meshes;
@@ -233,6 +234,7 @@ struct Renderer::Impl {
     switch (k) {
       case Kind::Lit:
       case Kind::Transparent: return lit;
+      case Kind::Cutout: return cutout;
       case Kind::Terrain: return terrain;
       case Kind::Unlit:
       case Kind::Ui: return unlit;
@@ -267,6 +269,7 @@ std::unique_ptr<Renderer> Renderer::create(GpuContext& context, std::string& err
   Impl& m = *r->impl_;
   namespace s = shader_src;
   const bool ok = link(m.lit, "lit", s::kMeshVertex, s::kLitFragment, error) &&
+                  link(m.cutout, "cutout", s::kMeshVertex, s::kCutoutFragment, error) &&
                   link(m.terrain, "terrain", s::kMeshVertex, s::kTerrainFragment, error) &&
                   link(m.unlit, "unlit", s::kMeshVertex, s::kUnlitFragment, error) &&
                   link(m.thermal, "thermal", s::kMeshVertex, s::kThermalFragment, error) &&
@@ -361,7 +364,7 @@ Renderer::~Renderer() {
     glDeleteRenderbuffers(1, &rt.depth);
   }
   for (auto& [id, ft] : m.fontTextures) glDeleteTextures(1, &ft.id);
-  for (Program* p : {&m.lit, &m.terrain, &m.unlit, &m.thermal, &m.water, &m.scope, &m.error, &m.shadow, &m.skybox, &m.tint,
+  for (Program* p : {&m.lit, &m.cutout, &m.terrain, &m.unlit, &m.thermal, &m.water, &m.scope, &m.error, &m.shadow, &m.skybox, &m.tint,
                      &m.particle, &m.ui})
     if (p->id) glDeleteProgram(p->id);
   GLuint texs[] = {m.whiteTex, m.flatNormalTex, m.blackCube, m.dummyShadow, m.shadowTex};

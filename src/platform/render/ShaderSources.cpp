@@ -173,6 +173,17 @@ void main() {
 }
 )";
 
+// Impostors of distant vegetation: texels under half alpha are holes, and the light is the
+// per-vertex sun and ambient (their normals point up, so the whole card takes one light).
+const char* const kCutoutFragment = WS_FRAGMENT_COMMON R"(
+void main() {
+  vec4 base = texture(u_mainTex, v_uv) * u_color * v_color;
+  if (base.a < 0.5) discard;
+  vec3 c = toLinear(base.rgb) * v_vertexLight;
+  o_color = vec4(applyFog(toneMap(c)), 1.0);
+}
+)";
+
 // Thermal vision: self-lit and never fogged, so warm bodies stand out at range.
 const char* const kThermalFragment = WS_FRAGMENT_COMMON R"(
 uniform float u_brightness;

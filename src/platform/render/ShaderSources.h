@@ -7,6 +7,7 @@ extern const char* const kMeshVertex;
 extern const char* const kLitFragment;
 extern const char* const kTerrainFragment;
 extern const char* const kUnlitFragment;
+extern const char* const kCutoutFragment;
 extern const char* const kThermalFragment;
 extern const char* const kWaterFragment;
 extern const char* const kScopeLensFragment;
