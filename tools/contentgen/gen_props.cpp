@@ -47,7 +47,7 @@ void generateProps(Output& out) {
     m.setMesh(n, std::move(p.mesh), mat);
     m.nodes[size_t(n)].collider = p.collider;
     std::string name = p.name;
-    out.modelWithPrefab(m, "models/props/" + name + ".gltf", "prefabs/props/" + name + ".json");
+    out.modelWithPrefab(m, "models/props/" + name + ".glb", "prefabs/props/" + name + ".json");
   }
 
   // A drawbridge of planks: its leaf stands upright on the hinge at the root and its clip "Lower"
