@@ -63,6 +63,13 @@ int ZoneRank(GameObject& zone) {
     return -1;
 }
 
+// An animal that hunts or attacks the player: left alone it ends the run, and one head shot stops
+// it where a wounded body only makes it come on.
+bool ComingForPlayer(GameObject& animal) {
+    auto* ai = animal.GetComponent<platform::AnimalAI>();
+    return ai && (ai->state() == platform::AnimalState::Hunt || ai->state() == platform::AnimalState::Attack);
+}
+
 // Half the zone's narrowest width: how far from its centre a bullet still meets it.
 float ZoneRadius(GameObject& zone) {
     const Vector3 scale = zone.transform()->lossyScale();
@@ -72,13 +79,6 @@ float ZoneRadius(GameObject& zone) {
         return 0.5f * std::min({size.x, size.y, size.z});
     }
     return 0.1f;
-}
-
-// An animal that hunts or attacks the player: left alone it ends the run, and one head shot stops
-// it where a wounded body only makes it come on.
-bool ComingForPlayer(GameObject& animal) {
-    auto* ai = animal.GetComponent<platform::AnimalAI>();
-    return ai && (ai->state() == platform::AnimalState::Hunt || ai->state() == platform::AnimalState::Attack);
 }
 
 float MouseScale() {
