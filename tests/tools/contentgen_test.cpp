@@ -229,7 +229,7 @@ TEST(ContentFiles, EveryFileDecodes) {
     if (!e.is_regular_file()) continue;
     std::string ext = e.path().extension().string(), p = e.path().string();
     SCOPED_TRACE(p);
-    if (ext == ".glb") {
+    if (ext == ".glb" || ext == ".gltf") {
       auto m = loadGltf(e.path());
       EXPECT_FALSE(m.nodes.empty());
     } else if (ext == ".png") {
