@@ -65,7 +65,7 @@ void generateProps(Output& out) {
     Clip lower{"Lower", {}};
     lower.channels.push_back({leaf, Channel::Path::Rotation, {0.0f, 1.5f, 3.0f}, {{-90, 0, 0}, {-60, 0, 0}, {0, 0, 0}}});
     m.clips.push_back(std::move(lower));
-    out.modelWithPrefab(m, "models/props/plank_bridge.gltf", "prefabs/props/plank_bridge.json");
+    out.modelWithPrefab(m, "models/props/plank_bridge.glb", "prefabs/props/plank_bridge.json");
   }
 }
 
