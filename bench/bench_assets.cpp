@@ -124,6 +124,18 @@ void BM_DecodeModel(benchmark::State& state, const char* path) {
 BENCHMARK_CAPTURE(BM_DecodeModel, gltf_data_uri, "models/grid.gltf")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DecodeModel, glb, "models/grid.glb")->Unit(benchmark::kMillisecond);
 
+// The largest generated models, as the gameplay scene loads them.
+void BM_DecodeContentModel(benchmark::State& state, const char* path) {
+    for (auto _ : state) {
+        platform::AssetCache cache({WILDSCOPE_BUILD_CONTENT});
+        auto model = cache.LoadModel(path);
+        if (!model) return state.SkipWithError(model.error.c_str());
+        benchmark::DoNotOptimize(model.asset);
+    }
+}
+BENCHMARK_CAPTURE(BM_DecodeContentModel, trees, "models/terrain/trees.glb")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DecodeContentModel, groundbrush, "models/terrain/groundbrush.glb")->Unit(benchmark::kMillisecond);
+
 void BM_DecodePng1024(benchmark::State& state) {
     const fs::path root = Files().root;  // files are written before timing starts
     for (auto _ : state) {

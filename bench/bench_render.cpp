@@ -19,6 +19,7 @@
 
 #include "GameTypes.h"
 #include "hud/brenk_GamePlay_UI_Handler.h"
+#include "level/brenk_Game_Controller.h"
 #include "platform/app/AppSession.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Time.h"
@@ -234,12 +235,15 @@ void BM_CullingHeadless(benchmark::State& state) {
 }
 
 // The shipped gameplay scene at level 0, started, seen from the player start: what a player's
-// frame costs (game logic included), on the same GPU context as the clear-only frame.
+// frame costs (game logic included), on the same GPU context as the clear-only frame. The level
+// is dressed as forest (what a new player gets; snow opens later) or as snow.
 struct Gameplay {
   std::filesystem::path data;
   std::unique_ptr<AppSession> session;
+  bool forest = true;
+  bool warm = false;  // past the objective panel and the first second
 
-  bool open(Scene& s) {
+  bool open(Scene& s, bool inForest) {
     static const bool registered = [] {
       game::RegisterGameTypes();
       return true;
@@ -249,6 +253,8 @@ struct Gameplay {
     data = std::filesystem::temp_directory_path() / ("wildscope_bench_render_" + std::to_string(::getpid()));
     std::filesystem::create_directories(data);
     game::GlobalScripts::CurrLevelIndex = 0;
+    game::brenk_Game_Controller::Forest = forest = inForest;
+    warm = false;
     Screen::width = kWidth;
     Screen::height = kHeight;
     RenderSystem::AttachGpu(s.renderer.get());
@@ -286,25 +292,30 @@ Gameplay& gameplay() {
   return g;
 }
 
+const char* environmentName(bool forest) { return forest ? "forest" : "snow"; }
+
+// Arguments: the quality level, then 1 forest or 0 snow.
 void BM_GameplayView(benchmark::State& state) {
   Scene& s = scene();
   if (!s.renderer) return state.SkipWithError(s.error.c_str());
   Gameplay& g = gameplay();
-  if (!g.session && !g.open(s)) return state.SkipWithError("the scene brenk_GamePlay did not load");
-  static bool warm = false;
-  if (!warm) {
+  const bool forest = state.range(1) != 0;
+  if ((!g.session || g.forest != forest) && !g.open(s, forest))
+    return state.SkipWithError("the scene brenk_GamePlay did not load");
+  if (!g.warm) {
     g.frame(s);
     Gameplay::pressObjectiveOk();
     for (int i = 0; i < 90; ++i) g.frame(s);  // past the first second
-    warm = true;
+    g.warm = true;
   }
+  state.SetLabel(environmentName(forest));
   const int quality = static_cast<int>(state.range(0));
   const int before = QualitySettings::GetQualityLevel();
   QualitySettings::SetQualityLevel(quality);
   for (int i = 0; i < 3; ++i) g.frame(s);
   if (const char* dir = std::getenv("WILDSCOPE_BENCH_PNG")) {
     std::string err;
-    writePng(std::string(dir) + "/gameplay_view_q" + std::to_string(quality) + ".png",
+    writePng(std::string(dir) + "/gameplay_view_" + environmentName(forest) + "_q" + std::to_string(quality) + ".png",
              s.renderer->readPixels(RenderTarget::screen()), err);
   }
   const double cpu0 = processCpuSeconds();
@@ -319,16 +330,19 @@ void BM_GameplayView(benchmark::State& state) {
 
 // 600 frames of a freshly loaded gameplay scene: the worst frame against the median, over the
 // whole run and after the first second (where nothing should be prepared mid-game any more).
+// Argument: 1 forest, 0 snow.
 void BM_GameplayHitches(benchmark::State& state) {
   Scene& s = scene();
   if (!s.renderer) return state.SkipWithError(s.error.c_str());
   Gameplay& g = gameplay();
+  const bool forest = state.range(0) != 0;
+  state.SetLabel(environmentName(forest));
   std::vector<double> ms;
   double loadMs = 0;
   for (auto _ : state) {
     state.PauseTiming();
     const auto l0 = std::chrono::steady_clock::now();
-    if (!g.open(s)) return state.SkipWithError("the scene brenk_GamePlay did not load");
+    if (!g.open(s, forest)) return state.SkipWithError("the scene brenk_GamePlay did not load");
     loadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - l0).count();
     state.ResumeTiming();
     ms.clear();
@@ -402,8 +416,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 BENCHMARK(BM_ClearAndPresent)->UseRealTime()->Unit(benchmark::kMillisecond);
 // Quality levels: 0 per-vertex light, 3 the default, 5 soft shadows.
-BENCHMARK(BM_GameplayView)->DenseRange(0, 5)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameplayHitches)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+// Every quality level in the forest, the default one in snow.
+BENCHMARK(BM_GameplayView)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 5, 1), {1}})
+    ->Args({3, 0})
+    ->ArgNames({"quality", "forest"})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameplayHitches)->Arg(1)->Arg(0)->ArgName("forest")->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HuntingScene)->Arg(3)->Arg(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CullingHeadless)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

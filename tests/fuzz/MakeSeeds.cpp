@@ -1,5 +1,5 @@
 // Seeds the fuzz corpora with the formats the generated content lacks: OGG and FLAC made from
-// its WAVs, .glb made from its glTF files. Usage: make_fuzz_seeds CONTENT_DIR SOUND_DIR GLTF_DIR
+// its WAVs, text glTF (base64 buffers) made from its .glb files. Usage: make_fuzz_seeds CONTENT_DIR SOUND_DIR GLTF_DIR
 #include <sndfile.h>
 #include <tiny_gltf.h>
 
@@ -48,14 +48,14 @@ int main(int argc, char** argv) {
             ++wavs;
             made += Convert(p, sounds / (p.stem().string() + ".ogg"), SF_FORMAT_OGG | SF_FORMAT_VORBIS);
             made += Convert(p, sounds / (p.stem().string() + ".flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
-        } else if (p.extension() == ".gltf" && e.file_size() < 128 * 1024 && gltfs < 6) {
+        } else if (p.extension() == ".glb" && e.file_size() < 128 * 1024 && gltfs < 6) {
             tinygltf::TinyGLTF io;
             tinygltf::Model model;
             std::string err, warn;
-            if (!io.LoadASCIIFromFile(&model, &err, &warn, p.string())) continue;
+            if (!io.LoadBinaryFromFile(&model, &err, &warn, p.string())) continue;
             ++gltfs;
-            made += io.WriteGltfSceneToFile(&model, (models / (p.stem().string() + ".glb")).string(), true, true,
-                                            false, true);
+            made += io.WriteGltfSceneToFile(&model, (models / (p.stem().string() + ".gltf")).string(), true, true,
+                                            false, false);
         }
     }
     std::printf("make_fuzz_seeds: %d seeds\n", made);

@@ -101,7 +101,8 @@ tinygltf::Model loadGltf(const fs::path& p) {
   tinygltf::TinyGLTF loader;
   tinygltf::Model m;
   std::string err, warn;
-  bool ok = loader.LoadASCIIFromFile(&m, &err, &warn, p.string());
+  bool ok = p.extension() == ".glb" ? loader.LoadBinaryFromFile(&m, &err, &warn, p.string())
+                                     : loader.LoadASCIIFromFile(&m, &err, &warn, p.string());
   EXPECT_TRUE(ok) << p << ": " << err;
   EXPECT_TRUE(err.empty()) << p << ": " << err;
   return m;
@@ -228,7 +229,7 @@ TEST(ContentFiles, EveryFileDecodes) {
     if (!e.is_regular_file()) continue;
     std::string ext = e.path().extension().string(), p = e.path().string();
     SCOPED_TRACE(p);
-    if (ext == ".gltf") {
+    if (ext == ".glb") {
       auto m = loadGltf(e.path());
       EXPECT_FALSE(m.nodes.empty());
     } else if (ext == ".png") {
@@ -269,7 +270,7 @@ TEST(ContentFiles, EveryFileDecodes) {
     }
     ++counts[ext];
   }
-  for (auto ext : {".gltf", ".png", ".wav", ".jpg", ".json"}) EXPECT_GT(counts[ext], 0) << ext;
+  for (auto ext : {".glb", ".png", ".wav", ".jpg", ".json"}) EXPECT_GT(counts[ext], 0) << ext;
 }
 
 // The game reads content through the engine's asset cache, so every generated file must load there.
@@ -282,7 +283,7 @@ TEST(ContentFiles, EveryAssetLoadsThroughTheAssetCache) {
     const std::string ext = e.path().extension().string();
     SCOPED_TRACE(rel);
     std::string error;
-    if (ext == ".gltf") {
+    if (ext == ".glb") {
       auto r = cache.LoadModel(rel);
       error = r.error;
       if (r.asset) {
@@ -312,7 +313,7 @@ TEST(ContentFiles, EveryAssetLoadsThroughTheAssetCache) {
     EXPECT_EQ(error, "");
     ++counts[ext];
   }
-  for (auto ext : {".gltf", ".png", ".wav", ".jpg", ".json"}) EXPECT_GT(counts[ext], 0) << ext;
+  for (auto ext : {".glb", ".png", ".wav", ".jpg", ".json"}) EXPECT_GT(counts[ext], 0) << ext;
 }
 
 TEST(ContentFiles, PrefabReferencesResolve) {

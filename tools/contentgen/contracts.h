@@ -10,7 +10,7 @@
 
 namespace contentgen::contract {
 
-// Animal kinds, one model per kind: models/animals/<kind>.gltf.
+// Animal kinds, one model per kind: models/animals/<kind>.glb.
 inline constexpr std::array<std::string_view, 14> kAnimalKinds = {
     "lion", "deer",  "dinosaur", "wolf",     "rhinoceros", "stag", "boar",
     "bear", "zebra", "hippopotamus", "elephant", "pig", "fox", "dog"};
@@ -80,7 +80,7 @@ inline constexpr std::array<std::string_view, 3> kStartupPictures = {"UserSplash
 inline constexpr int kPromoIcons = 3;
 
 // Landscape mesh groups, in the order the environment set-up pairs them with
-// materials: models/terrain/<group>.gltf, materials/forest_<group>.json and
+// materials: models/terrain/<group>.glb, materials/forest_<group>.json and
 // materials/snow_<group>.json.
 inline constexpr std::array<std::string_view, 8> kTerrainGroups = {
     "cliff", "dirtedge", "groundbrush", "trees", "wallroof", "pipe", "terrain", "texfased"};
@@ -91,10 +91,15 @@ inline constexpr float kLakeCentreX = 760.0f;
 inline constexpr float kLakeCentreZ = 430.0f;
 inline constexpr float kLakeRadius = 95.0f;
 inline constexpr float kLakeWaterHeight = 16.5f;
+// A small island off the west shore, where the footpath from the start comes down to the water;
+// missions cross to it over a bridge or planks.
+inline constexpr float kIslandX = 685.6f;
+inline constexpr float kIslandZ = 450.0f;
+inline constexpr float kIslandRadius = 9.0f;
 
-inline std::string animalModel(std::string_view kind) { return "models/animals/" + std::string(kind) + ".gltf"; }
+inline std::string animalModel(std::string_view kind) { return "models/animals/" + std::string(kind) + ".glb"; }
 inline std::string corpseModel(std::string_view kind, int variant) {
-  return "models/animals/" + std::string(kind) + "_corpse" + std::to_string(variant) + ".gltf";
+  return "models/animals/" + std::string(kind) + "_corpse" + std::to_string(variant) + ".glb";
 }
 inline std::string animalPrefab(std::string_view kind) { return "prefabs/" + std::string(kind) + ".json"; }
 inline std::string corpsePrefab(std::string_view kind, int variant) {
@@ -104,17 +109,17 @@ inline std::string animalMaterial(std::string_view kind) { return "materials/" +
 inline std::string animalThermalMaterial(std::string_view kind) {
   return "materials/" + std::string(kind) + "_thermal.json";
 }
-inline std::string rifleModel(int i) { return "models/rifles/rifle" + std::to_string(i) + ".gltf"; }
-inline std::string dummyRifleModel(int i) { return "models/rifles/dummy" + std::to_string(i) + ".gltf"; }
-inline std::string boltModel(int i) { return "models/rifles/bolt" + std::to_string(i) + ".gltf"; }
+inline std::string rifleModel(int i) { return "models/rifles/rifle" + std::to_string(i) + ".glb"; }
+inline std::string dummyRifleModel(int i) { return "models/rifles/dummy" + std::to_string(i) + ".glb"; }
+inline std::string boltModel(int i) { return "models/rifles/bolt" + std::to_string(i) + ".glb"; }
 inline std::string riflePrefab(int i) { return "prefabs/rifle" + std::to_string(i) + ".json"; }
-inline constexpr std::string_view kBulletModel = "models/weapon/bullet.gltf";
-inline constexpr std::string_view kShellModel = "models/weapon/shell.gltf";
+inline constexpr std::string_view kBulletModel = "models/weapon/bullet.glb";
+inline constexpr std::string_view kShellModel = "models/weapon/shell.glb";
 inline constexpr std::string_view kBulletPrefab = "prefabs/bullet.json";
 inline constexpr std::string_view kShellPrefab = "prefabs/shell.json";
 inline constexpr std::string_view kHeightmap = "terrain/heightmap.png";
 inline constexpr std::string_view kTerrainJson = "terrain/terrain.json";
-inline std::string terrainGroupModel(std::string_view g) { return "models/terrain/" + std::string(g) + ".gltf"; }
+inline std::string terrainGroupModel(std::string_view g) { return "models/terrain/" + std::string(g) + ".glb"; }
 inline std::string terrainGroupMaterial(bool forest, std::string_view g) {
   return std::string("materials/") + (forest ? "forest_" : "snow_") + std::string(g) + ".json";
 }

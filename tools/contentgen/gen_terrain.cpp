@@ -90,6 +90,19 @@ Land makeLand() {
         if (d > 1.02f) h = std::max(h, L.water + 0.8f * smooth01(1.0f, 1.1f, d));
       }
     }
+  // The island: a low flat top above the water, sloping to the lake bed.
+  {
+    const glm::vec2 island(C::kIslandX, C::kIslandZ);
+    const float top = L.water + 1.5f, flat = C::kIslandRadius * 0.5f;
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i) {
+        glm::vec2 p(kSize * float(i) / kCells, kSize * float(j) / kCells);
+        float r = glm::length(p - island);
+        if (r >= C::kIslandRadius) continue;
+        float& h = L.h[size_t(j) * size_t(n) + size_t(i)];
+        h = std::max(h, glm::mix(top, h, smooth01(flat, C::kIslandRadius, r)));
+      }
+  }
   // Clearings: flattened to their mean height.
   for (const auto& c : L.clearings) {
     float mean = L.at(c.c.x, c.c.y);

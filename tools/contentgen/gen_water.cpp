@@ -10,7 +10,7 @@ namespace contentgen {
 
 namespace {
 constexpr int kWaterLayer = 4;
-constexpr const char* kModel = "models/effects/lake_water.gltf";
+constexpr const char* kModel = "models/effects/lake_water.glb";
 constexpr const char* kMaterial = "materials/lake_water.json";
 }  // namespace
 

@@ -303,7 +303,9 @@ bool writeGltf(const Model& model, const std::filesystem::path& file, const std:
   writer.SetImageWriter(keepImageUri, nullptr);
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
-  if (!writer.WriteGltfSceneToFile(&g, file.string(), false, true, false, false)) {
+  // .glb: the buffer as one binary chunk, which loads without decoding base64.
+  const bool binary = file.extension() == ".glb";
+  if (!writer.WriteGltfSceneToFile(&g, file.string(), false, true, false, binary)) {
     error = file.string() + ": could not write glTF";
     return false;
   }

@@ -120,8 +120,9 @@ class Model {
   Node& node(const std::string& name);
 };
 
-// Writes the model as .gltf with an embedded buffer. `contentPath` is where the
-// file lives under the content root (textures are referenced relative to it).
+// Writes the model as binary glTF (.glb: the buffer in one binary chunk) or, for a .gltf
+// file name, as text with the buffer embedded in base64. `contentPath` is where the file
+// lives under the content root (textures are referenced relative to it).
 // Returns false and sets `error` on failure.
 bool writeGltf(const Model& model, const std::filesystem::path& file, const std::string& contentPath,
                std::string& error);

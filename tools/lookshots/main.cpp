@@ -3,10 +3,11 @@
 //   start.png         the first view at the player start
 //   vista_forest.png  from the hillside above the lake, looking across it
 //   vista_snow.png    the same vista with the snow look on the landscape
-//   scope_150m.png    through a scope's field of view from the player at the animal nearest 150 m
+//   scope_150m.png    through the rifle's strongest zoom at a placed animal 150 m off, among trees
 //   rifle.png         the rifle in the player's hands, close
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -26,11 +27,15 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Terrain.h"
 #include "platform/render/Camera.h"
 #include "platform/render/InstancedMeshRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/ContentRoots.h"
 #include "shotkit/ShotRun.h"
 #include "shotkit/Shots.h"
@@ -92,7 +97,7 @@ private:
 };
 
 struct Lake {
-    Vector3 centre;
+    Vector3 centre{0.f};
     float radius = 0;
 };
 
@@ -107,6 +112,90 @@ bool ReadLake(Lake& lake) {
     lake.centre = Vector3(c[0].get<float>(), c[1].get<float>(), c[2].get<float>());
     lake.radius = j["lake"]["radius"].get<float>();
     return true;
+}
+
+// A place a hunter could stand 150 m from a placed animal, seeing it through the scope: trunks
+// around the animal in the picture count for it, colliders near the hunter against it.
+struct ScopeView {
+    GameObject* animal = nullptr;
+    Vector3 eye{0.f}, target{0.f};
+    int trees = 0, clutter = 0;
+    int score() const { return trees - 4 * clutter; }
+};
+
+bool SeesAnimal(Vector3 eye, Vector3 target, GameObject* animal) {
+    RayHit hit;
+    if (!Physics::Raycast(eye, Normalized(target - eye), hit, Distance(eye, target) + 2.f)) return false;
+    return hit.transform && (hit.transform == animal->transform() || hit.transform->IsChildOf(*animal->transform()));
+}
+
+// Every such place with a clear line to the animal, best score first.
+std::vector<ScopeView> ScopeViews(const std::vector<GameObject*>& animals, float fovDegrees, const Lake& lake) {
+    constexpr float kRange = 150.f, kEyeHeight = 1.7f;
+    std::vector<Vector3> trunks;
+    for (CapsuleSetCollider* c : FindObjectsOfType<CapsuleSetCollider>())
+        for (const ColliderCapsule& k : c->capsules) trunks.push_back(c->transform()->TransformPoint(k.center));
+    const float halfWidth = std::tan(Mathf::Deg2Rad * fovDegrees * 0.5f) * 16.f / 9.f;
+    std::vector<ScopeView> views;
+    for (GameObject* animal : animals) {
+        const Vector3 target = animal->transform()->position() + Vector3(0, 0.8f, 0);
+        for (int step = 0; step < 72; ++step) {
+            const float a = Mathf::Deg2Rad * 5.f * static_cast<float>(step);
+            const Vector3 xz = target + Vector3(std::sin(a), 0, std::cos(a)) * kRange;
+            if (Distance(Vector3(xz.x, 0, xz.z), Vector3(lake.centre.x, 0, lake.centre.z)) < lake.radius + 5.f) continue;
+            const Vector3 eye(xz.x, Ground(xz.x, xz.z) + kEyeHeight, xz.z);
+            if (!SeesAnimal(eye, target, animal)) continue;
+            // Trunks in the picture's width, from a little before the animal to well behind it.
+            const Vector3 ahead = Normalized(Vector3(target.x - eye.x, 0, target.z - eye.z));
+            int trees = 0;
+            for (const Vector3& t : trunks) {
+                const Vector3 d(t.x - eye.x, 0, t.z - eye.z);
+                const float along = glm::dot(d, ahead);
+                const float across = std::abs(d.x * ahead.z - d.z * ahead.x);
+                if (along > kRange - 30.f && along < kRange + 150.f && across < along * halfWidth) ++trees;
+            }
+            // Rays over the middle of the picture that something near the hunter stops.
+            const Vector3 right = Normalized(glm::cross(Vector3(0, 1, 0), ahead));
+            const float half = kRange * std::tan(Mathf::Deg2Rad * fovDegrees * 0.5f);
+            int clutter = 0;
+            for (int gx = -2; gx <= 2; ++gx)
+                for (int gy = -1; gy <= 1; ++gy) {
+                    const Vector3 at = target + right * (0.5f * half * 16.f / 9.f * gx / 2.f) +
+                                       Vector3(0, 0.6f * half * gy, 0);
+                    RayHit hit;
+                    if (Physics::Raycast(eye, Normalized(at - eye), hit, kRange - 30.f)) ++clutter;
+                }
+            views.push_back({animal, eye, target, trees, clutter});
+        }
+    }
+    std::stable_sort(views.begin(), views.end(), [](const ScopeView& a, const ScopeView& b) { return a.score() > b.score(); });
+    return views;
+}
+
+// Pixels of the picture that change when the animal is hidden: how much of it the scope shows
+// past the bushes and crowns, which have no colliders.
+int VisiblePixels(Shots& shots, GameObject* animal) {
+    Renderer* gpu = RenderSystem::gpu();
+    if (!gpu) return 0;
+    shots.Frames(1);
+    const ImageRgba8 with = gpu->readPixels(RenderTarget::screen());
+    std::vector<Ref<MeshRenderer>> hidden;
+    for (MeshRenderer* r : animal->GetComponentsInChildren<MeshRenderer>())
+        if (r->enabled()) {
+            hidden.emplace_back(r);
+            r->SetEnabled(false);
+        }
+    shots.Frames(1);
+    const ImageRgba8 without = gpu->readPixels(RenderTarget::screen());
+    for (auto& r : hidden)
+        if (r) r->SetEnabled(true);
+    int changed = 0;
+    for (size_t i = 0; i + 3 < with.pixels.size() && i + 3 < without.pixels.size(); i += 4) {
+        int d = 0;
+        for (int c = 0; c < 3; ++c) d += std::abs(int(with.pixels[i + c]) - int(without.pixels[i + c]));
+        if (d > 24) ++changed;
+    }
+    return changed;
 }
 
 // Puts the snow material of each landscape group where its forest one is.
@@ -161,23 +250,18 @@ int Run(Shots& shots, const fs::path& out) {
         if (!shots.Write(out / "vista_forest.png")) return 1;
     }
 
-    // The placed animal nearest 150 m from the player, through a scope's narrow field of view
-    // from the player's eye (the rifle in the hands put away for the picture).
+    // A placed animal 150 m off through the rifle's strongest zoom, from where the land, the
+    // fences and the trunks leave it in sight (the rifle in the hands put away for the picture).
     {
         auto* level = game::brenk_LevelsContoller::instance.get();
-        const Vector3 from = fps->FPSCamera->transform()->position();
-        GameObject* animal = nullptr;
-        float best = 1e9f;
+        std::vector<GameObject*> animals;
         if (level)
             for (const auto& a : level->Animals)
-                if (GameObject* g = a.get())
-                    if (std::abs(Distance(g->transform()->position(), from) - 150.f) < best) {
-                        best = std::abs(Distance(g->transform()->position(), from) - 150.f);
-                        animal = g;
-                    }
-        if (!animal) return Fail("the level placed no animal");
-        const Vector3 p = animal->transform()->position() + Vector3(0, 0.8f, 0);
-        spdlog::info("lookshots: scope on {} at {:.0f} m", animal->name(), Distance(p, from));
+                if (GameObject* g = a.get()) animals.push_back(g);
+        const auto& zooms = holder->CurrentGun->ZoomFOVLists;
+        const float fov = zooms.empty() ? 4.f : *std::min_element(zooms.begin(), zooms.end());
+        const std::vector<ScopeView> views = ScopeViews(animals, fov, lake);
+        if (views.empty()) return Fail("no placed animal can be seen from 150 m");
         std::vector<Ref<MeshRenderer>> held;
         for (MeshRenderer* r : fps->FPSCamera->gameObject()->GetComponentsInChildren<MeshRenderer>())
             if (r->enabled()) {
@@ -185,8 +269,21 @@ int Run(Shots& shots, const fs::path& out) {
                 r->SetEnabled(false);
             }
         Pose pose;
-        // An animal of a few metres fills a good part of the picture.
-        pose.Look(from, p, 2.f * Mathf::Rad2Deg * std::atan(5.f / Distance(p, from)));
+        // The best few places by their colliders, looked through: the first that shows at least
+        // half as much of its animal as the clearest of them.
+        std::vector<int> seen;
+        const size_t tried = std::min<size_t>(views.size(), 10);
+        for (size_t i = 0; i < tried; ++i) {
+            pose.Look(views[i].eye, views[i].target, fov);
+            seen.push_back(VisiblePixels(shots, views[i].animal));
+        }
+        const int clearest = *std::max_element(seen.begin(), seen.end());
+        size_t pick = 0;
+        while (seen[pick] * 2 < clearest) ++pick;
+        const ScopeView& view = views[pick];
+        spdlog::info("lookshots: scope on {} at {:.0f} m, {} trunks around it, {} pixels of it in sight",
+                     view.animal->name(), Distance(view.eye, view.target), view.trees, seen[pick]);
+        pose.Look(view.eye, view.target, fov);
         shots.Frames(2);
         const bool ok = shots.Write(out / "scope_150m.png");
         for (auto& r : held)

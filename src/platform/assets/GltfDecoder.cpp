@@ -210,6 +210,23 @@ std::uint32_t ReadIndex(const View& v, size_t i) {
     }
 }
 
+// Appends `n` elements to `out`; components the accessor lacks keep those of `fill`. Tightly
+// packed floats of the full width (what writers produce) are copied as they are.
+template <class Vec>
+void ReadVectors(const View& v, size_t n, Vec fill, std::vector<Vec>* out) {
+    constexpr int width = Vec::length();
+    const size_t base = out->size();
+    out->resize(base + n, fill);
+    if (v.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT && v.components == width &&
+        v.stride == sizeof(Vec)) {
+        if (n) std::memcpy(out->data() + base, v.base, n * sizeof(Vec));
+        return;
+    }
+    const int comps = std::min(v.components, width);
+    for (size_t i = 0; i < n; ++i)
+        for (int c = 0; c < comps; ++c) (*out)[base + i][c] = ReadComponent(v, i, c);
+}
+
 bool IsFloatLike(const View& v) {
     return v.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT || v.normalized;
 }
@@ -278,8 +295,7 @@ private:
                     return false;
                 }
             }
-            mesh.ComputeBounds();
-            out_->meshes.push_back(std::move(mesh));
+            out_->meshes.push_back(std::move(mesh));  // bounds follow in the game's frame
         }
         return true;
     }
@@ -332,23 +348,19 @@ private:
             !attribute("COLOR_0", 4, &vc, &hasC))
             return false;
 
-        mesh->positions.reserve(base + n);
-        mesh->normals.reserve(base + n);
-        mesh->uvs.reserve(base + n);
-        mesh->colors.reserve(base + n);
-        for (size_t i = 0; i < n; ++i) {
-            mesh->positions.emplace_back(ReadComponent(vp, i, 0), ReadComponent(vp, i, 1),
-                                         ReadComponent(vp, i, 2));
-            mesh->normals.push_back(
-                hasN ? glm::vec3(ReadComponent(vn, i, 0), ReadComponent(vn, i, 1), ReadComponent(vn, i, 2))
-                     : glm::vec3(0.0f, 1.0f, 0.0f));
-            mesh->uvs.push_back(hasT ? glm::vec2(ReadComponent(vt, i, 0), ReadComponent(vt, i, 1))
-                                     : glm::vec2(0.0f));
-            mesh->colors.push_back(hasC ? glm::vec4(ReadComponent(vc, i, 0), ReadComponent(vc, i, 1),
-                                                    ReadComponent(vc, i, 2),
-                                                    vc.components == 4 ? ReadComponent(vc, i, 3) : 1.0f)
-                                        : glm::vec4(1.0f));
-        }
+        ReadVectors(vp, n, glm::vec3(0.0f), &mesh->positions);
+        if (hasN)
+            ReadVectors(vn, n, glm::vec3(0.0f), &mesh->normals);
+        else
+            mesh->normals.resize(base + n, glm::vec3(0.0f, 1.0f, 0.0f));
+        if (hasT)
+            ReadVectors(vt, n, glm::vec2(0.0f), &mesh->uvs);
+        else
+            mesh->uvs.resize(base + n, glm::vec2(0.0f));
+        if (hasC)
+            ReadVectors(vc, n, glm::vec4(1.0f), &mesh->colors);
+        else
+            mesh->colors.resize(base + n, glm::vec4(1.0f));
 
         std::vector<std::uint32_t> local;
         if (prim.indices >= 0) {

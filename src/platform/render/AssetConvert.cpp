@@ -22,6 +22,9 @@ void copyStreams(const From& in, To& out) {
 RenderMeshData ToRenderMesh(const MeshData& mesh) {
   RenderMeshData out;
   copyStreams(mesh, out);
+  // All white is what the renderer assumes without colours: no stream to copy and fetch.
+  if (std::all_of(out.colors.begin(), out.colors.end(), [](const glm::vec4& c) { return c == glm::vec4(1.0f); }))
+    out.colors.clear();
   out.submeshes.reserve(mesh.submeshes.size());
   for (const auto& s : mesh.submeshes) out.submeshes.push_back({s.indexStart, s.indexCount});
   return out;
