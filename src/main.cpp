@@ -10,6 +10,7 @@
 #include <string>
 
 #include "GameTypes.h"
+#include "bot/AttractMode.h"
 #include "bot/AutoPlayer.h"
 #include "level/brenk_Game_Controller.h"
 #include "platform/core/Time.h"
@@ -63,6 +64,8 @@ const char* kModes = R"(Modes:
                       wildscope --offscreen --frames 30 --screenshot shot.png
   autoplay          the bot plays levels from the start scene and prints one line per level
                       wildscope --headless --autoplay --levels 0-15 --environments forest,snow --unlock-all
+  attract           the main menu plays a demo level after a minute with no input; any key ends it
+                      wildscope --attract-after 20
   record, replay    keeps a run to play again to the same outcome (headless, or offscreen as frames)
                       wildscope --record run.wsrec
                       wildscope --headless --replay run.wsrec
@@ -117,6 +120,10 @@ int main(int argc, char** argv) {
     app.add_option("--environments", autoEnvironments, "autoplay: forest, snow or forest,snow (default forest)");
     app.add_flag("--unlock-all", unlockAll, "open every level of both lists in the saved progress first (development)");
     app.add_flag("--autoplay-trace", bot::BotHunter::trace, "autoplay: each shot and its outcome on stderr")->group("");
+    double attractAfter = bot::AttractMode::kDefaultIdleSeconds;
+    app.add_option("--attract-after", attractAfter,
+                   "real seconds of no input on the main menu before the demo plays (0: never; default 60)")
+        ->check(CLI::Range(0.0, 86400.0));
     bool drillSaves = false;
     // Hidden: the kill drill plays the game with a save every frame and kills it at random.
     app.add_flag("--drill-saves", drillSaves, "save a progress counter every frame (kill drill)")->group("");
@@ -221,6 +228,15 @@ int main(int argc, char** argv) {
             if (then) then();
             player->Attach(*platform::Engine::Current());
         };
+
+    // The demo plays the live game: not in the bot's own runs, and not in recorded or replayed ones.
+    if (!player && recordFile.empty() && replayFile.empty() && attractAfter > 0) {
+        auto attract = std::make_shared<bot::AttractMode>(attractAfter);
+        session.afterLoad = [attract, then = session.afterLoad] {
+            if (then) then();
+            attract->Attach(*platform::Engine::Current());
+        };
+    }
 
     if (drillSaves) session.afterLoad = [then = session.afterLoad] {
         if (then) then();

@@ -32,9 +32,13 @@ int Coins() { return platform::KeyValueStore::Current().GetInt(std::string(game:
 AutoPlayer::AutoPlayer(std::vector<AutoPlayPair> plan, std::FILE* out) : plan_(std::move(plan)), out_(out) {}
 
 void AutoPlayer::Attach(platform::Engine& engine) {
+    Start(engine);
+    engine.hooks.input.push_back([this] { Tick(); });
+}
+
+void AutoPlayer::Start(platform::Engine& engine) {
     engine_ = &engine;
     pairStarted_ = platform::Time::realtimeSinceStartup;
-    engine.hooks.input.push_back([this] { Tick(); });
 }
 
 bool AutoPlayer::allWon() const {
@@ -65,8 +69,9 @@ bool AutoPlayer::TapAt(const std::string& path) {
 }
 
 void AutoPlayer::Tick() {
-    if (!engine_ || done()) return;
-    hands_.Tick();
+    if (!engine_) return;
+    hands_.Tick();  // the last level's "home" too
+    if (done()) return;
     const std::string scene = platform::SceneManager::GetActiveScene().name;
     if (platform::Time::realtimeSinceStartup - pairStarted_ > kPairRealSeconds) {
         Result r = current_;
@@ -210,7 +215,7 @@ void AutoPlayer::Ended(const std::string& result) {
     // main menu after them, as "home" does: the bot goes on from either as a player would.
     const bool toList = pair().level < game::Levels::kHybrid;
     const bool viaNext = following && result == "won" && (!toList || following->forest == pair().forest);
-    if (more && !TapAt(panel + (viaNext ? "/NextButton" : "/HomeButton"))) return;
+    if ((more || leaveAtEnd_) && !TapAt(panel + (viaNext ? "/NextButton" : "/HomeButton"))) return;
     stage_ = Stage::Ending;
     Finish(current_);
 }
@@ -221,7 +226,7 @@ void AutoPlayer::Finish(Result r) {
     results_.push_back(r);
     ++next_;
     pairStarted_ = platform::Time::realtimeSinceStartup;
-    if (done()) {
+    if (done() && !leaveAtEnd_) {
         hands_.Release();
         platform::Application::Quit();
     }

@@ -31,6 +31,15 @@ public:
 
     // Runs the bot from the engine's input hook, once a frame after the input layer's.
     void Attach(platform::Engine& engine);
+    // Plays from the next Tick, which the caller runs once a frame after the input layer's.
+    void Start(platform::Engine& engine);
+    // The last level's end goes back to the main menu through "home" and the program plays on (the
+    // attract demo); by default the program quits once the list is played.
+    void LeaveAtEnd() { leaveAtEnd_ = true; }
+    // Nothing queued for the hands any more.
+    bool idle() const { return !hands_.busy(); }
+    // Lets go of every key and button (the player takes over).
+    void Release() { hands_.Release(); }
     // One frame's decisions (the hook calls it).
     void Tick();
 
@@ -71,6 +80,7 @@ private:
     int shownFrames_ = 0;
     int coinsAtStart_ = 0;
     bool counted_ = false;
+    bool leaveAtEnd_ = false;
 };
 
 }  // namespace bot

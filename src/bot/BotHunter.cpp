@@ -54,10 +54,11 @@ Vector3 ZoneCentre(GameObject& zone) {
     return zone.transform()->position();
 }
 
-// A grazing animal's head swings and a running one's bobs: the body, which holds the heart and
-// lungs, is the surer mark; the head when nothing else shows.
+// Every vital zone kills with one shot, the body needs three, and each shot sends the herd
+// running: the lungs, a broad box in the middle of the body, are the mark; a bullet that misses
+// them still strikes the body around them. The heart is small and low, the head swings as it grazes.
 int ZoneRank(GameObject& zone) {
-    for (auto [tag, rank] : {std::pair{"Body", 0}, {"Heart", 0}, {"Lungs", 0}, {"Head", 1}, {"Brain", 1}})
+    for (auto [tag, rank] : {std::pair{"Lungs", 0}, {"Heart", 1}, {"Head", 2}, {"Brain", 3}, {"Body", 4}})
         if (zone.CompareTag(tag)) return rank;
     return -1;
 }
@@ -67,6 +68,17 @@ int ZoneRank(GameObject& zone) {
 bool ComingForPlayer(GameObject& animal) {
     auto* ai = animal.GetComponent<platform::AnimalAI>();
     return ai && (ai->state() == platform::AnimalState::Hunt || ai->state() == platform::AnimalState::Attack);
+}
+
+// Half the zone's narrowest width: how far from its centre a bullet still meets it.
+float ZoneRadius(GameObject& zone) {
+    const Vector3 scale = zone.transform()->lossyScale();
+    if (auto* s = zone.GetComponent<platform::SphereCollider>()) return s->radius * scale.x;
+    if (auto* b = zone.GetComponent<platform::BoxCollider>()) {
+        const Vector3 size = b->size * scale;
+        return 0.5f * std::min({size.x, size.y, size.z});
+    }
+    return 0.1f;
 }
 
 float MouseScale() {
@@ -103,6 +115,7 @@ void BotHunter::Reset(std::string organ) {
     ignoredUntil_.clear();
     laidFrames_ = 0;
     firedFrames_ = 0;
+    nextReport_ = 0;
 }
 
 bool BotHunter::FindSight(Vector3 eye, Sight& out) const {
@@ -137,8 +150,11 @@ bool BotHunter::FindSight(Vector3 eye, Sight& out) const {
     // An animal coming for the player before all of them, running or not.
     std::stable_partition(zones.begin(), zones.end(), [&](const Zone& z) { return ComingForPlayer(*z.animal); });
     for (const Zone& z : zones) {
-        float r = 0.f;
-        if (auto* s = z.zone->GetComponent<platform::SphereCollider>()) r = 0.6f * s->radius * z.zone->transform()->lossyScale().x;
+        const float zoneRadius = ZoneRadius(*z.zone);
+        const bool sphere = z.zone->GetComponent<platform::SphereCollider>() != nullptr;
+        const float r = sphere ? 0.6f * zoneRadius : 0.f;
+        // The body is a broad box: a fifth of a metre from its centre still strikes it.
+        const float mark = z.zone->CompareTag("Body") ? 0.4f : sphere ? std::max(r, 0.1f) : zoneRadius;
         const Vector3 c = ZoneCentre(*z.zone);
         for (Vector3 offset : {Vector3(0), platform::Vec::up * r, platform::Vec::up * (0.5f * r), platform::Vec::right * r,
                                platform::Vec::left * r}) {
@@ -147,10 +163,9 @@ bool BotHunter::FindSight(Vector3 eye, Sight& out) const {
             // zone on its way in, so that zone in front of it still shows the organ.
             if (platform::Physics::Raycast(eye, platform::Normalized(c + offset - eye), hit, 2000.f, game::kShotLayerMask) &&
                 (hit.gameObject == z.zone ||
-                 (!organ_.empty() && hit.gameObject && hit.gameObject->GetComponent<game::AS_BulletHiter>() &&
+                 (hit.gameObject && hit.gameObject->GetComponent<game::AS_BulletHiter>() &&
                   hit.gameObject->transform()->IsChildOf(*z.animal->transform())))) {
-                // The body is a broad box: a fifth of a metre from its centre still strikes it.
-                out = {z.animal, c + offset, z.distance, z.zone->tag(), z.zone->CompareTag("Body") ? 0.4f : std::max(r, 0.1f), z.zone};
+                out = {z.animal, c + offset, z.distance, z.zone->tag(), mark, z.zone};
                 return true;
             }
         }
@@ -275,6 +290,40 @@ platform::Vector3 BotHunter::Lead(game::Gun& gun, Vector3 eye, const Sight& sigh
     return point;
 }
 
+bool BotHunter::Landed() const {
+    auto* h = target_ ? target_->GetComponent<game::DamageManager>() : nullptr;
+    return game::DamageManager::KilledAnimal > killsBefore_ || !target_ || !h || h->isDead || h->hp < hpBefore_;
+}
+
+BotHunter::Stats BotHunter::stats() const {
+    // The winning shot's level ends before its follow shot does: a shot that has landed counts.
+    Stats s = stats_;
+    if (phase_ == Phase::Fired && !hit_ && Landed()) ++s.hits;
+    return s;
+}
+
+void BotHunter::TraceState(Vector3 eye, const char* doing) {
+    nextReport_ = platform::Time::time + 2.0;
+    int near = 0, calm = 0, live = 0;
+    float nearest = 0.f;
+    for (GameObject* a : LiveAnimals()) {
+        const float d = platform::Distance(eye, a->transform()->position());
+        nearest = live++ ? std::min(nearest, d) : d;
+        near += d <= kShotRange;
+        calm += d <= kShotRange && platform::Magnitude(Velocity(a)) < kCalmSpeed;
+    }
+    std::fprintf(stderr, "bot: t=%.1f %s, %d live, %d within range (%d calm), nearest %.0f m\n", platform::Time::time, doing,
+                 live, near, calm, nearest);
+}
+
+void BotHunter::TraceAimRay(game::FPSController& view, float error, float tolerance) {
+    std::string along;
+    const platform::Transform* e = view.FPSCamera->transform();
+    for (const platform::RayHit& hit : platform::Physics::RaycastAll(e->position(), e->forward(), 2000.f, game::kShotLayerMask))
+        if (hit.gameObject) along += " " + hit.gameObject->tag() + "@" + std::to_string(static_cast<int>(hit.distance));
+    std::fprintf(stderr, "bot: fires, the aim ray meets%s; off by %.3f deg of %.3f\n", along.c_str(), error, tolerance);
+}
+
 void BotHunter::Tick(BotHands& hands) {
     game::FPSController* view = game::FPSController::instance.get();
     game::Gun* gun = CurrentGun();
@@ -283,12 +332,13 @@ void BotHunter::Tick(BotHands& hands) {
 
     if (phase_ == Phase::Fired) {
         ++firedFrames_;
-        auto* h = target_ ? target_->GetComponent<game::DamageManager>() : nullptr;
-        if (game::DamageManager::KilledAnimal > killsBefore_ || !target_ || !h || h->isDead || h->hp < hpBefore_) hit_ = true;
+        if (!hit_ && Landed()) {
+            hit_ = true;
+            ++stats_.hits;
+        }
         // The follow shot ends when the bullet has gone and the scope is back.
         const bool back = !gun->bullet && view->FPSCamera->enabled() && platform::Time::timeScale > 0.5f;
         if (hands.busy() || firedFrames_ < 30 || (!back && firedFrames_ < 60 * 60)) return;
-        if (hit_) ++stats_.hits;
         // An animal missed again and again (behind a fence, a rock the ray slips past) is let be a while.
         if (GameObject* t = target_.get()) {
             int& misses = misses_[t->handleIndex()];
@@ -319,7 +369,9 @@ void BotHunter::Seek(game::FPSController& view, game::Gun& gun, BotHands& hands)
     }
     const Vector3 eye = view.FPSCamera->transform()->position();
     Sight sight;
-    if (!FindSight(eye, sight)) {
+    const bool inSight = FindSight(eye, sight);
+    if (trace && platform::Time::time >= nextReport_) TraceState(eye, inSight ? (gun.Zooming ? "aiming" : "raising") : "seeking");
+    if (!inSight) {
         // Nothing in sight: scope down, turn toward the nearest animal and run (the breath key
         // is also the sprint key).
         if (gun.Zooming) {
@@ -359,14 +411,15 @@ void BotHunter::Seek(game::FPSController& view, game::Gun& gun, BotHands& hands)
     const bool ready = gun.gunState == game::Gun::Ready && platform::Time::time > gun.timefire + gun.FireRate;
     if (laidFrames_ < 3 || !ready) return;
     // A walking animal is hard to meet: wait a while for it to stand, then take the shot anyway.
-    // (The body goes with the animal and is led well; a head swings as it grazes.)
-    if (sight.zoneTag != "Body" && platform::Magnitude(zoneVelocity_) > kStillSpeed &&
+    // (The body and the organs in it go with the animal and are led well; a head swings as it grazes.)
+    if ((sight.zoneTag == "Head" || sight.zoneTag == "Brain") && platform::Magnitude(zoneVelocity_) > kStillSpeed &&
         platform::Time::time - aimingSince_ < kPatience)
         return;
     target_ = sight.animal;
     auto* h = sight.animal->GetComponent<game::DamageManager>();
     hpBefore_ = h ? h->hp : 0;
     killsBefore_ = game::DamageManager::KilledAnimal;
+    if (trace) TraceAimRay(view, error, tolerance);
     // Pressed at once: a frame's delay is a head's width on a walking animal.
     hands.PressNow("Fire1");
     ++stats_.shots;

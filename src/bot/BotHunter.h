@@ -38,12 +38,14 @@ public:
     static std::string OrganAsked(int level);
     // One decision; call every frame while the level's clock runs.
     void Tick(BotHands& hands);
-    const Stats& stats() const { return stats_; }
+    // Counts so far, the shot in flight too once it has struck.
+    Stats stats() const;
     // Each shot and its outcome on stderr (--autoplay-trace).
     static inline bool trace = false;
 
-    // Beyond this the bot walks closer before it shoots.
-    static constexpr float kShotRange = 150.f;
+    // Beyond this the bot walks closer before it shoots. A shot sends a herd a hundred metres and
+    // more; the scope still lays the crosshair on a lungs box from this far.
+    static constexpr float kShotRange = 250.f;
     // Faster than this an animal is let run until it stops.
     static constexpr float kCalmSpeed = 2.f;
     static constexpr float kAimGain = 0.2f;
@@ -107,6 +109,13 @@ private:
     float shotDistance_ = 0.f;
     std::string shotZone_;
     std::string organ_;
+    // --autoplay-trace: what the bot does and what lies around it, every two seconds; where the
+    // aim ray goes as it fires.
+    // Whether the shot in flight has struck: its animal lost health or died, or a kill was counted.
+    bool Landed() const;
+    void TraceState(platform::Vector3 eye, const char* doing);
+    static void TraceAimRay(game::FPSController& view, float error, float tolerance);
+    double nextReport_ = 0;
 };
 
 }  // namespace bot

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include "damage/DamageManager.h"
 #include "platform/ai/AnimalNoise.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -106,6 +107,22 @@ bool AS_Bullet::Ignored(const std::string& tag) const {
     return std::find(IgnoreTag.begin(), IgnoreTag.end(), tag) != IgnoreTag.end() || tag == gameObject()->tag();
 }
 
+const GameObject* AS_Bullet::AnimalOf(const GameObject& zone) {
+    if (const DamageManager* health = zone.GetComponentInParent<DamageManager>()) return health->gameObject();
+    return zone.transform()->root()->gameObject();
+}
+
+const GameObject* AS_Bullet::StruckAnimal(const std::vector<RayHit>& hits) const {
+    const RayHit* nearest = nullptr;
+    for (const RayHit& h : hits) {
+        if (!h.collider || !h.gameObject || Ignored(h.gameObject->tag())) continue;
+        if (glm::dot(Normalized(h.point - initialPosition), initialDirection) <= 0.5f) continue;
+        if (!nearest || h.distance < nearest->distance) nearest = &h;
+    }
+    if (!nearest || !nearest->gameObject->GetComponent<AS_BulletHiter>()) return nullptr;
+    return AnimalOf(*nearest->gameObject);
+}
+
 bool AS_Bullet::RayShoot(bool first) {
     Transform* self = transform();
     Vector3 d;
@@ -131,6 +148,14 @@ bool AS_Bullet::RayShoot(bool first) {
     }
 
     std::vector<RayHit> hits = Physics::RaycastAll(origin, d, length, kShotLayerMask);
+    // A bullet that strikes an animal goes on through it: the organs behind the zone it entered
+    // by are struck in the same frame, however short the frame's stretch (slow motion makes it
+    // centimetres, and the bullet is gone the next frame).
+    if (const GameObject* animal = StruckAnimal(hits)) {
+        for (const RayHit& h : Physics::RaycastAll(origin + d * length, d, kPassThrough, kShotLayerMask))
+            if (h.gameObject && h.gameObject->GetComponent<AS_BulletHiter>() && AnimalOf(*h.gameObject) == animal)
+                hits.push_back(h);
+    }
     std::vector<casthit> records;
     for (size_t i = 0; i < hits.size(); ++i) {
         const RayHit& h = hits[i];

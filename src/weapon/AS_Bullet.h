@@ -62,6 +62,9 @@ public:
     void OnDestroy() override;
 
     bool launched() const { return launched_; }
+    // The animal a zone belongs to: the nearest object above it that holds the health, so the
+    // animals of one mission group stay apart; a zone without one counts its root.
+    static const platform::GameObject* AnimalOf(const platform::GameObject& zone);
     // Ends the bullet now (the lifetime's delayed call).
     void EndLife();
 
@@ -70,6 +73,10 @@ public:
 private:
     void Launch();
     bool RayShoot(bool first);
+    // How far past a frame's stretch the bullet still strikes the animal it entered.
+    static constexpr float kPassThrough = 4.f;
+    // The animal whose zone is the nearest thing `hits` strike, if it is an animal's zone.
+    const platform::GameObject* StruckAnimal(const std::vector<platform::RayHit>& hits) const;
     void FirstLookAhead();
     void RunningLookAhead();
     void GravityPrediction();

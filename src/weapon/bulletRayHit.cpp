@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "damage/DamageManager.h"
 #include "platform/core/GameObject.h"
 #include "state/Keys.h"
 #include "state/SavedInt.h"
+#include "weapon/AS_Bullet.h"
 #include "weapon/Gun.h"
 #include "weapon/ProbeRay.h"
 #include "weapon/ShotUi.h"
@@ -15,15 +15,6 @@
 namespace game {
 
 using namespace platform;
-
-namespace {
-// The animal a zone belongs to: the nearest object above it that holds the health, so the
-// animals of one mission group stay apart; a zone without one counts its root.
-const GameObject* AnimalOf(const GameObject& zone) {
-    if (const DamageManager* health = zone.GetComponentInParent<DamageManager>()) return health->gameObject();
-    return zone.transform()->root()->gameObject();
-}
-}  // namespace
 
 void bulletRayHit::Awake() {
     Gun::camDetachChk = false;
@@ -59,9 +50,9 @@ void bulletRayHit::HittingDetect() {
         case ProbeSeen::Target: {
             // The organs lie inside the body and the head: the zone met first is an outer one,
             // and the organ the bullet goes on into is further along the same ray.
-            const GameObject* animal = AnimalOf(*hit.gameObject);
+            const GameObject* animal = AS_Bullet::AnimalOf(*hit.gameObject);
             for (const RayHit& h : Physics::RaycastAll(transform()->position(), transform()->forward(), 10.f)) {
-                if (!h.gameObject || AnimalOf(*h.gameObject) != animal) continue;
+                if (!h.gameObject || AS_Bullet::AnimalOf(*h.gameObject) != animal) continue;
                 const std::string& name = h.gameObject->name();
                 if (name == "LungAnim") lung_s = true;
                 else if (name == "Heart") Heart_s = true;

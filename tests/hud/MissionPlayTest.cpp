@@ -8,6 +8,8 @@
 #include "level/ObjectiveHandler.h"
 #include "level/Timer.h"
 #include "platform/ai/AnimalAI.h"
+#include "platform/anim/Animator.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Terrain.h"
 #include "weapon/WeaponTypes.h"
@@ -59,6 +61,39 @@ protected:
         StepSeconds(1.0);
         platform::InputSystem::SetKey(platform::KeyCode::W, false);
         Step(5);
+    }
+    // Walks with W toward `to` as a player does, turning onto it with the mouse when off course (the
+    // turn takes game time, so not every step), until within `near` metres over the ground; false
+    // after `seconds` of walking.
+    bool WalkTo(platform::Vector3 to, float near, double seconds) {
+        game::FPSController& view = *game::FPSController::instance;
+        platform::Transform* me = GameObject::FindWithTag("Player")->transform();
+        auto there = [&] {
+            const platform::Vector3 d = me->position() - to;
+            return std::hypot(d.x, d.z) < near;
+        };
+        for (int i = 0; i < static_cast<int>(seconds * 2.0) && !there(); ++i) {
+            const platform::Vector3 eye = view.FPSCamera->transform()->position();
+            const platform::Vector3 look = view.FPSCamera->transform()->forward();
+            const float off = std::remainder(
+                platform::Mathf::Rad2Deg * (std::atan2(to.x - eye.x, to.z - eye.z) - std::atan2(look.x, look.z)), 360.f);
+            if (std::abs(off) > 4.f || std::abs(look.y) > 0.2f)
+                hunting::TurnOnto(view, platform::Vector3(to.x, eye.y, to.z), [this](int n) { Step(n); });
+            platform::InputSystem::SetKey(platform::KeyCode::W, true);
+            StepUntil(there, 0.5);
+            platform::InputSystem::SetKey(platform::KeyCode::W, false);
+        }
+        platform::InputSystem::SetKey(platform::KeyCode::W, false);
+        Step(5);
+        return there();
+    }
+    // How high the player stands over the terrain (on a bridge, more than on the ground).
+    static float Above(platform::Transform* me) {
+        return me->position().y - platform::Terrain::activeTerrain->SampleHeight(me->position());
+    }
+    // The mission's animals stay where they are: these walks are not hunts.
+    static void AnimalsGraze() {
+        for (GameObject* a : GameObject::FindGameObjectsWithTag("Enemy")) GrazeInPlace(a);
     }
     std::string Label(const std::string& path) {
         GameObject* go = Find(path);
@@ -125,14 +160,14 @@ TEST_F(MissionPlay, EveryMissionBringsItsAnimalsAndLevelObjects) {
     struct Case {
         int level;
         int dogs;
-        bool spawner, bridge, fire;
+        bool spawner, bridge, planks, fire;
     };
     const Case cases[] = {
-        {16, 0, false, false, false}, {17, 1, false, false, false}, {18, 0, false, false, false},
-        {19, 0, true, false, false},  {20, 0, false, true, false},  {21, 2, false, false, false},
-        {22, 0, false, false, true},  {23, 0, false, false, false}, {24, 0, true, false, false},
-        {25, 1, false, false, false}, {26, 0, false, true, false},  {27, 0, true, false, false},
-        {28, 0, false, false, true},  {29, 2, false, false, false},
+        {16, 0, false, false, false, false}, {17, 1, false, false, false, false}, {18, 0, false, false, false, false},
+        {19, 0, true, false, false, false},  {20, 0, false, true, false, false},  {21, 2, false, false, false, false},
+        {22, 0, false, false, false, true},  {23, 0, false, false, true, false},  {24, 0, true, false, false, false},
+        {25, 1, false, false, false, false}, {26, 0, false, true, false, false},  {27, 0, true, false, false, false},
+        {28, 0, false, false, false, true},  {29, 2, false, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -167,6 +202,7 @@ TEST_F(MissionPlay, EveryMissionBringsItsAnimalsAndLevelObjects) {
         EXPECT_TRUE(Find(dressing + "AmmoCrate_default"));
         EXPECT_EQ(Find(dressing + "Spawner") != nullptr, c.spawner);
         EXPECT_EQ(Find(dressing + "FallingBridge") != nullptr, c.bridge);
+        EXPECT_EQ(Find(dressing + "GoDownPlank") != nullptr, c.planks);
         EXPECT_EQ(Find(dressing + "fireopener") != nullptr, c.fire);
         Clean();
         logs.Clear();
@@ -191,6 +227,68 @@ TEST_F(MissionPlay, TheMissionDogChasesAndBites) {
     ASSERT_TRUE(StepUntil([&] { return controller->bites() > 0; }, 15.0)) << "the dog reached the hunter";
     ASSERT_TRUE(StepUntil([&] { return health->currentHealth < health->TotalHealth; }, 3.0)) << "the bite landed";
     EXPECT_TRUE(Find("HealthHud")->transform()->Find("BloodImage")->gameObject()->activeSelf()) << "the blood shows";
+}
+
+// The falling bridge spans the water between the shore and the island: it carries a hunter who
+// walks over it and stands until he steps off it on the island, then falls into the lake.
+TEST_F(MissionPlay, TheBridgeToTheIslandCarriesTheHunterAndFallsOnceHeIsAcross) {
+    ASSERT_TRUE(Open(26, true));
+    TypeAndConfirm();
+    AnimalsGraze();
+    GameObject* bridge = Find("Missions/Mission26/Dressing/FallingBridge");
+    ASSERT_TRUE(bridge);
+    auto* body = bridge->GetComponent<platform::Rigidbody>();
+    ASSERT_TRUE(body);
+    platform::Transform* me = GameObject::FindWithTag("Player")->transform();
+    const float onGround = Above(me);
+    const platform::Vector3 standing = bridge->transform()->position();
+    const platform::Vector3 toIsland = bridge->transform()->forward();
+    const float waterDepth = standing.y - platform::Terrain::activeTerrain->SampleHeight(standing);
+    EXPECT_GT(waterDepth, 1.f) << "the bridge spans the lake, not dry land";
+
+    ASSERT_TRUE(WalkTo(standing - toIsland * 9.f, 1.5f, 90.0)) << "down the path to the bridge";
+    ASSERT_TRUE(WalkTo(standing - toIsland * 6.5f, 0.4f, 10.0)) << "onto its head";
+    ASSERT_TRUE(WalkTo(standing, 1.f, 10.0));
+    EXPECT_GT(Above(me), onGround + 1.f) << "the deck carries the hunter over the water";
+    EXPECT_LT(platform::Distance(bridge->transform()->position(), standing), 0.01f) << "it stands while he is on it";
+    EXPECT_TRUE(body->isKinematic);
+
+    ASSERT_TRUE(WalkTo(standing + toIsland * 8.5f, 1.f, 10.0)) << "over to the island";
+    StepSeconds(2.0);
+    EXPECT_FALSE(body->isKinematic);
+    EXPECT_LT(bridge->transform()->position().y, standing.y - 0.3f) << "the bridge fell behind him";
+    EXPECT_NEAR(Above(me), onGround, 0.2f) << "he stands on the island's ground";
+    EXPECT_EQ(logs.ErrorCount(), 0u);
+}
+
+// The planks to the island stand raised until a hunter comes down to the shore; then they lower
+// over the water and he walks across them.
+TEST_F(MissionPlay, ThePlanksLowerForAHunterOnTheShoreAndCarryHimToTheIsland) {
+    ASSERT_TRUE(Open(23, false));
+    TypeAndConfirm();
+    AnimalsGraze();
+    GameObject* planks = Find("Missions/Mission23/Dressing/DownPlank");
+    ASSERT_TRUE(planks);
+    auto* animator = planks->GetComponent<platform::Animator>();
+    platform::Transform* leaf = planks->transform()->Find("plank_bridge/Leaf");
+    ASSERT_TRUE(animator && leaf);
+    EXPECT_FALSE(animator->enabled());
+    EXPECT_GT(leaf->forward().y, 0.95f) << "raised";
+    platform::Transform* me = GameObject::FindWithTag("Player")->transform();
+    const float onGround = Above(me);
+    const platform::Vector3 hinge = planks->transform()->position();
+    const platform::Vector3 toShore = planks->transform()->forward();
+
+    ASSERT_TRUE(WalkTo(hinge + toShore * 14.f, 1.5f, 90.0)) << "down the path to the shore";
+    EXPECT_TRUE(animator->enabled()) << "the shore's trigger set the planks moving";
+    StepSeconds(3.5);
+    EXPECT_NEAR(leaf->forward().y, 0.f, 0.02f) << "lowered flat";
+    ASSERT_TRUE(WalkTo(hinge + toShore * 13.f, 0.4f, 10.0)) << "to the planks' end";
+    ASSERT_TRUE(WalkTo(hinge + toShore * 6.f, 1.f, 10.0));
+    EXPECT_GT(Above(me), onGround + 0.5f) << "the planks carry the hunter over the water";
+    ASSERT_TRUE(WalkTo(hinge - toShore * 4.f, 1.f, 10.0)) << "over to the island";
+    EXPECT_NEAR(Above(me), onGround, 0.2f);
+    EXPECT_EQ(logs.ErrorCount(), 0u);
 }
 
 }  // namespace

@@ -76,5 +76,26 @@ TEST_F(BulletTest, SceneryWithoutAZoneStopsTheBulletWithoutDamage) {
     EXPECT_TRUE(RecordingZone::damage.empty());
 }
 
+TEST_F(BulletTest, InSlowMotionAnOrganBehindTheBodysFaceIsStruckButNotTheAnimalBehind) {
+    // Stretches of a few centimetres: one ends inside the body, short of the organ in it.
+    auto animal = [&](const std::string& name, float z) {
+        GameObject* root = Spawn(name);
+        root->SetTag("Enemy");
+        root->transform()->SetPosition(Vector3(0, 0, z));
+        return root;
+    };
+    GameObject* stag = animal("Stag", 100.f);
+    Zone("Body", "Body", Vector3(0, 0, 100.5f), Vector3(0.5f, 0.5f, 1.f))->transform()->SetParent(stag->transform(), true);
+    Zone("Lungs", "Lungs", Vector3(0, 0, 100.8f), Vector3(0.2f))->transform()->SetParent(stag->transform(), true);
+    GameObject* other = animal("Other", 102.f);
+    Zone("OtherBody", "Body", Vector3(0, 0, 102.5f), Vector3(0.5f, 0.5f, 1.f))->transform()->SetParent(other->transform(), true);
+    Fire();
+    ASSERT_TRUE(StepUntil([&] { return !gun->bullet || Distance(gun->bullet->transform()->position(), Vector3(0, 0, 100)) < 30.f; }, 1.0));
+    Time::timeScale = 0.005f;
+    Time::fixedDeltaTime = 0.02f * Time::timeScale;
+    ASSERT_TRUE(StepUntil([&] { return !gun->bullet; }, 200.0));
+    EXPECT_EQ(RecordingZone::hits, (std::vector<std::string>{"Body", "Lungs"}));
+}
+
 }  // namespace
 }  // namespace wildscope::testing

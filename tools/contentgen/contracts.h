@@ -91,6 +91,11 @@ inline constexpr float kLakeCentreX = 760.0f;
 inline constexpr float kLakeCentreZ = 430.0f;
 inline constexpr float kLakeRadius = 95.0f;
 inline constexpr float kLakeWaterHeight = 16.5f;
+// A small island off the west shore, where the footpath from the start comes down to the water;
+// missions cross to it over a bridge or planks.
+inline constexpr float kIslandX = 685.6f;
+inline constexpr float kIslandZ = 450.0f;
+inline constexpr float kIslandRadius = 9.0f;
 
 inline std::string animalModel(std::string_view kind) { return "models/animals/" + std::string(kind) + ".glb"; }
 inline std::string corpseModel(std::string_view kind, int variant) {

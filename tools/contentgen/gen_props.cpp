@@ -1,5 +1,5 @@
 // Single props for placing by hand: trees, rocks, bushes, a hut, fence,
-// bridge, plank, barrel, crate. Each has a forest material and a snow twin.
+// bridge, plank, barrel, crate, and a drawbridge of planks. Each has a forest material and a snow twin.
 #include "output.h"
 #include "shapes.h"
 
@@ -48,6 +48,24 @@ void generateProps(Output& out) {
     m.nodes[size_t(n)].collider = p.collider;
     std::string name = p.name;
     out.modelWithPrefab(m, "models/props/" + name + ".glb", "prefabs/props/" + name + ".json");
+  }
+
+  // A drawbridge of planks: its leaf stands upright on the hinge at the root and its clip "Lower"
+  // lays it flat along +Z, a walkway over the water.
+  {
+    constexpr float kLeaf = 12.5f, kWidth = 1.4f;
+    Model m;
+    int mat = m.addMaterial({"forest_props", {1, 1, 1, 1}, "textures/props/forest_props.png", "materials/forest_props.json"});
+    int root = m.addNode(-1, "plank_bridge");
+    int leaf = m.addNode(root, "Leaf", {0, 0, 0}, {-90, 0, 0});
+    MeshData deck = makeBridge(kLeaf, kWidth);
+    deck.transform(trs({0, 0, kLeaf * 0.5f}));
+    m.setMesh(leaf, std::move(deck), mat);
+    m.nodes[size_t(leaf)].collider = Collider::box({0, 0, kLeaf * 0.5f}, {kWidth, 0.2f, kLeaf});
+    Clip lower{"Lower", {}};
+    lower.channels.push_back({leaf, Channel::Path::Rotation, {0.0f, 1.5f, 3.0f}, {{-90, 0, 0}, {-60, 0, 0}, {0, 0, 0}}});
+    m.clips.push_back(std::move(lower));
+    out.modelWithPrefab(m, "models/props/plank_bridge.glb", "prefabs/props/plank_bridge.json");
   }
 }
 

@@ -90,6 +90,19 @@ Land makeLand() {
         if (d > 1.02f) h = std::max(h, L.water + 0.8f * smooth01(1.0f, 1.1f, d));
       }
     }
+  // The island: a low flat top above the water, sloping to the lake bed.
+  {
+    const glm::vec2 island(C::kIslandX, C::kIslandZ);
+    const float top = L.water + 1.5f, flat = C::kIslandRadius * 0.5f;
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i) {
+        glm::vec2 p(kSize * float(i) / kCells, kSize * float(j) / kCells);
+        float r = glm::length(p - island);
+        if (r >= C::kIslandRadius) continue;
+        float& h = L.h[size_t(j) * size_t(n) + size_t(i)];
+        h = std::max(h, glm::mix(top, h, smooth01(flat, C::kIslandRadius, r)));
+      }
+  }
   // Clearings: flattened to their mean height.
   for (const auto& c : L.clearings) {
     float mean = L.at(c.c.x, c.c.y);
@@ -439,12 +452,24 @@ void generateTerrain(Output& out) {
       }
     out.png(mask, "textures/terrain/ground_mask.png");
   }
-  out.png(groundNormals(21), "textures/terrain/ground_normal.png");
-  out.png(groundTexture(Ground::Grass, 31), "textures/terrain/ground_grass.png");
-  out.png(groundTexture(Ground::Dirt, 32), "textures/terrain/ground_dirt.png");
+  // The default quality reads the bumps with the ground it lies on: the normal map's x rides in the
+  // alpha of the grass and snow, its y in the alpha of the dirt (the same tile and scale).
+  const Image normals = groundNormals(21);
+  auto withBump = [&](Image img, int channel) {
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) {
+        glm::vec4 c = img.get(x, y);
+        c.a = normals.get(x, y)[channel];
+        img.set(x, y, c);
+      }
+    return img;
+  };
+  out.png(normals, "textures/terrain/ground_normal.png");
+  out.png(withBump(groundTexture(Ground::Grass, 31), 0), "textures/terrain/ground_grass.png");
+  out.png(withBump(groundTexture(Ground::Dirt, 32), 1), "textures/terrain/ground_dirt.png");
   out.png(groundTexture(Ground::Rock, 33), "textures/terrain/ground_rock.png");
-  out.png(groundTexture(Ground::Snow, 34), "textures/terrain/ground_snow.png");
-  out.png(groundTexture(Ground::FrozenDirt, 35), "textures/terrain/ground_frozen_dirt.png");
+  out.png(withBump(groundTexture(Ground::Snow, 34), 0), "textures/terrain/ground_snow.png");
+  out.png(withBump(groundTexture(Ground::FrozenDirt, 35), 1), "textures/terrain/ground_frozen_dirt.png");
   out.png(groundTexture(Ground::SnowRock, 36), "textures/terrain/ground_snow_rock.png");
 
   // Materials: terrain, cliff and dirt edges tile; the rest use the scenery palette. The ground
@@ -469,7 +494,7 @@ void generateTerrain(Output& out) {
     }
     const std::string t = "textures/terrain/ground_";
     out.json({{"shader", "terrain"},
-              {"floats", {{"_Glossiness", snow ? 0.25 : 0.03}, {"_TerrainSize", kSize}, {"_DetailScale", 1.0 / 6.0}}},
+              {"floats", {{"_Glossiness", snow ? 0.25 : 0.03}, {"_TerrainSize", kSize}, {"_DetailScale", 1.0 / 6.0}, {"_PackedBump", 1}}},
               {"colors",
                {{"_Color", {1, 1, 1, 1}},
                 {"_DryColor", snow ? nlohmann::json{1, 1, 1, 1} : nlohmann::json{1.2, 1.08, 0.72, 1}}}},

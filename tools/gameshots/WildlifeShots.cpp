@@ -148,9 +148,34 @@ int DogPicture(GpuContext& context, Renderer& renderer, const fs::path& out, con
     return shots.Write("dog_closing.png") ? 0 : 1;
 }
 
+// The crossings to the island, from the end of the footpath on the shore: mission 23's planks a
+// moment after the shore's trigger lowered them, and mission 20's bridge before it falls.
+int CrossingPicture(GpuContext& context, Renderer& renderer, const fs::path& out, const fs::path& dataDir, int level,
+                    const std::string& crossing, const char* file) {
+    AppSession session(Options(level, dataDir));
+    if (!session.sceneLoaded()) return fail("the scene brenk_GamePlay did not load");
+    shotkit::Shots shots("gameshots", session.engine(), context, renderer, out);
+    if (!Begin(shots)) return fail("no objective OK button");
+    GameObject* what = shotkit::Shots::ObjectAt("Missions/Mission" + std::to_string(level) + "/Dressing/" + crossing);
+    auto* fps = game::FPSController::instance.get();
+    if (!what || !fps) return fail("mission " + std::to_string(level) + " has no " + crossing);
+    Camera& eye = *fps->FPSCamera;
+    const Vector3 island = what->transform()->position();
+    Vector3 toShore = what->transform()->forward();
+    if (crossing == "FallingBridge") toShore = -toShore;
+    toShore.y = 0.f;
+    StandAt(island + Normalized(toShore) * 17.f + Vector3(1.5f, 0, 2.5f));
+    shots.Frames(240);  // the planks take three seconds to come down
+    TurnTo(*fps, eye, island + Vector3(0, 1.f, 0));
+    shots.Frames(5);
+    return shots.Write(file) ? 0 : 1;
+}
+
 }  // namespace
 
 int WriteWildlifePictures(GpuContext& context, Renderer& renderer, const fs::path& out, const fs::path& dataDir) {
     if (int r = HerdPicture(context, renderer, out, dataDir)) return r;
-    return DogPicture(context, renderer, out, dataDir);
+    if (int r = DogPicture(context, renderer, out, dataDir)) return r;
+    if (int r = CrossingPicture(context, renderer, out, dataDir, 23, "DownPlank", "island_planks.png")) return r;
+    return CrossingPicture(context, renderer, out, dataDir, 20, "FallingBridge", "island_bridge.png");
 }

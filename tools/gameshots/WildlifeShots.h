@@ -8,6 +8,8 @@ class Renderer;
 }  // namespace platform
 
 // Writes, into `out`, herd_flight.png (mission 20's herd running from a shot, through a
-// rifle's scope) and dog_closing.png (mission 17's dog running at the hunter); 0 on success.
+// rifle's scope), dog_closing.png (mission 17's dog charging the hunter, through the scope),
+// island_planks.png and island_bridge.png (the crossings to the lake's island in missions 23
+// and 20); 0 on success.
 int WriteWildlifePictures(platform::GpuContext& context, platform::Renderer& renderer, const std::filesystem::path& out,
                           const std::filesystem::path& dataDir);

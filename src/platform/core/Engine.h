@@ -41,6 +41,9 @@ public:
         std::vector<std::function<void()>> render;
         std::vector<std::function<void()>> endOfFrame;
         std::vector<std::function<void()>> sceneLoaded;  // a scene's objects were just made
+        // The last scene's objects were just removed; the next one (already the active scene) is
+        // not made yet.
+        std::vector<std::function<void()>> sceneCleared;
         std::vector<std::function<void(GameObject&)>> objectRemoved;  // before the object is freed
     };
     Hooks hooks;

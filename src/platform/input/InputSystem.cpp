@@ -73,6 +73,8 @@ struct State {
     CursorLockMode appliedLock = CursorLockMode::None;
     std::unordered_map<int32_t, SDL_GameController*> openControllers;
     bool warnedNoScreen = false;
+    // The player's own input from the platform; never cleared, so callers compare counts.
+    uint64_t platformPresses = 0, platformMotions = 0;
 
     // Runtime state.
     std::vector<Event> queue;
@@ -359,11 +361,13 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (e.key.repeat) break;
+        if (e.type == SDL_KEYDOWN) ++s.platformPresses;
         if (KeyCode k = KeyFromSdlKeycode(e.key.keysym.sym); k != KeyCode::None)
             Queue(KeyEvent(k, e.type == SDL_KEYDOWN));
         break;
     case SDL_MOUSEMOTION: {
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // our own touches already report fingers
+        ++s.platformMotions;
         Event p{Event::Kind::MousePosition};
         p.v = ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
         Queue(p);
@@ -375,6 +379,7 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        if (e.type == SDL_MOUSEBUTTONDOWN) ++s.platformPresses;
         KeyCode k = KeyFromSdlMouseButton(e.button.button);
         if (k == KeyCode::None) break;
         Event p{Event::Kind::MousePosition};
@@ -385,6 +390,7 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
     }
     case SDL_MOUSEWHEEL: {
         if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        ++s.platformPresses;
         float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
         Event w{Event::Kind::Scroll};
         w.v = Vector2{e.wheel.preciseX, e.wheel.preciseY} * flip;
@@ -395,6 +401,7 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
         if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // mouse-as-touch is ours to do
+        ++(e.type == SDL_FINGERDOWN ? s.platformPresses : s.platformMotions);
         if ((s.width <= 0 || s.height <= 0) && !s.warnedNoScreen) {
             s.warnedNoScreen = true;
             spdlog::error("Input: touch received before the screen size was set; touches will read as (0, 0)");
@@ -411,12 +418,14 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
         float v = std::clamp(static_cast<float>(e.caxis.value) / 32767.f, -1.f, 1.f);
         // SDL's stick y grows downward; ours grows upward.
         if (a.axis == SDL_CONTROLLER_AXIS_LEFTY || a.axis == SDL_CONTROLLER_AXIS_RIGHTY) v = -v;
+        if (std::abs(v) > 0.5f) ++s.platformMotions;  // a resting stick's drift is no one's hand
         a.value = v;
         Queue(a);
         break;
     }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
+        if (e.type == SDL_CONTROLLERBUTTONDOWN) ++s.platformPresses;
         if (KeyCode k = KeyFromSdlControllerButton(e.cbutton.button); k != KeyCode::None)
             Queue(KeyEvent(k, e.type == SDL_CONTROLLERBUTTONDOWN, e.cbutton.which, true));
         break;
@@ -540,6 +549,9 @@ void InputSystem::Reset() {
 }
 
 // --- virtual feed -----------------------------------------------------------------------------------
+
+uint64_t InputSystem::platformPresses() { return S().platformPresses; }
+uint64_t InputSystem::platformMotions() { return S().platformMotions; }
 
 void InputSystem::SetKey(KeyCode key, bool down) { Queue(KeyEvent(key, down)); }
 

@@ -5,6 +5,7 @@
 //
 // Wiring in the app: Attach(engine) once (runs BeginFrame from engine.hooks.input), pass every SDL
 // event to HandleSdlEvent, keep SetScreenSize current, and call ApplyCursorToSdl(window) once a frame.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,11 @@ public:
 
     // Forgets all state and queued events; bindings and settings stay.
     static void ClearState();
+    // The player's own hands on the platform path, counted since start (the feed and replays never
+    // count): presses of keys, mouse buttons, fingers and controller buttons and wheel turns; and
+    // pointer, finger or stick motion. Compare two readings to see whether anyone touched anything.
+    static uint64_t platformPresses();
+    static uint64_t platformMotions();
     // ClearState plus default bindings and settings, and no on-screen controls (for tests).
     static void Reset();
 

@@ -113,18 +113,26 @@ public:
             return out;
         }
 
-        if (terrain_ && !RasterizeTerrain(ctx, cfg, *solid)) {
+        const std::vector<int>& triIds = binned_[static_cast<size_t>(tz * tilesX_ + tx)];
+        // With the terrain alone every column holds one span: nothing hangs low or stands under a
+        // roof, and the ledges are found while the columns are written.
+        const bool terrainOnly = terrain_ && triIds.empty();
+        walkableSpans_ = 0;
+        if (terrain_ && !RasterizeTerrain(ctx, cfg, *solid, terrainOnly)) {
             out.error = "terrain rasterization failed: " + ctx.lastError;
             return out;
         }
-        if (!RasterizeSoup(ctx, cfg, *solid, binned_[static_cast<size_t>(tz * tilesX_ + tx)])) {
+        // Ground too steep all over (or no ground) and nothing else to stand on: an empty tile.
+        if (triIds.empty() && walkableSpans_ == 0) return out;
+        if (!RasterizeSoup(ctx, cfg, *solid, triIds)) {
             out.error = "mesh rasterization failed: " + ctx.lastError;
             return out;
         }
-
-        rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-        rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-        rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+        if (!terrainOnly) {
+            rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+            rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+            rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+        }
 
         RcPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
         if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
@@ -133,7 +141,9 @@ public:
         }
         solid.reset();
         if (chf->spanCount == 0) return out;
-        if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) {
+        if (cfg.walkableRadius == 1) {
+            ErodeOneCell(*chf);
+        } else if (cfg.walkableRadius > 1 && !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) {
             out.error = "erosion failed: " + ctx.lastError;
             return out;
         }
@@ -205,11 +215,36 @@ public:
     }
 
 private:
+    // Erosion by one cell, as Recast's distance field does it for a radius of 1 (everything closer
+    // than two steps to an edge goes): a span goes when it or one of its four neighbours is not
+    // walkable ground. The whole distance field is most of the erosion's cost and not needed here.
+    void ErodeOneCell(rcCompactHeightfield& chf) {
+        edge_.assign(static_cast<size_t>(chf.spanCount), 0);
+        for (int y = 0; y < chf.height; ++y)
+            for (int x = 0; x < chf.width; ++x) {
+                const rcCompactCell& c = chf.cells[x + y * chf.width];
+                for (unsigned i = c.index, end = c.index + c.count; i < end; ++i) {
+                    if (chf.areas[i] == RC_NULL_AREA) continue;
+                    const rcCompactSpan& sp = chf.spans[i];
+                    int connected = 0;
+                    for (int dir = 0; dir < 4; ++dir) {
+                        if (rcGetCon(sp, dir) == RC_NOT_CONNECTED) continue;
+                        const int nx = x + rcGetDirOffsetX(dir), ny = y + rcGetDirOffsetY(dir);
+                        const unsigned n = chf.cells[nx + ny * chf.width].index + static_cast<unsigned>(rcGetCon(sp, dir));
+                        if (chf.areas[n] != RC_NULL_AREA) ++connected;
+                    }
+                    if (connected != 4) edge_[i] = 1;
+                }
+            }
+        for (int i = 0; i < chf.spanCount; ++i)
+            if (edge_[static_cast<size_t>(i)]) chf.areas[i] = RC_NULL_AREA;
+    }
+
     // The terrain is a height grid, so its voxels are written column by column: each cell gets one
     // span from the lowest to the highest point of the surface over it, walkable when a triangle of
     // the grid under it is not too steep. This is what rasterizing the grid's triangles gives, at a
     // fraction of the cost of clipping every triangle against the cells.
-    bool RasterizeTerrain(BakeContext& ctx, const rcConfig& cfg, rcHeightfield& solid) {
+    bool RasterizeTerrain(BakeContext& ctx, const rcConfig& cfg, rcHeightfield& solid, bool markLedges) {
         const NavHeightGrid& g = *terrain_;
         if (g.countX < 2 || g.countZ < 2) return true;
         const float inv = 1.0f / g.spacing;
@@ -251,70 +286,131 @@ private:
                 const bool w = (cosSlope <= 0.0f) || steepOk(hb - ha, hc - ha) || steepOk(hd - hc, hd - hb);
                 walkQuad_[static_cast<size_t>((z - wqz0) * wqn + (x - wqx0))] = w ? 1 : 0;
             }
-        // Surface heights at the cell corners, shared by the four cells around each.
+
+        // Each row and column of cells, clipped to the grid: the quads it overlaps (q0..q1), or none.
         const int W = cfg.width, H = cfg.height;
+        auto cover = [&](std::vector<CellRange>& out, int n, float start, float g0, float g1, int count) {
+            out.resize(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                const float c0 = start + static_cast<float>(i) * cs, c1 = c0 + cs;
+                CellRange& r = out[static_cast<size_t>(i)];
+                r.q0 = 0;
+                r.q1 = -1;
+                if (c1 <= g0 || c0 >= g1) continue;
+                r.q0 = std::max(0, static_cast<int>(std::floor((std::max(c0, g0) - g0) * inv)));
+                r.q1 = std::min(count - 2, static_cast<int>(std::ceil((std::min(c1, g1) - g0) * inv)) - 1);
+            }
+        };
+        cover(columns_, W, cfg.bmin[0], gx0, gx1, g.countX);
+        cover(rows_, H, cfg.bmin[2], gz0, gz1, g.countZ);
+        auto edgeX = [&](int cx) { return cfg.bmin[0] + static_cast<float>(cx) * cs; };
+        auto edgeZ = [&](int cz) { return cfg.bmin[2] + static_cast<float>(cz) * cs; };
+
+        // Surface heights where the highest and lowest points of a cell can lie: its corners, where
+        // its edges cross grid lines, and grid points inside it. Corners and crossings are shared
+        // by neighbouring cells, so each is worked out once.
         corner_.resize(static_cast<size_t>((W + 1) * (H + 1)));
         for (int cz = 0; cz <= H; ++cz)
-            for (int cx = 0; cx <= W; ++cx)
-                corner_[static_cast<size_t>(cz * (W + 1) + cx)] =
-                    sample(cfg.bmin[0] + static_cast<float>(cx) * cs, cfg.bmin[2] + static_cast<float>(cz) * cs);
+            for (int cx = 0; cx <= W; ++cx) corner_[static_cast<size_t>(cz * (W + 1) + cx)] = sample(edgeX(cx), edgeZ(cz));
+        const int linesZ = wqz1 - wqz0 + 1, linesX = wqx1 - wqx0 + 1;
+        crossZ_.resize(static_cast<size_t>(linesZ * (W + 1)));   // grid line z = qz at each cell edge x
+        for (int l = 0; l < linesZ; ++l) {
+            const float wz = gz0 + static_cast<float>(wqz0 + l) * g.spacing;
+            for (int cx = 0; cx <= W; ++cx) crossZ_[static_cast<size_t>(l * (W + 1) + cx)] = sample(edgeX(cx), wz);
+        }
+        crossX_.resize(static_cast<size_t>(linesX * (H + 1)));   // grid line x = qx at each cell edge z
+        for (int l = 0; l < linesX; ++l) {
+            const float wx = gx0 + static_cast<float>(wqx0 + l) * g.spacing;
+            for (int cz = 0; cz <= H; ++cz) crossX_[static_cast<size_t>(l * (H + 1) + cz)] = sample(wx, edgeZ(cz));
+        }
 
+        const float yTop = cfg.bmax[1] - cfg.bmin[1];
+        const float invCh = 1.0f / ch;
+        spanLo_.assign(static_cast<size_t>(W * H), 0);
+        spanHi_.assign(static_cast<size_t>(W * H), 0);   // 0: no span in the column
+        spanArea_.assign(static_cast<size_t>(W * H), RC_NULL_AREA);
         for (int cz = 0; cz < H; ++cz) {
-            const float z0 = cfg.bmin[2] + static_cast<float>(cz) * cs, z1 = z0 + cs;
-            if (z1 <= gz0 || z0 >= gz1) continue;
+            const CellRange& row = rows_[static_cast<size_t>(cz)];
+            if (row.q1 < row.q0) continue;
             for (int cx = 0; cx < W; ++cx) {
-                const float x0 = cfg.bmin[0] + static_cast<float>(cx) * cs, x1 = x0 + cs;
-                if (x1 <= gx0 || x0 >= gx1) continue;
-                const float ax = std::max(x0, gx0), bx = std::min(x1, gx1);
-                const float az = std::max(z0, gz0), bz = std::min(z1, gz1);
-                const bool inside = ax == x0 && bx == x1 && az == z0 && bz == z1;
+                const CellRange& col = columns_[static_cast<size_t>(cx)];
+                if (col.q1 < col.q0) continue;
                 const size_t c0 = static_cast<size_t>(cz * (W + 1) + cx);
-                float lo, hi;
+                float lo = corner_[c0], hi = lo;
                 auto take = [&](float h) {
                     lo = std::min(lo, h);
                     hi = std::max(hi, h);
                 };
-                if (inside) {
-                    lo = hi = corner_[c0];
-                    take(corner_[c0 + 1]);
-                    take(corner_[c0 + static_cast<size_t>(W + 1)]);
-                    take(corner_[c0 + static_cast<size_t>(W + 2)]);
-                } else {
-                    lo = hi = sample(ax, az);
-                    take(sample(bx, az));
-                    take(sample(ax, bz));
-                    take(sample(bx, bz));
+                take(corner_[c0 + 1]);
+                take(corner_[c0 + static_cast<size_t>(W + 1)]);
+                take(corner_[c0 + static_cast<size_t>(W + 2)]);
+                for (int qz = row.q0 + 1; qz <= row.q1; ++qz) {
+                    const size_t l = static_cast<size_t>((qz - wqz0) * (W + 1) + cx);
+                    take(crossZ_[l]);
+                    take(crossZ_[l + 1]);
+                    for (int qx = col.q0 + 1; qx <= col.q1; ++qx) take(height(qx, qz));
                 }
-                // Grid points inside the cell, and where the cell's edges cross grid lines.
-                const int qx0 = std::max(0, static_cast<int>(std::floor((ax - gx0) * inv)));
-                const int qx1 = std::min(g.countX - 2, static_cast<int>(std::ceil((bx - gx0) * inv)) - 1);
-                const int qz0 = std::max(0, static_cast<int>(std::floor((az - gz0) * inv)));
-                const int qz1 = std::min(g.countZ - 2, static_cast<int>(std::ceil((bz - gz0) * inv)) - 1);
-                for (int qz = qz0 + 1; qz <= qz1; ++qz) {
-                    const float wz = gz0 + static_cast<float>(qz) * g.spacing;
-                    take(sample(ax, wz));
-                    take(sample(bx, wz));
-                    for (int qx = qx0 + 1; qx <= qx1; ++qx) take(height(qx, qz));
-                }
-                for (int qx = qx0 + 1; qx <= qx1; ++qx) {
-                    const float wx = gx0 + static_cast<float>(qx) * g.spacing;
-                    take(sample(wx, az));
-                    take(sample(wx, bz));
+                for (int qx = col.q0 + 1; qx <= col.q1; ++qx) {
+                    const size_t l = static_cast<size_t>((qx - wqx0) * (H + 1) + cz);
+                    take(crossX_[l]);
+                    take(crossX_[l + 1]);
                 }
                 bool walk = false;
-                for (int qz = std::max(qz0, wqz0); qz <= std::min(qz1, wqz1) && !walk; ++qz)
-                    for (int qx = std::max(qx0, wqx0); qx <= std::min(qx1, wqx1) && !walk; ++qx)
+                for (int qz = row.q0; qz <= row.q1 && !walk; ++qz)
+                    for (int qx = col.q0; qx <= col.q1 && !walk; ++qx)
                         walk = walkQuad_[static_cast<size_t>((qz - wqz0) * wqn + (qx - wqx0))] != 0;
                 const float ylo = lo - cfg.bmin[1], yhi = hi - cfg.bmin[1];
-                if (yhi < 0.0f || ylo > cfg.bmax[1] - cfg.bmin[1]) continue;
-                const int smin = std::clamp(static_cast<int>(std::floor(ylo / ch)), 0, RC_SPAN_MAX_HEIGHT);
-                const int smax = std::clamp(static_cast<int>(std::ceil(yhi / ch)), smin + 1, RC_SPAN_MAX_HEIGHT);
-                if (!rcAddSpan(&ctx, solid, cx, cz, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax),
-                               walk ? RC_WALKABLE_AREA : RC_NULL_AREA, cfg.walkableClimb))
-                    return false;
+                if (yhi < 0.0f || ylo > yTop) continue;
+                // Both are at least 0 here, so truncation is the floor (std::floor is a call on this target).
+                const float vlo = std::max(ylo, 0.0f) * invCh, vhi = yhi * invCh;
+                const int flo = static_cast<int>(vlo), fhi = static_cast<int>(vhi);
+                const int smin = std::min(flo, RC_SPAN_MAX_HEIGHT);
+                const int smax = std::clamp(fhi + (static_cast<float>(fhi) < vhi ? 1 : 0), smin + 1, RC_SPAN_MAX_HEIGHT);
+                const size_t i = static_cast<size_t>(cz * W + cx);
+                spanLo_[i] = static_cast<unsigned short>(smin);
+                spanHi_[i] = static_cast<unsigned short>(smax);
+                spanArea_[i] = walk ? RC_WALKABLE_AREA : RC_NULL_AREA;
             }
         }
+        if (markLedges) MarkLedges(cfg, W, H);
+        for (int cz = 0; cz < H; ++cz)
+            for (int cx = 0; cx < W; ++cx) {
+                const size_t i = static_cast<size_t>(cz * W + cx);
+                if (spanHi_[i] == 0) continue;
+                if (!rcAddSpan(&ctx, solid, cx, cz, spanLo_[i], spanHi_[i], spanArea_[i], cfg.walkableClimb)) return false;
+                walkableSpans_ += spanArea_[i] != RC_NULL_AREA ? 1 : 0;
+            }
         return true;
+    }
+
+    // Recast's ledge filter for a field of one span per column: walkable ground goes where a
+    // neighbour drops away by more than a step (or is missing, as past the tile's edge), where a
+    // neighbour starts more than the agent's height above it, or where the neighbours within a step
+    // of it differ by more than a step among themselves (a steep slope). Spans stay far below the
+    // filter's open sky, so every neighbour's top counts.
+    void MarkLedges(const rcConfig& cfg, int W, int H) {
+        const int climb = cfg.walkableClimb, clearance = cfg.walkableHeight;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const size_t i = static_cast<size_t>(y * W + x);
+                if (spanHi_[i] == 0 || spanArea_[i] == RC_NULL_AREA) continue;
+                if (x == 0 || y == 0 || x == W - 1 || y == H - 1) {
+                    spanArea_[i] = RC_NULL_AREA;
+                    continue;
+                }
+                const int bot = spanHi_[i];
+                int asmin = bot, asmax = bot;
+                bool ledge = false;
+                const size_t around[4] = {i - 1, i + 1, i - static_cast<size_t>(W), i + static_cast<size_t>(W)};
+                for (const size_t n : around) {
+                    const int top = spanHi_[n], low = spanLo_[n];
+                    ledge |= top == 0 || low - bot > clearance || top - bot < -climb;
+                    const bool step = top != 0 && std::abs(top - bot) <= climb;
+                    asmin = step ? std::min(asmin, top) : asmin;
+                    asmax = step ? std::max(asmax, top) : asmax;
+                }
+                if (ledge || asmax - asmin > climb) spanArea_[i] = RC_NULL_AREA;
+            }
     }
 
     bool RasterizeSoup(BakeContext& ctx, const rcConfig& cfg, rcHeightfield& solid,
@@ -342,8 +438,15 @@ private:
     rcConfig base_{};
     std::vector<int> tris_;
     std::vector<unsigned char> walkQuad_;
-    std::vector<float> corner_;
-    std::vector<unsigned char> areas_;
+    struct CellRange {
+        int q0 = 0, q1 = -1;
+    };
+    std::vector<CellRange> columns_, rows_;
+    std::vector<unsigned short> spanLo_, spanHi_;   // the terrain's span in each column of the tile
+    std::vector<unsigned char> spanArea_;
+    int walkableSpans_ = 0;   // of the terrain, in the tile being built
+    std::vector<float> corner_, crossX_, crossZ_;
+    std::vector<unsigned char> areas_, edge_;
 };
 
 // The cores this process may run on (its CPU mask), not every core of the machine.

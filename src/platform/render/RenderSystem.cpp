@@ -326,27 +326,37 @@ void RenderSystem::Prepare() {
     r->drawShadowCaster(probe, 0, speck);
     r->endShadowPass();
   }
-  for (const RenderTarget target : {RenderTarget::of(rt), RenderTarget::screen()}) {
-    CameraSetup setup;
-    setup.target = target;
-    setup.clear = sky ? ClearMode::Skybox : ClearMode::SolidColor;
-    setup.skybox = sky;
-    setup.skyAfterOpaque = true;
-    r->beginCamera(setup);
-    for (const Material* m : materials) {
-      if (m->shader() == "skybox") continue;
-      if (m->shader() != "water") {
-        r->drawMesh(probe, 0, *m, speck);
-        continue;
+  // Shaders are built per quality level: mirrors draw with per-vertex light (level 0), so that
+  // level is prepared as well as the one in use.
+  const Environment inUse = r->environment();
+  const int levels[] = {inUse.quality, 0};
+  for (int i = 0; i < (inUse.quality > 0 ? 2 : 1); ++i) {
+    Environment env = inUse;
+    env.quality = levels[i];
+    r->setEnvironment(env);
+    for (const RenderTarget target : {RenderTarget::of(rt), RenderTarget::screen()}) {
+      CameraSetup setup;
+      setup.target = target;
+      setup.clear = sky ? ClearMode::Skybox : ClearMode::SolidColor;
+      setup.skybox = sky;
+      setup.skyAfterOpaque = true;
+      r->beginCamera(setup);
+      for (const Material* m : materials) {
+        if (m->shader() == "skybox") continue;
+        if (m->shader() != "water") {
+          r->drawMesh(probe, 0, *m, speck);
+          continue;
+        }
+        Material own = *m;
+        own.setTexture("_ReflectionTex", reflection);
+        r->drawMesh(probe, 0, own, speck);
       }
-      Material own = *m;
-      own.setTexture("_ReflectionTex", reflection);
-      r->drawMesh(probe, 0, own, speck);
+      r->drawSky();
+      r->drawParticles(std::span<const Particle>(&flake, 1), defaultMaterial_);
+      r->endCamera();
     }
-    r->drawSky();
-    r->drawParticles(std::span<const Particle>(&flake, 1), defaultMaterial_);
-    r->endCamera();
   }
+  r->setEnvironment(inUse);
   r->clearShadows();
   r->beginUi(RenderTarget::screen());
   r->drawUiRect({0, 0, 1, 1}, glm::vec4(0.0f));

@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <unordered_map>
@@ -54,7 +55,7 @@ struct Program {
   GLint color = -1, glossiness = -1, emission = -1, brightness = -1;
   GLint distortion = -1, waveSpeed = -1, waveScale = -1, reflectColor = -1;
   GLint invViewProjRot = -1, tint = -1, exposure = -1, add = -1, additive = -1, proj = -1;
-  GLint toneMap = -1, toneExposure = -1, terrainSize = -1, detailScale = -1, dryColor = -1;
+  GLint toneMap = -1, toneExposure = -1, terrainSize = -1, detailScale = -1, dryColor = -1, packedBump = -1;
   std::uint64_t serial = 0;  // frame uniforms last set for this camera/environment serial
 
   void locate() {
@@ -68,7 +69,7 @@ struct Program {
     reflectColor = l("u_reflectColor"), invViewProjRot = l("u_invViewProjRot"), tint = l("u_tint");
     exposure = l("u_exposure"), add = l("u_add"), additive = l("u_additive"), proj = l("u_proj");
     toneMap = l("u_toneMap"), toneExposure = l("u_toneExposure"), terrainSize = l("u_terrainSize");
-    detailScale = l("u_detailScale"), dryColor = l("u_dryColor");
+    detailScale = l("u_detailScale"), dryColor = l("u_dryColor"), packedBump = l("u_packedBump");
     glUseProgram(id);
     glUniform1i(l("u_mainTex"), kUnitMain);
     glUniform1i(l("u_tex"), kUnitMain);
@@ -141,12 +142,16 @@ bool compile(GLuint shader, const char* src, std::string& log) {
   return ok != 0;
 }
 
-bool link(Program& p, const char* name, const char* vs, const char* fs, std::string& error) {
+// The fragment stage sees WS_QUALITY, the quality level it is built for, right after its version line.
+bool link(Program& p, const char* name, const char* vs, const char* fs, std::string& error, int quality = 3) {
   GLuint v = glCreateShader(GL_VERTEX_SHADER), f = glCreateShader(GL_FRAGMENT_SHADER);
   std::string log;
+  std::string frag = fs;
+  const std::size_t afterVersion = frag.find('\n') + 1;
+  frag.insert(afterVersion, "#define WS_QUALITY " + std::to_string(quality) + "\n");
   bool ok = compile(v, vs, log);
   if (!ok) error = std::string("shader ") + name + ": vertex stage: " + log;
-  if (ok && !(ok = compile(f, fs, log))) error = std::string("shader ") + name + ": fragment stage: " + log;
+  if (ok && !(ok = compile(f, frag.c_str(), log))) error = std::string("shader ") + name + ": fragment stage: " + log;
   if (ok) {
     p.id = glCreateProgram();
     glAttachShader(p.id, v);
@@ -164,8 +169,23 @@ bool link(Program& p, const char* name, const char* vs, const char* fs, std::str
   glDeleteShader(v);
   glDeleteShader(f);
   if (ok) p.locate();
+  if (!ok && p.id) {
+    glDeleteProgram(p.id);
+    p.id = 0;
+  }
   return ok;
 }
+
+constexpr int kQualityLevels = 6;
+
+// A shader built once per quality level, on first use: what a level leaves out is compiled out.
+struct ProgramVariants {
+  const char* name;
+  const char* vertex;
+  const char* fragment;
+  std::array<Program, kQualityLevels> byQuality{};
+  std::array<bool, kQualityLevels> failed{};
+};
 
 void setVec3(GLint loc, glm::vec3 v) {
   if (loc >= 0) glUniform3f(loc, v.x, v.y, v.z);
@@ -186,7 +206,9 @@ void setMat4(GLint loc, const glm::mat4& m) {
 }  // namespace
 
 struct Renderer::Impl {
-  Program lit, cutout, terrain, unlit, thermal, water, scope, error, shadow, skybox, tint, particle, ui;
+  ProgramVariants lit{"lit", shader_src::kMeshVertex, shader_src::kLitFragment};
+  ProgramVariants terrain{"terrain", shader_src::kTerrainVertex, shader_src::kTerrainFragment};
+  Program cutout, unlit, thermal, water, scope, error, shadow, skybox, tint, particle, ui;
 
   std::uint32_t nextId = 1;
   std::unordered_map<std::uint32_t, GpuMesh> meshes;
@@ -230,12 +252,25 @@ struct Renderer::Impl {
     if (warned.insert(msg).second) spdlog::warn("render: {}", msg);
   }
 
-  Program& programFor(Kind k) {
+  Program& variant(ProgramVariants& set, int quality) {
+    const int q = std::clamp(quality, 0, kQualityLevels - 1);
+    Program& p = set.byQuality[static_cast<std::size_t>(q)];
+    if (!p.id && !set.failed[static_cast<std::size_t>(q)]) {
+      std::string err;
+      if (!link(p, set.name, set.vertex, set.fragment, err, q)) {
+        set.failed[static_cast<std::size_t>(q)] = true;
+        warnOnce(err + ": drawn magenta");
+      }
+    }
+    return p.id ? p : error;
+  }
+
+  Program& programFor(Kind k, int quality) {
     switch (k) {
       case Kind::Lit:
-      case Kind::Transparent: return lit;
+      case Kind::Transparent: return variant(lit, quality);
       case Kind::Cutout: return cutout;
-      case Kind::Terrain: return terrain;
+      case Kind::Terrain: return variant(terrain, quality);
       case Kind::Unlit:
       case Kind::Ui: return unlit;
       case Kind::Thermal: return thermal;
@@ -268,9 +303,10 @@ std::unique_ptr<Renderer> Renderer::create(GpuContext& context, std::string& err
   std::unique_ptr<Renderer> r(new Renderer(context));
   Impl& m = *r->impl_;
   namespace s = shader_src;
-  const bool ok = link(m.lit, "lit", s::kMeshVertex, s::kLitFragment, error) &&
+  // The default level's variants are built now, so a fault in their sources shows at once.
+  const bool ok = link(m.lit.byQuality[3], "lit", s::kMeshVertex, s::kLitFragment, error, 3) &&
                   link(m.cutout, "cutout", s::kMeshVertex, s::kCutoutFragment, error) &&
-                  link(m.terrain, "terrain", s::kMeshVertex, s::kTerrainFragment, error) &&
+                  link(m.terrain.byQuality[3], "terrain", s::kTerrainVertex, s::kTerrainFragment, error, 3) &&
                   link(m.unlit, "unlit", s::kMeshVertex, s::kUnlitFragment, error) &&
                   link(m.thermal, "thermal", s::kMeshVertex, s::kThermalFragment, error) &&
                   link(m.water, "water", s::kMeshVertex, s::kWaterFragment, error) &&
@@ -364,7 +400,10 @@ Renderer::~Renderer() {
     glDeleteRenderbuffers(1, &rt.depth);
   }
   for (auto& [id, ft] : m.fontTextures) glDeleteTextures(1, &ft.id);
-  for (Program* p : {&m.lit, &m.cutout, &m.terrain, &m.unlit, &m.thermal, &m.water, &m.scope, &m.error, &m.shadow, &m.skybox, &m.tint,
+  for (ProgramVariants* set : {&m.lit, &m.terrain})
+    for (Program& p : set->byQuality)
+      if (p.id) glDeleteProgram(p.id);
+  for (Program* p : {&m.cutout, &m.unlit, &m.thermal, &m.water, &m.scope, &m.error, &m.shadow, &m.skybox, &m.tint,
                      &m.particle, &m.ui})
     if (p->id) glDeleteProgram(p->id);
   GLuint texs[] = {m.whiteTex, m.flatNormalTex, m.blackCube, m.dummyShadow, m.shadowTex};
@@ -999,6 +1038,7 @@ void applyMaterial(Renderer::Impl& m, Program& p, Kind k, const Material& mat) {
     setFloat(p.terrainSize, std::max(1.0f, mat.getFloat("_TerrainSize", 1000.0f)));
     setFloat(p.detailScale, mat.getFloat("_DetailScale", 1.0f / 6.0f));
     setVec4(p.dryColor, mat.getColor("_DryColor", glm::vec4(1.0f)));
+    setFloat(p.packedBump, mat.getFloat("_PackedBump", 0.0f) > 0.5f ? 1.0f : 0.0f);
     const std::pair<GLint, const char*> layers[] = {
         {kUnitDirt, "_DirtTex"}, {kUnitRock, "_RockTex"}, {kUnitBump, "_BumpMap"}, {kUnitMask, "_MaskTex"}};
     for (const auto& [unit, name] : layers) {
@@ -1023,7 +1063,7 @@ void Renderer::drawMesh(MeshHandle mesh, int submesh, const Material& material, 
   const Kind k = kindOf(material.shader());
   if (k == Kind::Unknown) m.warnOnce("unknown shader \"" + material.shader() + "\": drawn magenta");
   if (k == Kind::Skybox) return m.warnOnce("skybox materials draw through ClearMode::Skybox, not on meshes");
-  Program& p = m.programFor(k);
+  Program& p = m.programFor(k, env_.quality);
   glUseProgram(p.id);
   setFrameUniforms(p, m, env_);
   applyMaterial(m, p, k, material);
@@ -1043,7 +1083,7 @@ void Renderer::drawMeshInstanced(MeshHandle mesh, int submesh, const Material& m
     return m.warnOnce("draw of a submesh the mesh does not have: skipped");
   const Kind k = kindOf(material.shader());
   if (k == Kind::Skybox) return m.warnOnce("skybox materials draw through ClearMode::Skybox, not on meshes");
-  Program& p = m.programFor(k);
+  Program& p = m.programFor(k, env_.quality);
   glUseProgram(p.id);
   setFrameUniforms(p, m, env_);
   applyMaterial(m, p, k, material);

@@ -4,34 +4,63 @@ namespace platform::shader_src {
 
 // Attribute 4..7 is the model matrix: per instance for instanced draws, a
 // constant attribute value otherwise, so one vertex shader serves both.
-const char* const kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec2 a_uv;
-layout(location = 3) in vec4 a_color;
-layout(location = 4) in mat4 a_model;
-uniform mat4 u_viewProj;
-uniform vec3 u_toSun;
-uniform vec3 u_sunColor;
-uniform vec3 u_ambient;
-out vec3 v_worldPos;
-out vec3 v_normal;
-out vec2 v_uv;
-out vec4 v_color;
-out vec4 v_clip;
-out vec3 v_vertexLight;
+#define WS_MESH_VERTEX                                                       \
+  "#version 330 core\n"                                                      \
+  "layout(location = 0) in vec3 a_position;\n"                               \
+  "layout(location = 1) in vec3 a_normal;\n"                                 \
+  "layout(location = 2) in vec2 a_uv;\n"                                     \
+  "layout(location = 3) in vec4 a_color;\n"                                  \
+  "layout(location = 4) in mat4 a_model;\n"                                  \
+  "uniform mat4 u_viewProj;\n uniform vec3 u_toSun;\n"                       \
+  "uniform vec3 u_sunColor;\n uniform vec3 u_ambient;\n"                     \
+  "out vec3 v_worldPos;\n out vec3 v_normal;\n out vec2 v_uv;\n"             \
+  "out vec4 v_color;\n out vec4 v_clip;\n out vec3 v_vertexLight;\n"         \
+  "void meshVertex() {\n"                                                    \
+  "  vec4 world = a_model * vec4(a_position, 1.0);\n"                        \
+  "  v_worldPos = world.xyz;\n"                                              \
+  /* The inverse transpose from cofactors: three cross products instead of an inverse per vertex. */ \
+  "  mat3 m = mat3(a_model);\n"                                              \
+  "  mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));\n" \
+  "  v_normal = normalize(cof * a_normal) * sign(dot(m[0], cof[0]));\n"      \
+  "  v_uv = a_uv;\n"                                                         \
+  "  v_color = a_color;\n"                                                   \
+  "  gl_Position = u_viewProj * world;\n"                                    \
+  "  v_clip = gl_Position;\n"                                                \
+  "  v_vertexLight = u_ambient + u_sunColor * max(dot(v_normal, u_toSun), 0.0);\n" \
+  "}\n"
+
+const char* const kMeshVertex = WS_MESH_VERTEX "void main() { meshVertex(); }\n";
+
+// The ground's vertex stage also does the work that changes slowly across a triangle, for the
+// default path: tiling coordinates, the slope's weights, the near factor of the bumps, and the
+// haze (colour and amount), so each pixel only reads its textures and lights them.
+const char* const kTerrainVertex = WS_MESH_VERTEX R"(
+uniform vec3 u_cameraPos;
+uniform int u_fogOn;
+uniform float u_fogDensity;
+uniform vec3 u_fogColor;
+uniform int u_toneMap;
+uniform float u_terrainSize;
+uniform float u_detailScale;
+out vec4 v_detailUv;
+out vec2 v_maskUv;
+out vec3 v_blend;
+out vec4 v_fog;
 void main() {
-  vec4 world = a_model * vec4(a_position, 1.0);
-  v_worldPos = world.xyz;
-  // The inverse transpose from cofactors: three cross products instead of an inverse per vertex.
-  mat3 m = mat3(a_model);
-  mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
-  v_normal = normalize(cof * a_normal) * sign(dot(m[0], cof[0]));
-  v_uv = a_uv;
-  v_color = a_color;
-  gl_Position = u_viewProj * world;
-  v_clip = gl_Position;
-  v_vertexLight = u_ambient + u_sunColor * max(dot(v_normal, u_toSun), 0.0);
+  meshVertex();
+  vec2 uv = v_worldPos.xz * u_detailScale;
+  v_detailUv = vec4(uv, vec2(uv.x + uv.y, v_worldPos.y * u_detailScale) * 0.7);
+  v_maskUv = v_worldPos.xz / u_terrainSize;
+  float slope = 1.0 - v_normal.y;
+  float distance = length(v_worldPos - u_cameraPos);
+  v_blend = vec3(smoothstep(0.05, 0.12, slope) * 0.75, smoothstep(0.1, 0.2, slope),
+                 1.0 - smoothstep(40.0, 70.0, distance));
+  float d = distance * u_fogDensity;
+  float toward = max(dot((v_worldPos - u_cameraPos) / max(distance, 1e-4), u_toSun), 0.0);
+  toward *= toward * toward;
+  v_fog = u_fogOn == 0 ? vec4(u_fogColor, 1.0)
+                       : vec4(u_fogColor + (u_toneMap != 0 ? u_sunColor * (0.22 * toward) : vec3(0.0)),
+                              clamp(exp(-d * d), 0.0, 1.0));
 }
 )";
 
@@ -58,8 +87,10 @@ void main() {
   "  return sqrt(clamp(y, 0.0, 1.0));\n"                                     \
   "}\n"
 
-// Sun shadow lookup shared by the lit shaders.
+// Sun shadow lookup shared by the lit shaders. Quality picks the variant at compile time: a
+// software rasterizer runs both sides of a branch, so a uniform test would still pay for the taps.
 #define WS_SHADOW                                                            \
+  "#if WS_QUALITY >= 4\n"                                                     \
   "uniform int u_shadowOn;\n uniform mat4 u_shadowMatrix;\n"                \
   "uniform sampler2DShadow u_shadowMap;\n"                                   \
   "float shadowFactor(vec3 n) {\n"                                           \
@@ -68,13 +99,19 @@ void main() {
   "  vec3 p = s.xyz / s.w * 0.5 + 0.5;\n"                                    \
   "  if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;\n" \
   "  float ref = p.z - 0.002;\n"                                             \
-  "  if (u_quality < 5) return texture(u_shadowMap, vec3(p.xy, ref));\n"     \
+  "#if WS_QUALITY < 5\n"                                                     \
+  "  return texture(u_shadowMap, vec3(p.xy, ref));\n"                        \
+  "#else\n"                                                                  \
   "  vec2 texel = 1.0 / vec2(textureSize(u_shadowMap, 0));\n"                \
   "  float sum = 0.0;\n"                                                     \
   "  for (int y = -1; y <= 1; ++y)\n"                                        \
   "    for (int x = -1; x <= 1; ++x) sum += texture(u_shadowMap, vec3(p.xy + vec2(x, y) * texel, ref));\n" \
   "  return sum / 9.0;\n"                                                    \
-  "}\n"
+  "#endif\n"                                                                 \
+  "}\n"                                                                      \
+  "#else\n"                                                                  \
+  "float shadowFactor(vec3 n) { return 1.0; }\n"                             \
+  "#endif\n"
 
 #define WS_FRAGMENT_COMMON                                                   \
   "#version 330 core\n"                                                      \
@@ -104,19 +141,21 @@ void main() {
   base.rgb = toLinear(base.rgb);
   vec3 light;
   vec3 spec = vec3(0.0);
-  if (u_quality <= 0) {
-    light = v_vertexLight;
-  } else {
-    vec3 n = normalize(v_normal);
-    if (!gl_FrontFacing) n = -n;
-    float shadow = shadowFactor(n);
-    light = u_ambient + u_sunColor * max(dot(n, u_toSun), 0.0) * shadow;
-    if (u_quality >= 2 && u_glossiness > 0.0) {
-      vec3 v = normalize(u_cameraPos - v_worldPos);
-      vec3 h = normalize(u_toSun + v);
-      spec = u_sunColor * pow(max(dot(n, h), 0.0), exp2(u_glossiness * 10.0 + 1.0)) * u_glossiness * shadow;
-    }
+#if WS_QUALITY <= 0
+  light = v_vertexLight;
+#else
+  vec3 n = normalize(v_normal);
+  if (!gl_FrontFacing) n = -n;
+  float shadow = shadowFactor(n);
+  light = u_ambient + u_sunColor * max(dot(n, u_toSun), 0.0) * shadow;
+#if WS_QUALITY >= 2
+  if (u_glossiness > 0.0) {
+    vec3 v = normalize(u_cameraPos - v_worldPos);
+    vec3 h = normalize(u_toSun + v);
+    spec = u_sunColor * pow(max(dot(n, h), 0.0), exp2(u_glossiness * 10.0 + 1.0)) * u_glossiness * shadow;
   }
+#endif
+#endif
   vec3 c = base.rgb * light + spec + u_emission.rgb;
   o_color = vec4(applyFog(toneMap(c)), base.a);
 }
@@ -125,6 +164,8 @@ void main() {
 // The ground: detail textures tiled in world space, blended by what the surface is. Steep ground
 // is rock, banks turn to earth, footpaths and the lake shore (the mask's g and b) are dirt, dry
 // ground (the mask's r is moisture) is a paler meadow. A tiling normal map roughens the light.
+// Below level 4 the ground reads four textures, not five: the bumps' x and y ride in the alpha of
+// the grass and dirt textures (with `_PackedBump`), and the vertex stage did the rest.
 const char* const kTerrainFragment = WS_FRAGMENT_COMMON WS_SHADOW R"(
 uniform float u_glossiness;
 uniform sampler2D u_dirtTex;
@@ -134,36 +175,60 @@ uniform sampler2D u_maskTex;
 uniform float u_terrainSize;
 uniform float u_detailScale;
 uniform vec4 u_dryColor;
+uniform float u_packedBump;
+#if WS_QUALITY < 4
+in vec4 v_detailUv;
+in vec2 v_maskUv;
+in vec3 v_blend;
+in vec4 v_fog;
+void main() {
+  // The mask is coarse (metres a texel): its top level never shimmers and skips the level pick.
+  vec4 mask = textureLod(u_maskTex, v_maskUv, 0.0);
+  vec4 grass = texture(u_mainTex, v_detailUv.xy);
+  vec4 dirt = texture(u_dirtTex, v_detailUv.xy);
+  vec3 c = mix(grass.rgb * u_dryColor.rgb, grass.rgb, smoothstep(0.15, 0.65, mask.r));
+  c = mix(c, dirt.rgb, clamp(max(max(mask.g, mask.b), v_blend.x), 0.0, 1.0));
+  c = mix(c, texture(u_rockTex, v_detailUv.zw).rgb, v_blend.y);
+  vec3 base = toLinear(clamp(c * u_color.rgb, 0.0, 1.0));
+  vec3 light;
+#if WS_QUALITY <= 0
+  light = v_vertexLight;
+#else
+  vec3 n = normalize(v_normal);
+#if WS_QUALITY >= 2
+  // Bumps a few pixels across are lost beyond some tens of metres: the near ground gets them.
+  vec2 b = (vec2(grass.a, dirt.a) * 2.0 - 1.0) * u_packedBump;
+  vec3 t = normalize(vec3(1.0, 0.0, 0.0) - n * n.x);
+  vec3 bt = cross(t, n);
+  n = normalize(mix(n, t * b.x + bt * b.y + n * max(sqrt(max(1.0 - dot(b, b), 0.0)), 0.2), v_blend.z));
+#endif
+  light = u_ambient + u_sunColor * max(dot(n, u_toSun), 0.0);
+#endif
+  o_color = vec4(mix(v_fog.rgb, toneMap(base * light), v_fog.a), 1.0);
+}
+#else
 void main() {
   vec2 uv = v_worldPos.xz * u_detailScale;
-  // The mask is coarse (metres a texel): its top level never shimmers and skips the level pick.
   vec4 mask = textureLod(u_maskTex, v_worldPos.xz / u_terrainSize, 0.0);
   vec3 n = normalize(v_normal);
   float slope = 1.0 - n.y;
   vec3 grass = texture(u_mainTex, uv).rgb;
   vec3 c = mix(grass * u_dryColor.rgb, grass, smoothstep(0.15, 0.65, mask.r));
   float dirtW = clamp(max(max(mask.g, mask.b), smoothstep(0.05, 0.12, slope) * 0.75), 0.0, 1.0);
-  if (dirtW > 0.0) c = mix(c, texture(u_dirtTex, uv * 1.3).rgb, dirtW);
+  c = mix(c, texture(u_dirtTex, uv * 1.3).rgb, dirtW);
   float rockW = smoothstep(0.1, 0.2, slope);
-  if (rockW > 0.0) c = mix(c, texture(u_rockTex, vec2(uv.x + uv.y, v_worldPos.y * u_detailScale) * 0.7).rgb, rockW);
+  c = mix(c, texture(u_rockTex, vec2(uv.x + uv.y, v_worldPos.y * u_detailScale) * 0.7).rgb, rockW);
   vec3 base = toLinear(clamp(c * u_color.rgb, 0.0, 1.0));
-  vec3 light;
-  if (u_quality <= 0) {
-    light = v_vertexLight;
-  } else {
-    // Bumps a few pixels across are lost beyond some tens of metres: the near ground gets them.
-    float near = u_quality >= 2 ? 1.0 - smoothstep(40.0, 70.0, length(v_worldPos - u_cameraPos)) : 0.0;
-    if (near > 0.0) {
-      vec3 b = texture(u_bumpTex, uv).xyz * 2.0 - 1.0;
-      vec3 t = normalize(vec3(1.0, 0.0, 0.0) - n * n.x);
-      vec3 bt = normalize(cross(t, n));
-      n = normalize(mix(n, t * b.x + bt * b.y + n * max(b.z, 0.2), near));
-    }
-    float shadow = shadowFactor(n);
-    light = u_ambient + u_sunColor * max(dot(n, u_toSun), 0.0) * shadow;
-  }
+  float near = 1.0 - smoothstep(40.0, 70.0, length(v_worldPos - u_cameraPos));
+  vec3 b = texture(u_bumpTex, uv).xyz * 2.0 - 1.0;
+  vec3 t = normalize(vec3(1.0, 0.0, 0.0) - n * n.x);
+  vec3 bt = normalize(cross(t, n));
+  n = normalize(mix(n, t * b.x + bt * b.y + n * max(b.z, 0.2), near));
+  float shadow = shadowFactor(n);
+  vec3 light = u_ambient + u_sunColor * max(dot(n, u_toSun), 0.0) * shadow;
   o_color = vec4(applyFog(toneMap(base * light)), 1.0);
 }
+#endif
 )";
 
 const char* const kUnlitFragment = WS_FRAGMENT_COMMON R"(
@@ -226,6 +291,11 @@ void main() {
   vec3 c = base.rgb + texture(u_cube, r).rgb * u_reflectColor.rgb * fresnel;
   o_color = vec4(c, base.a);
 }
+)";
+
+const char* const kFlatFragment = R"(#version 330 core
+out vec4 o_color;
+void main() { o_color = vec4(0.5, 0.5, 0.5, 1.0); }
 )";
 
 // Unknown shader names draw loud magenta rather than nothing.

@@ -135,6 +135,7 @@ Scene SceneManager::GetActiveScene() { return current_ ? current_->active_ : Sce
 bool SceneManager::Activate(const std::string& name, std::unique_ptr<SceneData> data) {
     engine_.RemoveSceneObjects();
     active_ = Scene{name, BuildIndexOf(name)};
+    for (size_t i = 0; i < engine_.hooks.sceneCleared.size(); ++i) engine_.hooks.sceneCleared[i]();
     data->Instantiate(engine_);
     for (size_t i = 0; i < engine_.hooks.sceneLoaded.size(); ++i) engine_.hooks.sceneLoaded[i]();
     spdlog::info("scene \"{}\" loaded ({} objects)", name, data->objectCount());

@@ -15,7 +15,8 @@ void AnalyticsRecorder::Engagement() {
 }
 
 void AnalyticsRecorder::Update() {
-    if (!journal_) return;
+    // Scenes seen while held are not the player's: the one before the hold goes on counting.
+    if (!journal_ || journal_->held) return;
     const std::string active = SceneManager::GetActiveScene().name;
     if (active == scene_) return;
     Engagement();

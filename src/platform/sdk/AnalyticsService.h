@@ -32,6 +32,9 @@ public:
     // Needs the default instance; without it the call is refused with a log line.
     virtual void SetAnalyticsCollectionEnabled(bool on) = 0;
     virtual bool IsCollectionEnabled() const = 0;
+    // While held nothing is collected and nothing records the hold: the game playing its own demo
+    // is not the player's use of it.
+    virtual void Hold(bool /*held*/) {}
 
     // The game's service; a local one over the saved-progress folder is made on first use.
     static AnalyticsService& Current();

@@ -62,7 +62,7 @@ void LocalAnalytics::SetAnalyticsCollectionEnabled(bool on) {
 }
 
 bool LocalAnalytics::Journal::Record(std::string_view event, const std::string& fieldsJson) {
-    if (!enabled || folder.empty()) return false;
+    if (!enabled || held || folder.empty()) return false;
     auto line = nlohmann::json::parse(fieldsJson, nullptr, false);
     if (!line.is_object()) line = nlohmann::json::object();
     line["event"] = event;

@@ -27,6 +27,7 @@ public:
     bool HasDefaultInstance() const override { return hasInstance_; }
     void SetAnalyticsCollectionEnabled(bool on) override;
     bool IsCollectionEnabled() const override { return enabled_; }
+    void Hold(bool held) override { journal_->held = held; }
 
     std::filesystem::path file() const { return journal_->file(); }
     // Appends one event line while collection is on; false when nothing was written.
@@ -38,6 +39,7 @@ public:
     struct Journal {
         std::filesystem::path folder;
         bool enabled = false;
+        bool held = false;  // see AnalyticsService::Hold
         std::filesystem::path file() const { return folder.empty() ? folder : folder / kFileName; }
         // One JSON line: "event", "time" (real seconds of the run), "unix", and the fields given.
         bool Record(std::string_view event, const std::string& fieldsJson = "{}");

@@ -13,6 +13,45 @@ namespace {
 
 float Slope(float x, float z) { return 0.3f * x + 0.8f * std::sin(z * 0.25f); }
 
+// A piece of landscape at the shipped grid's 2.34 m spacing: rolling ground, a ridge too steep to
+// walk, a bowl and a cliff step, so the walkable area has holes and ragged edges.
+float Landscape(float x, float z) {
+    const float ridge = 14.0f * std::exp(-0.02f * (x - 10.0f) * (x - 10.0f));
+    const float bowl = -5.0f * std::exp(-0.004f * ((x + 25.0f) * (x + 25.0f) + (z - 20.0f) * (z - 20.0f)));
+    const float cliff = z < -30.0f ? 3.0f : 0.0f;
+    return 4.0f * std::sin(x * 0.05f) * std::cos(z * 0.07f) + ridge * (z > -10.0f ? 1.0f : 0.3f) + bowl + cliff;
+}
+
+constexpr float kLandSpacing = 1200.0f / 512.0f;
+constexpr int kLandCount = 52;   // 119.5 m
+constexpr float kLandMin = -60.0f;
+
+NavHeightGrid LandscapeGrid() {
+    NavHeightGrid g;
+    g.origin = glm::vec3(kLandMin, 0.0f, kLandMin);
+    g.spacing = kLandSpacing;
+    g.countX = g.countZ = kLandCount;
+    for (int z = 0; z < kLandCount; ++z)
+        for (int x = 0; x < kLandCount; ++x)
+            g.heights.push_back(Landscape(kLandMin + kLandSpacing * static_cast<float>(x),
+                                          kLandMin + kLandSpacing * static_cast<float>(z)));
+    return g;
+}
+
+// Share of a 0.5 m sample grid over the landscape where the mesh lies within `tolerance` of the
+// ground, and the points where the two bakes disagree.
+double Coverage(const NavMesh& mesh, float tolerance = 0.6f) {
+    int covered = 0, total = 0;
+    const float extent = kLandSpacing * static_cast<float>(kLandCount - 1);
+    for (float z = kLandMin + 0.25f; z < kLandMin + extent; z += 0.5f)
+        for (float x = kLandMin + 0.25f; x < kLandMin + extent; x += 0.5f) {
+            ++total;
+            const auto h = mesh.SampleHeight({x, Landscape(x, z), z}, 3.0f);
+            if (h && std::abs(*h - Landscape(x, z)) < tolerance) ++covered;
+        }
+    return static_cast<double>(covered) / total;
+}
+
 TEST(NavMeshBuilder, PathAroundWallBendsAndCrossesTiles) {
     NavMeshBuilder builder(navtest::SmallTiles());
     builder.SetTerrain(navtest::Grid(40.0f, navtest::Flat));
@@ -47,6 +86,38 @@ TEST(NavMeshBuilder, ThreadCountDoesNotChangeTheMesh) {
     ASSERT_TRUE(many) << many.error;
     EXPECT_EQ(one.polygons, many.polygons);
     EXPECT_EQ(one.tilesBuilt, many.tilesBuilt);
+}
+
+// The height grid is voxelized by its own columns; Recast's triangle rasterizer on the same grid is
+// the reference. Both must give the same walkable ground, and the ground the game has always had.
+TEST(NavMeshBuilder, AHeightGridCoversTheGroundItsTrianglesDo) {
+    const NavHeightGrid grid = LandscapeGrid();
+    NavMeshBuilder asGrid;
+    asGrid.SetTerrain(grid);
+    NavMeshBuilder asTriangles;
+    NavTriangleMesh tris;
+    for (int z = 0; z < grid.countZ; ++z)
+        for (int x = 0; x < grid.countX; ++x)
+            tris.vertices.emplace_back(grid.origin.x + grid.spacing * static_cast<float>(x),
+                                       grid.heights[static_cast<size_t>(z * grid.countX + x)],
+                                       grid.origin.z + grid.spacing * static_cast<float>(z));
+    for (uint32_t z = 0; z + 1 < static_cast<uint32_t>(grid.countZ); ++z)
+        for (uint32_t x = 0; x + 1 < static_cast<uint32_t>(grid.countX); ++x) {
+            const uint32_t a = z * static_cast<uint32_t>(grid.countX) + x, b = a + 1,
+                           c = a + static_cast<uint32_t>(grid.countX), d = c + 1;
+            tris.indices.insert(tris.indices.end(), {a, c, b, b, c, d});   // split b-c, as the grid is
+        }
+    asTriangles.AddMesh(std::move(tris));
+    const NavBakeResult fast = asGrid.Bake(), reference = asTriangles.Bake();
+    ASSERT_TRUE(fast) << fast.error;
+    ASSERT_TRUE(reference) << reference.error;
+
+    const double fastCover = Coverage(*fast.mesh), referenceCover = Coverage(*reference.mesh);
+    EXPECT_NEAR(fastCover, referenceCover, 0.01);
+    // What the bake with 0.6 m cells, 64-cell tiles and a 3.6 m detail sampling gave: the ridge,
+    // the cliff and the erosion at the edges leave a quarter unwalkable.
+    EXPECT_NEAR(fastCover, 0.756, 0.01);
+    EXPECT_NEAR(referenceCover, 0.756, 0.01);
 }
 
 TEST(NavMesh, SampleHeightAndNearestPointFollowTheTerrain) {

@@ -1,4 +1,5 @@
-// The landscape's shading paths on small fixtures: the ground's blend by slope and mask, the haze
+// The landscape's shading paths on small fixtures: the ground's blend by slope and mask, its packed
+// bumps, the haze
 // toward the sun, the filmic tone curve, and distance levels of detail switching per camera.
 #include <cmath>
 #include <string>
@@ -89,11 +90,40 @@ TEST_F(LandscapeShading, GroundBlendsBySlopeAndMask) {
       {"the shore is dirt", {255, 0, 255, 255}, flat, glm::vec4(dirt) / 255.0f},
       {"a steep slope is rock", {255, 0, 0, 255}, steep, glm::vec4(rock) / 255.0f},
   };
-  for (const Case& c : cases) {
-    ground.setTexture("_MaskTex", solid(c.mask));
-    const glm::u8vec4 px = centreOf(ground, c.normal, flatLight());
-    EXPECT_TRUE(near(px, c.expected, 0.04f)) << c.what << ": " << px;
-  }
+  // The default level blends in its own path (weights from the vertex stage); 4 keeps the rich one.
+  for (const int quality : {3, 4})
+    for (const Case& c : cases) {
+      ground.setTexture("_MaskTex", solid(c.mask));
+      Environment env = flatLight();
+      env.quality = quality;
+      const glm::u8vec4 px = centreOf(ground, c.normal, env);
+      EXPECT_TRUE(near(px, c.expected, 0.04f)) << c.what << " at quality " << quality << ": " << px;
+    }
+}
+
+// At the default level the bumps come from the alpha of the grass (x) and dirt (y) when the
+// material says they are packed there; otherwise, and at the levels with their own normal map,
+// the alpha leaves the light alone.
+TEST_F(LandscapeShading, PackedBumpsTiltTheLightOnlyWhereTheMaterialPacksThem) {
+  Environment env;
+  env.ambient = glm::vec3(0.1f);
+  env.sunColor = glm::vec3(1.0f);
+  env.sunDirection = {-1, -1, 0};  // the sun stands up and toward +x
+  const glm::vec3 up = glm::normalize(glm::vec3(0, 1, -0.01f));
+  auto shade = [&](std::uint8_t grassAlpha, bool packed, int quality) {
+    Material ground("terrain");
+    ground.setTexture("_MainTex", solid({128, 128, 128, grassAlpha}));
+    ground.setTexture("_DirtTex", solid({128, 128, 128, 128}));
+    ground.setTexture("_MaskTex", solid({255, 0, 0, 255}));
+    if (packed) ground.setFloat("_PackedBump", 1.0f);
+    env.quality = quality;
+    return luminance(centreOf(ground, up, env));
+  };
+  const float flat = shade(128, false, 3);
+  EXPECT_GT(shade(255, true, 3), flat + 10.0f) << "a bump leaning to the sun is brighter";
+  EXPECT_LT(shade(0, true, 3), flat - 10.0f) << "a bump leaning away is darker";
+  EXPECT_NEAR(shade(255, false, 3), flat, 2.0f) << "unpacked alpha is no bump";
+  EXPECT_NEAR(shade(255, true, 4), shade(128, true, 4), 2.0f) << "level 4 reads the normal map";
 }
 
 // Far ground takes the fog colour; with the filmic look on, the haze brightens toward the sun.

@@ -10,6 +10,8 @@
 #include "platform/render/BuiltinAssets.h"
 #include "platform/render/Camera.h"
 #include "platform/render/InstancedMeshRenderer.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderSettings.h"
@@ -98,6 +100,38 @@ TEST_F(VegetationGpu, MeshNearCardFarAtTheQualityDistance) {
   Step();
   const glm::u8vec4 px = frame().at(32, 24);
   EXPECT_LT(px.b, 30) << "cut out: " << Rgb(px);
+}
+
+// The sun's shadow map takes the casters in its own frustum: a tree behind the camera still shades
+// the ground the camera looks at; one that casts no shadow leaves it lit.
+TEST_F(VegetationGpu, CastersOutOfViewShadeTheGroundInView) {
+  QualitySettings::SetQualityLevel(4);
+  RenderSettings::ambientLight = Color(0.2f, 0.2f, 0.2f, 1);
+  GameObject* sun = Spawn("Sun");
+  sun->AddComponent<Light>()->shadows = LightShadows::Hard;
+  sun->transform()->SetRotation(Euler(45, -90, 0));  // light travels down toward -x
+  GameObject* ground = Spawn("Ground");
+  ground->transform()->SetPosition({0, -0.05f, 0});
+  ground->transform()->SetLocalScale({20, 0.1f, 20});
+  auto* slab = ground->AddComponent<MeshRenderer>();
+  std::string error;
+  slab->mesh = {BuiltinMesh("builtin/cube", error), "builtin/cube"};
+  slab->materials = {{BuiltinMaterial("builtin/lit#ffffff", error), "builtin/lit#ffffff"}};
+  auto* tree = Level("Tree", "builtin/cube", "ff0000");
+  tree->SetInstances({{{3, 3, 0}, Quaternion(1, 0, 0, 0), Vector3(2.0f)}});  // above and behind the eye
+  Camera* cam = Eye();
+  cam->fieldOfView = 20.0f;
+  cam->transform()->SetPosition({0, 2, 0});
+  cam->transform()->SetRotation(Euler(90, 0, 0));  // straight down at the origin
+  int lit[2] = {0, 0};
+  for (const bool casts : {false, true}) {
+    tree->castShadows = casts;
+    Step();
+    const glm::u8vec4 px = frame().at(32, 24);
+    lit[casts] = px.r + px.g + px.b;
+    EXPECT_EQ(tree->visibleInstanceCount(), 0) << "the tree is out of view";
+  }
+  EXPECT_LT(lit[1], lit[0] / 2) << "shaded " << lit[1] << ", lit " << lit[0];
 }
 
 // Cells drop out whole, and the near end of a range is each instance's, not its cell's.
