@@ -31,15 +31,33 @@ namespace platform::shader_src {
 
 const char* const kMeshVertex = WS_MESH_VERTEX "void main() { meshVertex(); }\n";
 
+// The haze at a point: its colour and how much of the surface shows through. The scene's fog
+// (colour, density) is the murk near the eye. With tone mapping on, the air further off lights up
+// as it would outdoors: lighter and bluer with distance (toward the sky light, which the ambient
+// carries), brighter toward the sun, and the far land keeps some of its light and shade through
+// it up to the map's edge, so hills read as hills rather than as a band of fog colour.
+#define WS_HAZE                                                              \
+  "vec4 hazeAt(vec3 p) {\n"                                                  \
+  "  if (u_fogOn == 0) return vec4(u_fogColor, 1.0);\n"                      \
+  "  vec3 toP = p - u_cameraPos;\n"                                          \
+  "  float distance = length(toP);\n"                                        \
+  "  float d = distance * u_fogDensity;\n"                                   \
+  "  float keep = clamp(exp(-d * d), 0.0, 1.0);\n"                           \
+  "  if (u_toneMap == 0) return vec4(u_fogColor, keep);\n"                   \
+  "  float toward = max(dot(toP / max(distance, 1e-4), u_toSun), 0.0);\n"    \
+  "  toward *= toward * toward;\n"                                           \
+  "  float far = smoothstep(100.0, 700.0, distance);\n"                      \
+  "  vec3 air = u_ambient * (0.82 / max(max(u_ambient.r, u_ambient.g), max(u_ambient.b, 1e-3)));\n" \
+  "  float through = 0.4 * smoothstep(100.0, 400.0, distance) * (1.0 - smoothstep(900.0, 1800.0, distance));\n" \
+  "  return vec4(mix(u_fogColor, air, 0.85 * far) + u_sunColor * (0.22 * toward), max(keep, through));\n" \
+  "}\n"
+
 // The ground's vertex stage also does the work that changes slowly across a triangle, for the
 // default path: tiling coordinates, the slope's weights, the near factor of the bumps, and the
 // haze (colour and amount), so each pixel only reads its textures and lights them.
-const char* const kTerrainVertex = WS_MESH_VERTEX R"(
-uniform vec3 u_cameraPos;
-uniform int u_fogOn;
-uniform float u_fogDensity;
-uniform vec3 u_fogColor;
-uniform int u_toneMap;
+const char* const kTerrainVertex = WS_MESH_VERTEX
+    "uniform vec3 u_cameraPos;\n uniform int u_fogOn;\n"
+    "uniform float u_fogDensity;\n uniform vec3 u_fogColor;\n uniform int u_toneMap;\n" WS_HAZE R"(
 uniform float u_terrainSize;
 uniform float u_detailScale;
 out vec4 v_detailUv;
@@ -55,25 +73,9 @@ void main() {
   float distance = length(v_worldPos - u_cameraPos);
   v_blend = vec3(smoothstep(0.05, 0.12, slope) * 0.75, smoothstep(0.1, 0.2, slope),
                  1.0 - smoothstep(40.0, 70.0, distance));
-  float d = distance * u_fogDensity;
-  float toward = max(dot((v_worldPos - u_cameraPos) / max(distance, 1e-4), u_toSun), 0.0);
-  toward *= toward * toward;
-  v_fog = u_fogOn == 0 ? vec4(u_fogColor, 1.0)
-                       : vec4(u_fogColor + (u_toneMap != 0 ? u_sunColor * (0.22 * toward) : vec3(0.0)),
-                              clamp(exp(-d * d), 0.0, 1.0));
+  v_fog = hazeAt(v_worldPos);
 }
 )";
-
-// With tone mapping on, the haze also brightens toward the sun (light scattered in the air
-// between the eye and far ground), so distant hills take the sky's colour near the sun.
-#define WS_FOG_COLOR                                                         \
-  "vec3 fogColor() {\n"                                                      \
-  "  if (u_toneMap == 0) return u_fogColor;\n"                               \
-  "  vec3 view = normalize(v_worldPos - u_cameraPos);\n"                     \
-  "  float toward = max(dot(view, u_toSun), 0.0);\n"                        \
-  "  toward *= toward * toward;\n"                                           \
-  "  return u_fogColor + u_sunColor * (0.22 * toward);\n"                     \
-  "}\n"
 
 // Textures are display colours: lit shaders take them to linear light (gamma 2, close enough and
 // far cheaper than a power per pixel), light them, and bring them back through a filmic curve
@@ -124,13 +126,8 @@ void main() {
   "uniform int u_quality;\n uniform float u_time;\n"                         \
   "uniform sampler2D u_mainTex;\n uniform vec4 u_color;\n"                   \
   "uniform int u_toneMap;\n uniform float u_toneExposure;\n"             \
-  "float fogFactor() {\n"                                                    \
-  "  if (u_fogOn == 0) return 1.0;\n"                                        \
-  "  float d = length(v_worldPos - u_cameraPos) * u_fogDensity;\n"          \
-  "  return clamp(exp(-d * d), 0.0, 1.0);\n"                                 \
-  "}\n"                                                                      \
-  WS_FOG_COLOR                                                               \
-  "vec3 applyFog(vec3 c) { return mix(fogColor(), c, fogFactor()); }\n"     \
+  WS_HAZE                                                                    \
+  "vec3 applyFog(vec3 c) { vec4 h = hazeAt(v_worldPos); return mix(h.rgb, c, h.a); }\n" \
   WS_TONE_MAP
 
 const char* const kLitFragment = WS_FRAGMENT_COMMON WS_SHADOW R"(

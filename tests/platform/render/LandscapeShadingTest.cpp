@@ -1,6 +1,5 @@
 // The landscape's shading paths on small fixtures: the ground's blend by slope and mask, its packed
-// bumps, the haze
-// toward the sun, the filmic tone curve, and distance levels of detail switching per camera.
+// bumps, the aerial haze, the filmic tone curve, and distance levels of detail switching per camera.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -126,25 +125,57 @@ TEST_F(LandscapeShading, PackedBumpsTiltTheLightOnlyWhereTheMaterialPacksThem) {
   EXPECT_NEAR(shade(255, true, 4), shade(128, true, 4), 2.0f) << "level 4 reads the normal map";
 }
 
-// Far ground takes the fog colour; with the filmic look on, the haze brightens toward the sun.
-TEST_F(LandscapeShading, HazeBrightensTowardTheSun) {
+// Without the filmic look far ground takes the fog colour exactly. With it the haze is aerial: far
+// off it turns from the scene's murk toward the sky light (lighter, bluer) and brightens toward
+// the sun.
+TEST_F(LandscapeShading, HazeTurnsTowardTheSkyFarOffAndBrightensTowardTheSun) {
   Material lit("lit");
   lit.setColor("_Color", {0.2f, 0.4f, 0.2f, 1});
   Environment env = flatLight();
   env.fog = true;
   env.fogDensity = 0.01f;
-  env.fogColor = {0.5f, 0.6f, 0.7f, 1};
+  env.fogColor = {0.25f, 0.14f, 0.01f, 1};  // a brown murk
   env.sunColor = glm::vec3(1.0f);
   env.sunDirection = {0, 0, -1};  // the light travels toward -Z: the sun stands at +Z
   const glm::vec3 towardSun(0, 0, 1), away(0, 0, -1);
-  // Without tone mapping the fog is exactly its colour, whichever way one looks.
   EXPECT_TRUE(near(centreOf(lit, -towardSun, env, 2000.0f, towardSun), env.fogColor, 0.02f));
   EXPECT_TRUE(near(centreOf(lit, -away, env, 2000.0f, away), env.fogColor, 0.02f));
   env.toneMapping = true;
+  env.ambient = {0.3f, 0.35f, 0.45f};  // the sky's blue light
   const glm::u8vec4 sunward = centreOf(lit, -towardSun, env, 2000.0f, towardSun);
   const glm::u8vec4 sunless = centreOf(lit, -away, env, 2000.0f, away);
-  EXPECT_TRUE(near(sunless, env.fogColor, 0.02f)) << sunless;
+  EXPECT_GT(luminance(sunless), luminance(glm::u8vec4(glm::vec3(env.fogColor) * 255.0f, 255)) + 60.0f) << sunless;
+  EXPECT_GT(int(sunless.b), int(sunless.r) + 30) << sunless;
   EXPECT_GT(luminance(sunward), luminance(sunless) + 25.0f) << sunward << " vs " << sunless;
+}
+
+// Hills at the map's edge, deep in the scene's fog, still show their light and shade through the
+// haze with the filmic look on: a face toward the sun is brighter than one away from it. Near
+// ground is as foggy as the scene asks; without the filmic look the fog is the plain law.
+TEST_F(LandscapeShading, FarHillsKeepTheirLightAndShadeThroughTheHaze) {
+  Material lit("lit"), ground("terrain");
+  lit.setColor("_Color", {0.5f, 0.5f, 0.5f, 1});
+  for (const char* tex : {"_MainTex", "_DirtTex", "_RockTex"}) ground.setTexture(tex, solid({128, 128, 128, 128}));
+  ground.setTexture("_MaskTex", solid({255, 0, 0, 255}));
+  Environment env;
+  env.quality = 3;
+  env.fog = true;
+  env.fogDensity = 0.005f;
+  env.fogColor = {0.25f, 0.14f, 0.01f, 1};
+  env.ambient = {0.3f, 0.35f, 0.45f};
+  env.sunColor = glm::vec3(1.0f);
+  env.sunDirection = glm::normalize(glm::vec3(-1, -1, 0));  // the sun stands up and toward +x
+  const glm::vec3 look(0, 0, 1);
+  const glm::vec3 lit_side = glm::normalize(glm::vec3(1, 0.3f, -1)), shade_side = glm::normalize(glm::vec3(-1, 0.3f, -1));
+  for (const Material* m : {&lit, &ground}) {
+    env.toneMapping = true;
+    const float sunny = luminance(centreOf(*m, lit_side, env, 600.0f, look));
+    const float shaded = luminance(centreOf(*m, shade_side, env, 600.0f, look));
+    EXPECT_GT(sunny, shaded + 20.0f) << m->shader();
+    env.toneMapping = false;
+    EXPECT_NEAR(luminance(centreOf(*m, lit_side, env, 600.0f, look)), luminance(centreOf(*m, shade_side, env, 600.0f, look)), 2.0f)
+        << m->shader() << ": the plain law hides both";
+  }
 }
 
 // The tone curve keeps order and rolls bright light off below white instead of clipping it.
