@@ -232,9 +232,12 @@ TEST(ContentFiles, EveryFileDecodes) {
     if (ext == ".glb" || ext == ".gltf") {
       auto m = loadGltf(e.path());
       EXPECT_FALSE(m.nodes.empty());
-      // One buffer, the binary chunk: a data URI would be base64 to decode at every load.
-      ASSERT_EQ(m.buffers.size(), 1u);
-      EXPECT_EQ(m.buffers[0].uri, "");
+      // A .glb keeps its one buffer in the binary chunk: a data URI would be base64 to decode at
+      // every load.
+      if (ext == ".glb") {
+        ASSERT_EQ(m.buffers.size(), 1u);
+        EXPECT_EQ(m.buffers[0].uri, "");
+      }
     } else if (ext == ".png") {
       int w = 0, h = 0, n = 0;
       if (stbi_is_16_bit(p.c_str())) {
