@@ -46,6 +46,7 @@ void AttractMode::Attach(platform::Engine& engine) {
     engine.hooks.input.push_back([this] { Tick(); });
     engine.hooks.sceneCleared.push_back([this] {
         if (restoreDue_) Restore();
+        if (running()) menuFresh_ = true;
     });
 }
 
@@ -59,6 +60,7 @@ void AttractMode::Tick() {
     motions_ = motions;
     if (running()) {
         if (pressed) return End(true);
+        if (!menuFresh_) return;
         player_->Tick();
         if (!player_->done()) return;
         if (endedAt_ < 0) endedAt_ = now;
@@ -93,6 +95,9 @@ void AttractMode::Begin() {
     player_->LeaveAtEnd();
     player_->Start(*engine_);
     endedAt_ = -1;
+    // From a fresh menu: whatever panel the player left open would stand in the bot's way.
+    menuFresh_ = false;
+    platform::SceneManager::LoadScene(std::string(game::Scenes::MainMenu));
 }
 
 void AttractMode::End(bool byPlayer) {

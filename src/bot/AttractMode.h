@@ -48,6 +48,7 @@ private:
     // The player's store, set aside while the demo plays on its copy.
     std::unique_ptr<platform::KeyValueStore> saved_;
     bool restoreDue_ = false;
+    bool menuFresh_ = false;  // the demo's own main menu is up
     double quietSince_ = 0;
     double endedAt_ = -1;
     uint64_t presses_ = 0, motions_ = 0;

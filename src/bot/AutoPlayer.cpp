@@ -77,6 +77,12 @@ void AutoPlayer::Tick() {
         Result r = current_;
         r.pair = pair();
         r.result = "stuck";
+        // Where the level had got to: its clock, and the shots so far.
+        if (stage_ == Stage::Playing) {
+            if (game::Timer::timemanager && r.limitSeconds > 0.f) r.gameSeconds = r.limitSeconds - game::Timer::timemanager->time;
+            r.shots = hunter_.stats().shots;
+            r.hits = hunter_.stats().hits;
+        }
         fmt::print(out_, "autoplay: stuck in scene \"{}\"\n", scene);
         Finish(r);
         return;

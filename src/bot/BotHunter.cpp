@@ -8,7 +8,6 @@
 
 #include "bot/BotHands.h"
 #include "damage/DamageManager.h"
-#include "platform/ai/AnimalAI.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -61,13 +60,6 @@ int ZoneRank(GameObject& zone) {
     for (auto [tag, rank] : {std::pair{"Lungs", 0}, {"Heart", 1}, {"Head", 2}, {"Brain", 3}, {"Body", 4}})
         if (zone.CompareTag(tag)) return rank;
     return -1;
-}
-
-// An animal that hunts or attacks the player: left alone it ends the run, and one head shot stops
-// it where a wounded body only makes it come on.
-bool ComingForPlayer(GameObject& animal) {
-    auto* ai = animal.GetComponent<platform::AnimalAI>();
-    return ai && (ai->state() == platform::AnimalState::Hunt || ai->state() == platform::AnimalState::Attack);
 }
 
 // Half the zone's narrowest width: how far from its centre a bullet still meets it.
@@ -128,7 +120,7 @@ bool BotHunter::FindSight(Vector3 eye, Sight& out) const {
     std::vector<Zone> zones;
     for (GameObject* animal : LiveAnimals()) {
         if (Ignored(animal)) continue;
-        const bool threat = ComingForPlayer(*animal);
+        const bool threat = Charging(animal, eye);
         for (auto* z : animal->GetComponentsInChildren<game::AS_BulletHiter>()) {
             GameObject* go = z->gameObject();
             // A level that asks for one organ is won by that organ alone.
@@ -148,7 +140,7 @@ bool BotHunter::FindSight(Vector3 eye, Sight& out) const {
     std::stable_partition(zones.begin(), zones.end(),
                           [&](const Zone& z) { return platform::Magnitude(Velocity(z.animal)) < kCalmSpeed; });
     // An animal coming for the player before all of them, running or not.
-    std::stable_partition(zones.begin(), zones.end(), [&](const Zone& z) { return ComingForPlayer(*z.animal); });
+    std::stable_partition(zones.begin(), zones.end(), [&](const Zone& z) { return Charging(z.animal, eye); });
     for (const Zone& z : zones) {
         const float zoneRadius = ZoneRadius(*z.zone);
         const bool sphere = z.zone->GetComponent<platform::SphereCollider>() != nullptr;
@@ -260,6 +252,14 @@ void BotHunter::Track() {
         next.push_back(m);
     }
     motions_ = std::move(next);
+}
+
+// An animal running at the hunter, as he sees it come: left alone it ends the run, and one head
+// shot stops it where a wounded body only makes it come on.
+bool BotHunter::Charging(GameObject* animal, Vector3 eye) const {
+    const Vector3 toEye = eye - animal->transform()->position();
+    const float d = platform::Magnitude(toEye);
+    return d > 0.f && d < kChargeRange && glm::dot(Velocity(animal), toEye / d) > kChargeSpeed;
 }
 
 platform::Vector3 BotHunter::Velocity(GameObject* animal) const {

@@ -48,6 +48,9 @@ public:
     static constexpr float kShotRange = 250.f;
     // Faster than this an animal is let run until it stops.
     static constexpr float kCalmSpeed = 2.f;
+    // Closer than this and coming on faster than this, an animal is charging the hunter.
+    static constexpr float kChargeRange = 60.f;
+    static constexpr float kChargeSpeed = 2.5f;
     static constexpr float kAimGain = 0.2f;
     static constexpr float kStillSpeed = 0.25f;
     static constexpr double kPatience = 1.5;
@@ -102,6 +105,7 @@ private:
     platform::Vector2 lastWant_{0.f};
     int64_t lastAimFrame_ = -10;
     platform::Vector3 Velocity(platform::GameObject* animal) const;
+    bool Charging(platform::GameObject* animal, platform::Vector3 eye) const;
     bool Ignored(platform::GameObject* animal) const;
     // Misses in a row per animal (by handle slot), and animals let be until a game time.
     std::map<uint32_t, int> misses_;

@@ -113,6 +113,9 @@ Camera* Reflection::CreateMirrorObjects(Camera* currentCamera) {
         case ReflectionQuality::Medium: m_TextureSize = 512; break;
         case ReflectionQuality::High: m_TextureSize = 1024; break;
     }
+    // Below the high-quality levels the mirror is drawn at half the size: a quarter of its pixels,
+    // and the waves blur the difference. 256 stays the floor.
+    if (QualitySettings::GetQualityLevel() < 4 && m_TextureSize > 256) m_TextureSize /= 2;
 
     if (!m_ReflectionTexture || m_OldReflectionTextureSize != m_TextureSize) {
         m_ReflectionTexture.reset();  // the old one goes at once, not at the end of the frame

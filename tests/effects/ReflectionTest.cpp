@@ -102,6 +102,11 @@ protected:
 TEST_F(MirrorScene, TextureSizeFollowsTheQualityAtRunTime) {
     Eye();
     Reflection* water = Water("Water", 0);
+    struct LevelAfter {
+        int level = QualitySettings::GetQualityLevel();
+        ~LevelAfter() { QualitySettings::SetQualityLevel(level); }
+    } restore;
+    QualitySettings::SetQualityLevel(4);
     water->reflectionQuality = ReflectionQuality::High;
     Step();
     ASSERT_TRUE(water->reflectionTexture());
@@ -116,6 +121,13 @@ TEST_F(MirrorScene, TextureSizeFollowsTheQualityAtRunTime) {
     EXPECT_NE(water->reflectionTexture().get(), high);
     EXPECT_EQ(water->reflectionTexture()->width(), 256);
     water->reflectionQuality = ReflectionQuality::Medium;
+    Step();
+    EXPECT_EQ(water->reflectionTexture()->width(), 512);
+    // Below level 4 the mirror takes half the size, down to 256.
+    QualitySettings::SetQualityLevel(3);
+    Step();
+    EXPECT_EQ(water->reflectionTexture()->width(), 256);
+    water->reflectionQuality = ReflectionQuality::High;
     Step();
     EXPECT_EQ(water->reflectionTexture()->width(), 512);
     // The surface's renderer reads the new texture; the shared material asset is left alone.

@@ -229,9 +229,15 @@ TEST(ContentFiles, EveryFileDecodes) {
     if (!e.is_regular_file()) continue;
     std::string ext = e.path().extension().string(), p = e.path().string();
     SCOPED_TRACE(p);
-    if (ext == ".glb") {
+    if (ext == ".glb" || ext == ".gltf") {
       auto m = loadGltf(e.path());
       EXPECT_FALSE(m.nodes.empty());
+      // A .glb keeps its one buffer in the binary chunk: a data URI would be base64 to decode at
+      // every load.
+      if (ext == ".glb") {
+        ASSERT_EQ(m.buffers.size(), 1u);
+        EXPECT_EQ(m.buffers[0].uri, "");
+      }
     } else if (ext == ".png") {
       int w = 0, h = 0, n = 0;
       if (stbi_is_16_bit(p.c_str())) {

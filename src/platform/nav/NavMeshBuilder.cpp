@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 #ifdef __linux__
@@ -12,6 +13,7 @@
 
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
+#include <RecastAlloc.h>
 #include <spdlog/spdlog.h>
 
 #include "platform/nav/NavMesh.h"
@@ -106,40 +108,49 @@ public:
         cfg.bmax[1] = bounds_.max.y;
         cfg.bmax[2] = bounds_.min.z + static_cast<float>(tz + 1) * tileWorld + border;
 
-        RcPtr<rcHeightfield> solid(rcAllocHeightfield());
-        if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs,
-                                           cfg.ch)) {
-            out.error = "cannot allocate the heightfield: " + ctx.lastError;
-            return out;
-        }
-
         const std::vector<int>& triIds = binned_[static_cast<size_t>(tz * tilesX_ + tx)];
         // With the terrain alone every column holds one span: nothing hangs low or stands under a
-        // roof, and the ledges are found while the columns are written.
+        // roof, the ledges are found while the columns are written, and the compact field is
+        // written straight from the columns.
         const bool terrainOnly = terrain_ && triIds.empty();
         walkableSpans_ = 0;
-        if (terrain_ && !RasterizeTerrain(ctx, cfg, *solid, terrainOnly)) {
-            out.error = "terrain rasterization failed: " + ctx.lastError;
-            return out;
-        }
+        if (terrain_) RasterizeTerrain(cfg, terrainOnly);
         // Ground too steep all over (or no ground) and nothing else to stand on: an empty tile.
         if (triIds.empty() && walkableSpans_ == 0) return out;
-        if (!RasterizeSoup(ctx, cfg, *solid, triIds)) {
-            out.error = "mesh rasterization failed: " + ctx.lastError;
+
+        RcPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
+        if (!chf) {
+            out.error = "out of memory for the compact heightfield";
             return out;
         }
-        if (!terrainOnly) {
+        if (terrainOnly) {
+            if (!CompactTerrain(cfg, *chf)) {
+                out.error = "out of memory for the compact heightfield";
+                return out;
+            }
+        } else {
+            RcPtr<rcHeightfield> solid(rcAllocHeightfield());
+            if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs,
+                                               cfg.ch)) {
+                out.error = "cannot allocate the heightfield: " + ctx.lastError;
+                return out;
+            }
+            if (terrain_ && !AddTerrainSpans(ctx, cfg, *solid)) {
+                out.error = "terrain rasterization failed: " + ctx.lastError;
+                return out;
+            }
+            if (!RasterizeSoup(ctx, cfg, *solid, triIds)) {
+                out.error = "mesh rasterization failed: " + ctx.lastError;
+                return out;
+            }
             rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
             rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
             rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+            if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
+                out.error = "compact heightfield failed: " + ctx.lastError;
+                return out;
+            }
         }
-
-        RcPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
-        if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
-            out.error = "compact heightfield failed: " + ctx.lastError;
-            return out;
-        }
-        solid.reset();
         if (chf->spanCount == 0) return out;
         if (cfg.walkableRadius == 1) {
             ErodeOneCell(*chf);
@@ -244,9 +255,13 @@ private:
     // span from the lowest to the highest point of the surface over it, walkable when a triangle of
     // the grid under it is not too steep. This is what rasterizing the grid's triangles gives, at a
     // fraction of the cost of clipping every triangle against the cells.
-    bool RasterizeTerrain(BakeContext& ctx, const rcConfig& cfg, rcHeightfield& solid, bool markLedges) {
+    void RasterizeTerrain(const rcConfig& cfg, bool markLedges) {
         const NavHeightGrid& g = *terrain_;
-        if (g.countX < 2 || g.countZ < 2) return true;
+        const int W = cfg.width, H = cfg.height;
+        spanLo_.assign(static_cast<size_t>(W * H), 0);
+        spanHi_.assign(static_cast<size_t>(W * H), 0);   // 0: no span in the column
+        spanArea_.assign(static_cast<size_t>(W * H), RC_NULL_AREA);
+        if (g.countX < 2 || g.countZ < 2) return;
         const float inv = 1.0f / g.spacing;
         const float cosSlope = std::cos(cfg.walkableSlopeAngle / 180.0f * 3.14159265f);
         auto height = [&](int x, int z) {
@@ -273,7 +288,7 @@ private:
         const int wqz0 = std::max(0, static_cast<int>(std::floor((cfg.bmin[2] - gz0) * inv)));
         const int wqx1 = std::min(g.countX - 2, static_cast<int>(std::ceil((cfg.bmax[0] - gx0) * inv)));
         const int wqz1 = std::min(g.countZ - 2, static_cast<int>(std::ceil((cfg.bmax[2] - gz0) * inv)));
-        if (wqx1 < wqx0 || wqz1 < wqz0) return true;
+        if (wqx1 < wqx0 || wqz1 < wqz0) return;
         const int wqn = wqx1 - wqx0 + 1;
         walkQuad_.assign(static_cast<size_t>(wqn * (wqz1 - wqz0 + 1)), 0);
         const float cos2 = cosSlope * cosSlope;
@@ -288,7 +303,6 @@ private:
             }
 
         // Each row and column of cells, clipped to the grid: the quads it overlaps (q0..q1), or none.
-        const int W = cfg.width, H = cfg.height;
         auto cover = [&](std::vector<CellRange>& out, int n, float start, float g0, float g1, int count) {
             out.resize(static_cast<size_t>(n));
             for (int i = 0; i < n; ++i) {
@@ -326,9 +340,6 @@ private:
 
         const float yTop = cfg.bmax[1] - cfg.bmin[1];
         const float invCh = 1.0f / ch;
-        spanLo_.assign(static_cast<size_t>(W * H), 0);
-        spanHi_.assign(static_cast<size_t>(W * H), 0);   // 0: no span in the column
-        spanArea_.assign(static_cast<size_t>(W * H), RC_NULL_AREA);
         for (int cz = 0; cz < H; ++cz) {
             const CellRange& row = rows_[static_cast<size_t>(cz)];
             if (row.q1 < row.q0) continue;
@@ -373,12 +384,66 @@ private:
             }
         }
         if (markLedges) MarkLedges(cfg, W, H);
-        for (int cz = 0; cz < H; ++cz)
-            for (int cx = 0; cx < W; ++cx) {
-                const size_t i = static_cast<size_t>(cz * W + cx);
+        for (unsigned char a : spanArea_) walkableSpans_ += a != RC_NULL_AREA ? 1 : 0;
+    }
+
+    bool AddTerrainSpans(BakeContext& ctx, const rcConfig& cfg, rcHeightfield& solid) {
+        for (int cz = 0; cz < cfg.height; ++cz)
+            for (int cx = 0; cx < cfg.width; ++cx) {
+                const size_t i = static_cast<size_t>(cz * cfg.width + cx);
                 if (spanHi_[i] == 0) continue;
                 if (!rcAddSpan(&ctx, solid, cx, cz, spanLo_[i], spanHi_[i], spanArea_[i], cfg.walkableClimb)) return false;
-                walkableSpans_ += spanArea_[i] != RC_NULL_AREA ? 1 : 0;
+            }
+        return true;
+    }
+
+    // What Recast's compaction makes of one span per column: each walkable span with open sky
+    // above, linked to the neighbours within a step of it.
+    bool CompactTerrain(const rcConfig& cfg, rcCompactHeightfield& chf) {
+        const int W = cfg.width, H = cfg.height;
+        chf.width = W;
+        chf.height = H;
+        chf.spanCount = walkableSpans_;
+        chf.walkableHeight = cfg.walkableHeight;
+        chf.walkableClimb = cfg.walkableClimb;
+        chf.maxRegions = 0;
+        std::copy(cfg.bmin, cfg.bmin + 3, chf.bmin);
+        std::copy(cfg.bmax, cfg.bmax + 3, chf.bmax);
+        chf.bmax[1] += static_cast<float>(cfg.walkableHeight) * cfg.ch;
+        chf.cs = cfg.cs;
+        chf.ch = cfg.ch;
+        chf.cells = static_cast<rcCompactCell*>(rcAlloc(sizeof(rcCompactCell) * static_cast<size_t>(W * H), RC_ALLOC_PERM));
+        chf.spans = static_cast<rcCompactSpan*>(rcAlloc(sizeof(rcCompactSpan) * static_cast<size_t>(walkableSpans_), RC_ALLOC_PERM));
+        chf.areas = static_cast<unsigned char*>(rcAlloc(static_cast<size_t>(walkableSpans_), RC_ALLOC_PERM));
+        if (!chf.cells || !chf.spans || !chf.areas) return false;
+        std::memset(chf.cells, 0, sizeof(rcCompactCell) * static_cast<size_t>(W * H));
+        std::memset(chf.spans, 0, sizeof(rcCompactSpan) * static_cast<size_t>(walkableSpans_));
+        unsigned index = 0;
+        for (size_t i = 0; i < spanArea_.size(); ++i) {
+            if (spanArea_[i] == RC_NULL_AREA) continue;
+            chf.cells[i].index = index & 0xffffff;
+            chf.cells[i].count = 1;
+            chf.spans[index].y = spanHi_[i];
+            chf.spans[index].h = 0xff;   // nothing above
+            chf.areas[index] = spanArea_[i];
+            ++index;
+        }
+        const int climb = cfg.walkableClimb;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const rcCompactCell& c = chf.cells[x + y * W];
+                if (c.count == 0) continue;
+                rcCompactSpan& sp = chf.spans[c.index];
+                for (int dir = 0; dir < 4; ++dir) {
+                    rcSetCon(sp, dir, RC_NOT_CONNECTED);
+                    const int nx = x + rcGetDirOffsetX(dir), ny = y + rcGetDirOffsetY(dir);
+                    if (nx < 0 || ny < 0 || nx >= W || ny >= H) continue;
+                    const rcCompactCell& nc = chf.cells[nx + ny * W];
+                    if (nc.count == 0) continue;
+                    const int dy = static_cast<int>(chf.spans[nc.index].y) - static_cast<int>(sp.y);
+                    // Both have 255 cells of room above: the gap between them is 255 - |dy|.
+                    if (255 - std::abs(dy) >= cfg.walkableHeight && std::abs(dy) <= climb) rcSetCon(sp, dir, 0);
+                }
             }
         return true;
     }

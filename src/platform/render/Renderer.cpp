@@ -313,7 +313,7 @@ std::unique_ptr<Renderer> Renderer::create(GpuContext& context, std::string& err
                   link(m.scope, "scopelens", s::kMeshVertex, s::kScopeLensFragment, error) &&
                   link(m.error, "error", s::kMeshVertex, s::kErrorFragment, error) &&
                   link(m.shadow, "shadow", s::kMeshVertex, s::kShadowFragment, error) &&
-                  link(m.skybox, "skybox", s::kFullscreenVertex, s::kSkyboxFragment, error) &&
+                  link(m.skybox, "skybox", s::kSkyboxVertex, s::kSkyboxFragment, error) &&
                   link(m.tint, "tint", s::kFullscreenVertex, s::kTintFragment, error) &&
                   link(m.particle, "particles", s::kDynamicVertex, s::kParticleFragment, error) &&
                   link(m.ui, "ui", s::kUiVertex, s::kUiFragment, error);
@@ -912,7 +912,9 @@ namespace {
 
 // The skybox as a full-screen triangle at the far plane; `depthTested` draws it only where the
 // depth buffer is still clear (after the opaque pass), which spares the covered pixels.
-void drawSkyNow(Renderer::Impl& m, const Material& sky, bool depthTested, RenderStats& stats) {
+// Below quality 4 the sky reads its faces without the seamless filter across their edges, which
+// a software rasterizer pays for on every pixel; the generated faces meet within a texel anyway.
+void drawSkyNow(Renderer::Impl& m, const Material& sky, bool depthTested, bool seamless, RenderStats& stats) {
   CubemapHandle cube = sky.getCubemap("_Tex");
   if (!cube) cube = sky.getCubemap("_Cube");
   if (depthTested) {
@@ -932,7 +934,9 @@ void drawSkyNow(Renderer::Impl& m, const Material& sky, bool depthTested, Render
   glBindTexture(GL_TEXTURE_CUBE_MAP, m.cubemap(cube));
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(m.emptyVao);
+  if (!seamless) glDisable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  if (!seamless) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
   ++stats.drawCalls;
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
@@ -976,7 +980,7 @@ void Renderer::beginCamera(const CameraSetup& cam) {
   m.skyProj = cam.projection;
   m.pendingSky = nullptr;
   if (sky && cam.skyAfterOpaque) m.pendingSky = sky;  // only where nothing opaque covers it
-  else if (sky) drawSkyNow(m, *sky, false, stats_);
+  else if (sky) drawSkyNow(m, *sky, false, env_.quality >= 4, stats_);
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
@@ -1173,7 +1177,7 @@ void Renderer::drawSky() {
   if (!m.inCamera || !m.pendingSky) return;
   const Material* sky = m.pendingSky;
   m.pendingSky = nullptr;
-  drawSkyNow(m, *sky, true, stats_);
+  drawSkyNow(m, *sky, true, env_.quality >= 4, stats_);
 }
 
 void Renderer::endCamera() {

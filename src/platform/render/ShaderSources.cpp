@@ -307,7 +307,7 @@ const char* const kShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
-// One triangle covering the viewport; z at the far plane for the sky.
+// One triangle covering the viewport, for the colour tints.
 const char* const kFullscreenVertex = R"(#version 330 core
 out vec2 v_ndc;
 void main() {
@@ -317,19 +317,28 @@ void main() {
 }
 )";
 
-const char* const kSkyboxFragment = R"(#version 330 core
-in vec2 v_ndc;
-out vec4 o_color;
+// The sky's vertex stage takes each corner to its far-plane point: that point is linear across the
+// screen, so the pixels only divide and look up (no matrix, no normalising: the cube takes any length).
+const char* const kSkyboxVertex = R"(#version 330 core
 uniform mat4 u_invViewProjRot;
+out vec4 v_far;
+void main() {
+  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+  v_far = u_invViewProjRot * vec4(p, 1.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyboxFragment = R"(#version 330 core
+in vec4 v_far;
+out vec4 o_color;
 uniform samplerCube u_cube;
 uniform vec4 u_tint;
 uniform float u_exposure;
 void main() {
-  vec4 far = u_invViewProjRot * vec4(v_ndc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w);
   // The top level: a sky fills the screen at about its own resolution, and picking a level
   // per pixel costs a software rasterizer more than the sampling itself.
-  o_color = vec4(textureLod(u_cube, dir, 0.0).rgb * u_tint.rgb * u_exposure, 1.0);
+  o_color = vec4(textureLod(u_cube, v_far.xyz / v_far.w, 0.0).rgb * u_tint.rgb * u_exposure, 1.0);
 }
 )";
 

@@ -15,6 +15,7 @@ extern const char* const kScopeLensFragment;
 extern const char* const kErrorFragment;
 extern const char* const kShadowFragment;
 extern const char* const kFullscreenVertex;
+extern const char* const kSkyboxVertex;
 extern const char* const kSkyboxFragment;
 extern const char* const kTintFragment;
 extern const char* const kDynamicVertex;
