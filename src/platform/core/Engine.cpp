@@ -105,19 +105,21 @@ void Engine::KillSequence(SequenceEntry& e) {
 }
 
 void Engine::RunStarts() {
-    // Objects created by a Start get theirs in the same pass, before any Update.
-    std::vector<Ref<Component>> waiting;
+    // Objects created by a Start get theirs in the same pass, before any Update. Those still
+    // waiting (hidden objects, often thousands) are kept in place, in order: no copy each frame.
+    size_t kept = 0;
     for (size_t i = 0; i < startQueue_.size(); ++i) {
         Component* c = startQueue_[i].get();
         if (!c || c->started_) continue;
         if (c->enabled_ && c->gameObject_->activeInHierarchy_) {
             c->started_ = true;
-            c->Start();
+            c->Start();  // may append to the queue
         } else {
-            waiting.push_back(startQueue_[i]);
+            if (kept != i) startQueue_[kept] = std::move(startQueue_[i]);
+            ++kept;
         }
     }
-    startQueue_ = std::move(waiting);
+    startQueue_.resize(kept);
 }
 
 void Engine::RunList(std::vector<Component*>& list, void (Component::*fn)()) {

@@ -54,6 +54,36 @@ public:
 
 }  // namespace
 
+// A component whose Component part does not sit at its start: finding it by its other base
+// moves the pointer.
+struct Labelled {
+    virtual ~Labelled() = default;
+    int label = 0;
+};
+class LabelledBehaviour : public Labelled, public Behaviour {};
+
+TEST_F(EngineTest, ComponentLookupsByBaseAndSideClassGiveEachObjectsOwnPart) {
+    GameObject* first = Spawn("first");
+    Recorder* recorder = first->AddComponent<Recorder>();
+    auto* a = first->AddComponent<LabelledBehaviour>();
+    auto* b = Spawn("second")->AddComponent<LabelledBehaviour>();
+    GameObject* plain = Spawn("plain");
+    plain->AddComponent<Recorder>();
+    a->label = 1;
+    b->label = 2;
+    for (int pass = 0; pass < 2; ++pass) {  // the second pass answers from what the first learned
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(first->GetComponent<Labelled>(), static_cast<Labelled*>(a));
+        EXPECT_EQ(first->GetComponent<Labelled>()->label, 1);
+        EXPECT_EQ(b->gameObject()->GetComponent<Labelled>()->label, 2);
+        EXPECT_EQ(first->GetComponent<LabelledBehaviour>(), a);
+        EXPECT_EQ(first->GetComponent<Behaviour>(), recorder);
+        EXPECT_EQ(first->GetComponents<Behaviour>(), (std::vector<Behaviour*>{recorder, a}));
+        EXPECT_EQ(plain->GetComponent<Labelled>(), nullptr);
+        EXPECT_EQ(plain->GetComponent<LabelledBehaviour>(), nullptr);
+    }
+}
+
 TEST_F(EngineTest, StartRunsBeforeFirstUpdateAlsoForObjectsMadeMidFrame) {
     auto* a = Spawn("a")->AddComponent<Recorder>();
     auto* sp = Spawn("spawner")->AddComponent<Spawner>();
