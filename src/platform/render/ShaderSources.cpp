@@ -290,11 +290,6 @@ void main() {
 }
 )";
 
-const char* const kFlatFragment = R"(#version 330 core
-out vec4 o_color;
-void main() { o_color = vec4(0.5, 0.5, 0.5, 1.0); }
-)";
-
 // Unknown shader names draw loud magenta rather than nothing.
 const char* const kErrorFragment = WS_FRAGMENT_COMMON R"(
 void main() { o_color = vec4(1.0, 0.0, 1.0, 1.0); }
