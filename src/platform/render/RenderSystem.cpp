@@ -44,26 +44,6 @@ Globals& globals() {
   return g;
 }
 
-using Planes = std::array<glm::vec4, 6>;
-
-// Gribb-Hartmann planes of a GL clip-space view-projection; inside is n.p + d >= 0.
-Planes frustumPlanes(const glm::mat4& vp) {
-  const glm::vec4 r0(vp[0][0], vp[1][0], vp[2][0], vp[3][0]);
-  const glm::vec4 r1(vp[0][1], vp[1][1], vp[2][1], vp[3][1]);
-  const glm::vec4 r2(vp[0][2], vp[1][2], vp[2][2], vp[3][2]);
-  const glm::vec4 r3(vp[0][3], vp[1][3], vp[2][3], vp[3][3]);
-  return {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-}
-
-bool intersects(const Planes& planes, const WorldBounds& b) {
-  for (const glm::vec4& p : planes) {
-    const glm::vec3 n(p);
-    const glm::vec3 far(n.x >= 0 ? b.max.x : b.min.x, n.y >= 0 ? b.max.y : b.min.y, n.z >= 0 ? b.max.z : b.min.z);
-    if (glm::dot(n, far) + p.w < 0.0f) return false;
-  }
-  return true;
-}
-
 bool drawsOverDepth(const MaterialData& m) {
   auto it = m.floats.find("_ZTest");
   return it != m.floats.end() && it->second < 0.5f;
@@ -87,12 +67,6 @@ void callWillRender(GameObject* go) {
 }
 
 glm::vec4 toVec(Color c) { return {c.r, c.g, c.b, c.a}; }
-
-// How much longer distances look through this camera's lens than through a 60-degree one.
-float LensScale(const Camera& cam) {
-  const float half = glm::radians(glm::clamp(cam.fieldOfView, 0.1f, 179.0f) * 0.5f);
-  return std::tan(half) / std::tan(glm::radians(30.0f));
-}
 
 }  // namespace
 
@@ -474,24 +448,21 @@ void RenderSystem::BeginGpuFrame(Renderer& r) {
 }
 
 void RenderSystem::Cull(Camera& cam, const std::vector<Ref<MeshRenderer>>& candidates, std::vector<Visible>& visible) {
-  const glm::mat4 view = cam.worldToCameraMatrix();
-  const Planes planes = frustumPlanes(cam.projectionMatrix() * view);
-  const glm::vec3 eye = cam.cameraPosition();
-  const float lens = LensScale(cam);
+  const RenderView view = RenderView::Of(cam);
   for (const Ref<MeshRenderer>& ref : candidates) {
     MeshRenderer* r = ref.get();
     if (!r || !r->isActiveAndEnabled() || !r->mesh) continue;
     const int layer = r->gameObject()->layer();
     if (layer < 0 || layer > 31 || ((static_cast<std::uint32_t>(cam.cullingMask) >> layer) & 1u) == 0) continue;
     const WorldBounds b = r->bounds();
-    if (!r->DrawsAt(eye, b, lens) || !intersects(planes, b)) continue;
+    if (!r->DrawsAt(view.eye, b, view.lensScale) || !view.Sees(b) || view.TooSmall(b)) continue;
     ++stats_.visible;
     bool transparent = false;
     for (const auto& m : r->materials)
       // Materials drawn without the depth test go after the opaque ones, or a body drawn
       // later would cover them again.
       if (m && (isTransparentShader(m->shader) || drawsOverDepth(*m))) transparent = true;
-    visible.push_back({r, glm::distance(eye, b.center()), transparent});
+    visible.push_back({r, glm::distance(view.eye, b.center()), transparent});
     r->visible_ = true;
     if (r->seenSerial_ != serial_) {
       r->seenSerial_ = serial_;
@@ -536,23 +507,22 @@ void RenderSystem::DrawShadows() {
   constexpr float kRadius = 40.0f;
   const glm::vec3 center = view->cameraPosition() + view->transform()->forward() * (kRadius * 0.5f);
   const glm::mat4 lightViewProj = sunShadowMatrix(env.sunDirection, center, kRadius);
-  const Planes planes = frustumPlanes(lightViewProj);
   const glm::vec3 eye = view->cameraPosition();
-  const float lens = LensScale(*view);
+  const float lens = view->distanceScale();
+  shadowView_ = RenderView::FromMatrices(glm::mat4(1.0f), lightViewProj);
+  shadowView_.eye = eye;
+  shadowView_.lensScale = lens;
   r->beginShadowPass(lightViewProj, env.quality >= 5 ? 2048 : 1024);
   for (MeshRenderer* mr : renderers_) {
     if (!mr->isActiveAndEnabled() || !mr->castShadows || !mr->mesh) continue;
     // Only what falls inside the map casts, at the detail the main camera draws it with.
     const WorldBounds b = mr->bounds();
-    if (!intersects(planes, b) || !mr->DrawsAt(eye, b, lens)) continue;
+    if (!shadowView_.Sees(b) || !mr->DrawsAt(eye, b, lens)) continue;
     const MeshHandle h = MeshFor(mr->mesh.ptr);
     if (!h) continue;
     const glm::mat4 model = mr->transform()->localToWorldMatrix();
     for (int i = 0, n = r->submeshCount(h); i < n; ++i) r->drawShadowCaster(h, i, model);
   }
-  shadowView_ = RenderView::FromMatrices(glm::mat4(1.0f), lightViewProj);
-  shadowView_.eye = eye;
-  shadowView_.lensScale = lens;
   inShadowPass_ = true;
   DrawDrawableShadows();
   inShadowPass_ = false;
