@@ -68,6 +68,24 @@ void callWillRender(GameObject* go) {
 
 glm::vec4 toVec(Color c) { return {c.r, c.g, c.b, c.a}; }
 
+bool hasEffects(const Camera& cam) {
+  for (ColorTintEffect* tint : cam.GetComponents<ColorTintEffect>())
+    if (tint->isActiveAndEnabled()) return true;
+  return false;
+}
+
+// `over`, drawn next after `under`, only clears depth and draws over the whole of under's view:
+// its picture can be drawn first, into the nearest slice of depth, and under's world then skips
+// the pixels it covers. Not when under's own screen effect would then reach over's picture.
+bool DrawsOver(const Camera& under, const Camera& over) {
+  return over.clearFlags == CameraClearFlags::Depth && over.targetTexture == under.targetTexture &&
+         over.rect == under.rect && !hasEffects(under) &&
+         (under.clearFlags == CameraClearFlags::Skybox || under.clearFlags == CameraClearFlags::SolidColor);
+}
+
+// Depth slice of a camera drawn over another in one pass.
+constexpr float kOverlayDepth = 1.0f / 64.0f;
+
 }  // namespace
 
 // ---- lifetime ---------------------------------------------------------------------------
@@ -390,10 +408,13 @@ void RenderSystem::Render() {
     bool screenDrawn = false;
     for (std::size_t ci = 0; ci < camRefs.size(); ++ci)
       if (Camera* cam = camRefs[ci].get(); cam && cam->isActiveAndEnabled()) {
+        Camera* next = ci + 1 < camRefs.size() ? camRefs[ci + 1].get() : nullptr;
+        Camera* overlay = next && next->isActiveAndEnabled() && DrawsOver(*cam, *next) ? next : nullptr;
         Camera::current_ = cam;
-        DrawCamera(*cam, perCamera[ci]);
+        DrawCamera(*cam, perCamera[ci], overlay, overlay ? &perCamera[ci + 1] : nullptr);
         Camera::current_ = nullptr;
         if (!cam->targetTexture) screenDrawn = true;
+        if (overlay) ++ci;
       }
     if (!screenDrawn) {  // no camera: a black screen rather than last frame's leftovers
       CameraSetup clear;
@@ -457,12 +478,14 @@ void RenderSystem::Cull(Camera& cam, const std::vector<Ref<MeshRenderer>>& candi
     const WorldBounds b = r->bounds();
     if (!r->DrawsAt(view.eye, b, view.lensScale) || !view.Sees(b) || view.TooSmall(b)) continue;
     ++stats_.visible;
-    bool transparent = false;
-    for (const auto& m : r->materials)
+    bool transparent = false, ground = false;
+    for (const auto& m : r->materials) {
       // Materials drawn without the depth test go after the opaque ones, or a body drawn
       // later would cover them again.
       if (m && (isTransparentShader(m->shader) || drawsOverDepth(*m))) transparent = true;
-    visible.push_back({r, glm::distance(view.eye, b.center()), transparent});
+      if (m && m->shader == "terrain") ground = true;
+    }
+    visible.push_back({r, glm::distance(view.eye, b.center()), transparent, ground});
     r->visible_ = true;
     if (r->seenSerial_ != serial_) {
       r->seenSerial_ = serial_;
@@ -529,14 +552,11 @@ void RenderSystem::DrawShadows() {
   r->endShadowPass();
 }
 
-void RenderSystem::DrawCamera(Camera& cam, std::vector<Visible>& visible) {
-  Renderer& r = *gpu();
+namespace {
+
+CameraSetup setupFor(const Camera& cam, RenderSystem& system) {
   CameraSetup setup;
-  if (cam.targetTexture) {
-    const RenderTextureHandle h = cam.targetTexture->handle();
-    if (!h) return;
-    setup.target = RenderTarget::of(h);
-  }
+  if (cam.targetTexture) setup.target = RenderTarget::of(cam.targetTexture->handle());
   setup.viewport = {cam.rect.x, cam.rect.y, cam.rect.width, cam.rect.height};
   setup.background = toVec(cam.backgroundColor);
   setup.view = cam.worldToCameraMatrix();
@@ -546,7 +566,7 @@ void RenderSystem::DrawCamera(Camera& cam, std::vector<Visible>& visible) {
     case CameraClearFlags::Skybox:
       if (RenderSettings::skybox) {
         setup.clear = ClearMode::Skybox;
-        setup.skybox = &MaterialFor(RenderSettings::skybox.ptr);
+        setup.skybox = &system.MaterialFor(RenderSettings::skybox.ptr);
         setup.skyAfterOpaque = true;
       } else {
         setup.clear = ClearMode::SolidColor;
@@ -556,48 +576,93 @@ void RenderSystem::DrawCamera(Camera& cam, std::vector<Visible>& visible) {
     case CameraClearFlags::Depth: setup.clear = ClearMode::DepthOnly; break;
     case CameraClearFlags::Nothing: setup.clear = ClearMode::Nothing; break;
   }
+  return setup;
+}
+
+}  // namespace
+
+void RenderSystem::DrawCamera(Camera& cam, std::vector<Visible>& visible, Camera* overlay,
+                              std::vector<Visible>* overlayVisible) {
+  Renderer& r = *gpu();
+  if (cam.targetTexture && !cam.targetTexture->handle()) return;
+  // Opaque front to back within each turn, then transparent back to front.
+  auto sortForDrawing = [](std::vector<Visible>& list) {
+    std::stable_sort(list.begin(), list.end(), [](const Visible& a, const Visible& b) {
+      if (a.transparent != b.transparent) return !a.transparent;
+      if (a.transparent) return a.distance > b.distance;
+      if (a.ground != b.ground) return !a.ground;
+      return a.distance < b.distance;
+    });
+  };
+  CameraSetup setup = setupFor(cam, *this);
+  CameraSetup over;
+  if (overlay) {
+    over = setupFor(*overlay, *this);
+    over.depthRange = {0.0f, kOverlayDepth};
+    setup.depthRange = {kOverlayDepth, 1.0f};
+    sortForDrawing(*overlayVisible);
+  }
   r.beginCamera(setup);
-  // Opaque front to back, then transparent back to front.
-  std::stable_sort(visible.begin(), visible.end(), [](const Visible& a, const Visible& b) {
-    if (a.transparent != b.transparent) return !a.transparent;
-    return a.transparent ? a.distance > b.distance : a.distance < b.distance;
-  });
+  sortForDrawing(visible);
   const RenderView view = RenderView::Of(cam);
-  bool opaqueDrawablesDone = false;
-  for (const Visible& v : visible) {
-    if (v.transparent && !opaqueDrawablesDone) {
-      DrawDrawables(cam, view, false);
-      r.drawSky();
-      opaqueDrawablesDone = true;
-    }
-    MeshRenderer* mr = v.renderer.get();
-    if (!mr || !mr->isActiveAndEnabled() || !mr->mesh) continue;
-    const MeshHandle h = MeshFor(mr->mesh.ptr);
-    if (!h) continue;
-    const glm::mat4 model = mr->transform()->localToWorldMatrix();
-    const int n = r.submeshCount(h);
-    for (int i = 0; i < n; ++i) {
-      std::shared_ptr<const MaterialData> mat;
-      if (!mr->materials.empty())
-        mat = mr->materials[std::min<std::size_t>(static_cast<std::size_t>(i), mr->materials.size() - 1)].ptr;
-      const Material& shared = MaterialFor(mat);
-      if (mr->renderTextures().empty()) {
-        r.drawMesh(h, i, shared, model);
-        continue;
-      }
-      Material own = shared;
-      for (const auto& [name, rt] : mr->renderTextures())
-        if (rt && rt.get() != (cam.targetTexture ? cam.targetTexture.get() : nullptr)) own.setTexture(name, rt->colorTexture());
-      r.drawMesh(h, i, own, model);
-    }
-  }
-  if (!opaqueDrawablesDone) {
-    DrawDrawables(cam, view, false);
-    r.drawSky();
-  }
-  DrawDrawables(cam, view, true);
+  const RenderView overView = overlay ? RenderView::Of(*overlay) : RenderView{};
+  auto asOverlay = [&](auto&& draw) {
+    Camera::current_ = overlay;
+    r.continueCamera(over);
+    draw();
+    r.continueCamera(setup);
+    Camera::current_ = &cam;
+  };
+  if (overlay) asOverlay([&] { DrawOpaque(*overlay, overView, *overlayVisible); });
+  DrawOpaque(cam, view, visible);
+  r.drawSky();
+  DrawTransparent(cam, view, visible);
+  if (overlay) asOverlay([&] { DrawTransparent(*overlay, overView, *overlayVisible); });
   r.endCamera();
   ApplyCameraEffects(cam, setup.target);
+  if (overlay) ApplyCameraEffects(*overlay, over.target);
+}
+
+void RenderSystem::DrawOpaque(Camera& cam, const RenderView& view, const std::vector<Visible>& visible) {
+  auto turn = [&](bool ground) {
+    for (const Visible& v : visible)
+      if (!v.transparent && v.ground == ground) DrawVisible(cam, v);
+  };
+  turn(false);
+  DrawDrawables(cam, view, false, OpaqueTurn::Cover);
+  turn(true);
+  DrawDrawables(cam, view, false, OpaqueTurn::Ground);
+  DrawDrawables(cam, view, false, OpaqueTurn::Cutout);
+}
+
+void RenderSystem::DrawTransparent(Camera& cam, const RenderView& view, const std::vector<Visible>& visible) {
+  for (const Visible& v : visible)
+    if (v.transparent) DrawVisible(cam, v);
+  DrawDrawables(cam, view, true);
+}
+
+void RenderSystem::DrawVisible(Camera& cam, const Visible& v) {
+  Renderer& r = *gpu();
+  MeshRenderer* mr = v.renderer.get();
+  if (!mr || !mr->isActiveAndEnabled() || !mr->mesh) return;
+  const MeshHandle h = MeshFor(mr->mesh.ptr);
+  if (!h) return;
+  const glm::mat4 model = mr->transform()->localToWorldMatrix();
+  const int n = r.submeshCount(h);
+  for (int i = 0; i < n; ++i) {
+    std::shared_ptr<const MaterialData> mat;
+    if (!mr->materials.empty())
+      mat = mr->materials[std::min<std::size_t>(static_cast<std::size_t>(i), mr->materials.size() - 1)].ptr;
+    const Material& shared = MaterialFor(mat);
+    if (mr->renderTextures().empty()) {
+      r.drawMesh(h, i, shared, model);
+      continue;
+    }
+    Material own = shared;
+    for (const auto& [name, rt] : mr->renderTextures())
+      if (rt && rt.get() != (cam.targetTexture ? cam.targetTexture.get() : nullptr)) own.setTexture(name, rt->colorTexture());
+    r.drawMesh(h, i, own, model);
+  }
 }
 
 // ---- drawables and camera effects ------------------------------------------------------
@@ -605,7 +670,7 @@ void RenderSystem::DrawCamera(Camera& cam, std::vector<Visible>& visible) {
 void RenderSystem::Add(Drawable* d) { addOnce(drawables_, d); }
 void RenderSystem::Remove(Drawable* d) { removeFrom(drawables_, d); }
 
-void RenderSystem::DrawDrawables(Camera& cam, const RenderView& view, bool transparent) {
+void RenderSystem::DrawDrawables(Camera& cam, const RenderView& view, bool transparent, OpaqueTurn turn) {
   struct Item {
     Ref<Behaviour> owner;
     Drawable* drawable;
@@ -614,7 +679,7 @@ void RenderSystem::DrawDrawables(Camera& cam, const RenderView& view, bool trans
   std::vector<Item> items;
   const std::vector<Drawable*> all = drawables_;  // a height source may enable things
   for (Drawable* d : all) {
-    if (d->drawsTransparent() != transparent) continue;
+    if (d->drawsTransparent() != transparent || (!transparent && d->opaqueTurn() != turn)) continue;
     Behaviour& owner = d->drawableOwner();
     if (!owner.isActiveAndEnabled() || !view.SeesLayer(owner.gameObject()->layer())) continue;
     float distance = 0.0f;
