@@ -53,7 +53,7 @@ struct Program {
   GLint toSun = -1, sunColor = -1, ambient = -1, quality = -1, time = -1;
   GLint shadowOn = -1, shadowMatrix = -1;
   GLint color = -1, glossiness = -1, emission = -1, brightness = -1;
-  GLint distortion = -1, waveSpeed = -1, waveScale = -1, reflectColor = -1;
+  GLint distortion = -1, waveSpeed = -1, waveScale = -1, reflectColor = -1, deepColor = -1, reflectivity = -1;
   GLint invViewProjRot = -1, tint = -1, exposure = -1, add = -1, additive = -1, proj = -1;
   GLint toneMap = -1, toneExposure = -1, terrainSize = -1, detailScale = -1, dryColor = -1, packedBump = -1;
   std::uint64_t serial = 0;  // frame uniforms last set for this camera/environment serial
@@ -66,6 +66,7 @@ struct Program {
     shadowOn = l("u_shadowOn"), shadowMatrix = l("u_shadowMatrix"), color = l("u_color");
     glossiness = l("u_glossiness"), emission = l("u_emission"), brightness = l("u_brightness");
     distortion = l("u_distortion"), waveSpeed = l("u_waveSpeed"), waveScale = l("u_waveScale");
+    deepColor = l("u_deepColor"), reflectivity = l("u_reflectivity");
     reflectColor = l("u_reflectColor"), invViewProjRot = l("u_invViewProjRot"), tint = l("u_tint");
     exposure = l("u_exposure"), add = l("u_add"), additive = l("u_additive"), proj = l("u_proj");
     toneMap = l("u_toneMap"), toneExposure = l("u_toneExposure"), terrainSize = l("u_terrainSize");
@@ -1031,6 +1032,8 @@ void applyMaterial(Renderer::Impl& m, Program& p, Kind k, const Material& mat) {
   if (k == Kind::Water) {
     const TextureHandle refl = mat.getTexture("_ReflectionTex");
     if (!refl) m.warnOnce("water material without _ReflectionTex: reflection is white");
+    setVec4(p.deepColor, mat.getColor("_DeepColor", glm::vec4(0.0f, 0.0f, 0.0f, 1.0f)));
+    setFloat(p.reflectivity, mat.getFloat("_Reflectivity", 1.0f));
     glActiveTexture(GL_TEXTURE0 + kUnitReflection);
     glBindTexture(GL_TEXTURE_2D, m.texture(refl));
   }
