@@ -209,6 +209,23 @@ void keep(const ImageRgba8& img, const std::string& name) {
     writePng((std::filesystem::path(dir) / (name + ".png")).string(), img, error);
 }
 
+// Only what can show on the surface is drawn into the mirror: what lies off the surface's part of
+// the view and what would cover less than two of its texels are left out; the eye still sees both.
+TEST_F(MirrorScene, MirrorDrawsOnlyWhatCanShowOnItsSurface) {
+    Eye();
+    Reflection* water = Water("Pool", 0);
+    water->transform()->SetLocalScale({0.2f, 1, 0.2f});  // 2 m across
+    GameObject* above = Box("Above", {0, 1, 4}, "builtin/unlit#ff0000");
+    GameObject* aside = Box("Aside", {6, 1, 4}, "builtin/unlit#ff0000");
+    GameObject* pebble = Box("Pebble", {0.3f, 0.3f, 4}, "builtin/unlit#ff0000", 0, glm::vec3(0.02f));
+    Step();
+    EXPECT_GE(probeCalls(above, true), 1);
+    EXPECT_EQ(probeCalls(aside, true), 0);
+    EXPECT_EQ(probeCalls(pebble, true), 0);
+    EXPECT_EQ(probeCalls(aside), 1);
+    EXPECT_EQ(probeCalls(pebble), 1);
+}
+
 bool reddish(glm::u8vec4 p) { return p.r > 150 && p.g < 80 && p.b < 80; }
 bool greenish(glm::u8vec4 p) { return p.g > 120 && p.r < 100 && p.b < 100; }
 bool background(glm::u8vec4 p) { return p.b > 120 && p.r < 60 && p.g < 60; }
