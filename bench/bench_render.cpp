@@ -388,6 +388,101 @@ void BM_GameplayHitches(benchmark::State& state) {
   state.counters["worst_after_1s_x_median"] = worstLater / median;
 }
 
+// The floor of a frame on this rasterizer: one pass over every pixel with nothing else drawn, as a
+// multiple of the clear-only frame measured in the same function. Argument: 0 a flat colour, 1 one
+// texture (unlit, no fog), 2 the ground's shader and 3 a lit textured matte surface, both at the default
+// level with the game's fog and tone curve. The eye stands 1.7 m over flat ground looking 35 degrees
+// down, so the ground fills the view from under the feet to 15 m out (the textures minified as in play).
+struct FloorPass {
+  MeshHandle plane;
+  std::vector<TextureHandle> textures;
+  Material material;
+  bool ready = false;
+
+  static float flatGround(float, float) { return 0.0f; }
+  static TextureHandle noise(Renderer& r, std::uint32_t seed, std::uint8_t alpha) {
+    RenderImage img;
+    img.width = img.height = 128;
+    std::mt19937 rng(seed);
+    for (int i = 0; i < 128 * 128; ++i) {
+      const auto v = static_cast<std::uint8_t>(60 + rng() % 120);
+      img.pixels.insert(img.pixels.end(), {v, static_cast<std::uint8_t>(v + 20), static_cast<std::uint8_t>(v / 2), alpha});
+    }
+    return r.createTexture(img);
+  }
+  void build(Renderer& r) {
+    plane = r.createMesh(render_test::grid(64, 256.0f, {-128.0f, 0.0f, -128.0f}, flatGround), "floor");
+    for (std::uint32_t i = 0; i < 4; ++i) textures.push_back(noise(r, 11 + i, 128));
+    RenderImage mask;
+    mask.width = mask.height = 64;
+    mask.pixels.assign(64 * 64 * 4, 255);
+    textures.push_back(r.createTexture(mask));
+    ready = true;
+  }
+  void use(int kind) {
+    material = Material(kind == 2 ? "terrain" : kind == 3 ? "lit" : "unlit");
+    if (kind >= 1) material.setTexture("_MainTex", textures[0]);
+    if (kind == 3) material.setFloat("_Glossiness", 0.05f);  // foliage, bark, rock
+    if (kind == 2) {
+      material.setTexture("_DirtTex", textures[1]);
+      material.setTexture("_RockTex", textures[2]);
+      material.setTexture("_BumpMap", textures[3]);
+      material.setTexture("_MaskTex", textures[4]);
+      material.setFloat("_TerrainSize", 1200.0f);
+      material.setFloat("_PackedBump", 1.0f);
+      material.setFloat("_Glossiness", 0.03f);
+      material.setColor("_DryColor", {1.2f, 1.08f, 0.72f, 1});
+    }
+  }
+  void frame(Scene& s, int kind) {
+    Environment env;
+    env.quality = 3;
+    env.fog = kind >= 2;
+    env.fogDensity = 0.005f;
+    env.fogColor = {63 / 255.0f, 36 / 255.0f, 3 / 255.0f, 1};
+    env.ambient = {0.36f, 0.4f, 0.46f};
+    env.toneMapping = kind >= 2;
+    env.exposure = 1.3f;
+    s.renderer->beginFrame();
+    s.renderer->setEnvironment(env);
+    s.renderer->setTrilinear(false);  // as the default level draws
+    CameraSetup cam;
+    cam.view = viewFromTransform({0, 1.7f, 0}, glm::angleAxis(glm::radians(35.0f), glm::vec3(1, 0, 0)));
+    cam.projection = s.proj;
+    s.renderer->beginCamera(cam);
+    s.renderer->drawMesh(plane, 0, material, glm::mat4(1));
+    s.renderer->endCamera();
+    s.context->present();
+    s.context->finish();
+  }
+};
+
+void BM_ShadingFloor(benchmark::State& state) {
+  Scene& s = scene();
+  if (!s.renderer) return state.SkipWithError(s.error.c_str());
+  static FloorPass pass;
+  if (!pass.ready) pass.build(*s.renderer);
+  const int kind = static_cast<int>(state.range(0));
+  pass.use(kind);
+  auto timeOf = [](auto&& draw, int frames) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) draw();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / frames;
+  };
+  for (int i = 0; i < 3; ++i) pass.frame(s, kind);  // the shader variant is built on first use
+  const double clearMs = timeOf([&] { s.clearOnly(); }, 60);
+  const double cpu0 = processCpuSeconds();
+  const auto t0 = std::chrono::steady_clock::now();
+  for (auto _ : state) pass.frame(s, kind);
+  const double frameMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / static_cast<double>(state.iterations());
+  state.counters["all_threads_cpu_ms"] = 1000.0 * (processCpuSeconds() - cpu0) / static_cast<double>(state.iterations());
+  state.counters["clear_ms"] = clearMs;
+  state.counters["x_clear"] = frameMs / clearMs;
+  state.SetLabel(kind == 0 ? "flat colour" : kind == 1 ? "one texture" : kind == 2 ? "ground" : "lit textured");
+}
+BENCHMARK(BM_ShadingFloor)->DenseRange(0, 3)->ArgName("kind")->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // Prints the usual table, then each scene's frame time as a multiple of the clear-only frame.
 // Only measured rows count: with --benchmark_repetitions the reporter also gets aggregate rows
 // (mean, median, stddev, cv) under the same name, and a stddev is no frame time. Repetitions of

@@ -263,4 +263,38 @@ TEST_F(MirrorSceneGpu, AboveShowsMirroredBelowNeverShows) {
     EXPECT_TRUE(background(yellowMirror)) << int(yellowMirror.r) << "," << int(yellowMirror.g);
 }
 
+// Lake water: looked down into, its own deep colour (lit by the place's light) shows, with a
+// quarter of the mirror; across it at a grazing view, nearly all the mirrored sky.
+TEST_F(MirrorSceneGpu, WaterShowsItsDepthLookedDownAndTheSkyAtAGrazingView) {
+    Camera* eye = Eye();
+    eye->backgroundColor = {0, 0, 1, 1};
+    Reflection* water = Water("Water", 0);
+    auto lake = std::make_shared<MaterialData>(*water->GetComponent<MeshRenderer>()->materials.front());
+    lake->colors["_DeepColor"] = {0, 0.8f, 0, 1};
+    lake->floats["_Reflectivity"] = 0.25f;
+    water->GetComponent<MeshRenderer>()->SetMaterial({lake, "lake"});
+    struct View {
+        const char* name;
+        glm::vec3 from, euler;
+        float ambient;
+        int minGreen, maxGreen, minBlue, maxBlue;
+    };
+    const View views[] = {
+        {"down", {0, 8, 4}, {90, 0, 0}, 1.0f, 135, 170, 50, 90},
+        {"down_dim", {0, 8, 4}, {90, 0, 0}, 0.5f, 60, 90, 50, 90},
+        {"grazing", {0, 0.4f, -8}, {2, 0, 0}, 1.0f, 0, 40, 200, 255},
+    };
+    for (const View& v : views) {
+        RenderSettings::ambientLight = {v.ambient, v.ambient, v.ambient, 1};
+        eye->transform()->SetPosition(v.from);
+        eye->transform()->SetEulerAngles(v.euler);
+        Step(2);
+        const ImageRgba8 img = frame();
+        keep(img, std::string("lake_water_") + v.name);
+        const glm::u8vec4 p = pixelAt(img, *eye, {0, 0, 4});
+        EXPECT_TRUE(p.g >= v.minGreen && p.g <= v.maxGreen && p.b >= v.minBlue && p.b <= v.maxBlue && p.r < 20)
+            << v.name << ": " << int(p.r) << "," << int(p.g) << "," << int(p.b);
+    }
+}
+
 }  // namespace

@@ -53,7 +53,7 @@ struct Program {
   GLint toSun = -1, sunColor = -1, ambient = -1, quality = -1, time = -1;
   GLint shadowOn = -1, shadowMatrix = -1;
   GLint color = -1, glossiness = -1, emission = -1, brightness = -1;
-  GLint distortion = -1, waveSpeed = -1, waveScale = -1, reflectColor = -1;
+  GLint distortion = -1, waveSpeed = -1, waveScale = -1, reflectColor = -1, deepColor = -1, reflectivity = -1;
   GLint invViewProjRot = -1, tint = -1, exposure = -1, add = -1, additive = -1, proj = -1;
   GLint toneMap = -1, toneExposure = -1, terrainSize = -1, detailScale = -1, dryColor = -1, packedBump = -1;
   std::uint64_t serial = 0;  // frame uniforms last set for this camera/environment serial
@@ -66,6 +66,7 @@ struct Program {
     shadowOn = l("u_shadowOn"), shadowMatrix = l("u_shadowMatrix"), color = l("u_color");
     glossiness = l("u_glossiness"), emission = l("u_emission"), brightness = l("u_brightness");
     distortion = l("u_distortion"), waveSpeed = l("u_waveSpeed"), waveScale = l("u_waveScale");
+    deepColor = l("u_deepColor"), reflectivity = l("u_reflectivity");
     reflectColor = l("u_reflectColor"), invViewProjRot = l("u_invViewProjRot"), tint = l("u_tint");
     exposure = l("u_exposure"), add = l("u_add"), additive = l("u_additive"), proj = l("u_proj");
     toneMap = l("u_toneMap"), toneExposure = l("u_toneExposure"), terrainSize = l("u_terrainSize");
@@ -142,14 +143,18 @@ bool compile(GLuint shader, const char* src, std::string& log) {
   return ok != 0;
 }
 
-// The fragment stage sees WS_QUALITY, the quality level it is built for, right after its version line.
-bool link(Program& p, const char* name, const char* vs, const char* fs, std::string& error, int quality = 3) {
+// Both stages see WS_QUALITY, the quality level they are built for, and `defines` right after
+// their version line.
+bool link(Program& p, const char* name, const char* vs, const char* fs, std::string& error, int quality = 3,
+          const char* defines = "") {
   GLuint v = glCreateShader(GL_VERTEX_SHADER), f = glCreateShader(GL_FRAGMENT_SHADER);
   std::string log;
   std::string frag = fs;
-  const std::size_t afterVersion = frag.find('\n') + 1;
-  frag.insert(afterVersion, "#define WS_QUALITY " + std::to_string(quality) + "\n");
-  bool ok = compile(v, vs, log);
+  const std::string define = "#define WS_QUALITY " + std::to_string(quality) + "\n" + defines;
+  frag.insert(frag.find('\n') + 1, define);
+  std::string vert = vs;
+  vert.insert(vert.find('\n') + 1, define);
+  bool ok = compile(v, vert.c_str(), log);
   if (!ok) error = std::string("shader ") + name + ": vertex stage: " + log;
   if (ok && !(ok = compile(f, frag.c_str(), log))) error = std::string("shader ") + name + ": fragment stage: " + log;
   if (ok) {
@@ -177,12 +182,14 @@ bool link(Program& p, const char* name, const char* vs, const char* fs, std::str
 }
 
 constexpr int kQualityLevels = 6;
+constexpr float kMatteGlossiness = 0.1f;
 
 // A shader built once per quality level, on first use: what a level leaves out is compiled out.
 struct ProgramVariants {
   const char* name;
   const char* vertex;
   const char* fragment;
+  const char* defines = "";
   std::array<Program, kQualityLevels> byQuality{};
   std::array<bool, kQualityLevels> failed{};
 };
@@ -206,7 +213,8 @@ void setMat4(GLint loc, const glm::mat4& m) {
 }  // namespace
 
 struct Renderer::Impl {
-  ProgramVariants lit{"lit", shader_src::kMeshVertex, shader_src::kLitFragment};
+  ProgramVariants lit{"lit", shader_src::kLitVertex, shader_src::kLitFragment};
+  ProgramVariants litMatte{"lit", shader_src::kLitVertex, shader_src::kLitFragment, "#define WS_VERTEX_SPECULAR 1\n"};
   ProgramVariants terrain{"terrain", shader_src::kTerrainVertex, shader_src::kTerrainFragment};
   Program cutout, unlit, thermal, water, scope, error, shadow, skybox, tint, particle, ui;
 
@@ -259,7 +267,7 @@ struct Renderer::Impl {
     Program& p = set.byQuality[static_cast<std::size_t>(q)];
     if (!p.id && !set.failed[static_cast<std::size_t>(q)]) {
       std::string err;
-      if (!link(p, set.name, set.vertex, set.fragment, err, q)) {
+      if (!link(p, set.name, set.vertex, set.fragment, err, q, set.defines)) {
         set.failed[static_cast<std::size_t>(q)] = true;
         warnOnce(err + ": drawn magenta");
       }
@@ -267,10 +275,13 @@ struct Renderer::Impl {
     return p.id ? p : error;
   }
 
-  Program& programFor(Kind k, int quality) {
+  // Below level 4 a nearly matte surface (foliage, bushes, bark, rock: a faint, broad sheen)
+  // takes its sheen from the vertex stage, sparing the pixels the specular term.
+  Program& programFor(Kind k, int quality, const Material& mat) {
+    const bool matte = quality >= 2 && quality < 4 && mat.getFloat("_Glossiness", 0.0f) < kMatteGlossiness;
     switch (k) {
       case Kind::Lit:
-      case Kind::Transparent: return variant(lit, quality);
+      case Kind::Transparent: return variant(matte ? litMatte : lit, quality);
       case Kind::Cutout: return cutout;
       case Kind::Terrain: return variant(terrain, quality);
       case Kind::Unlit:
@@ -306,10 +317,10 @@ std::unique_ptr<Renderer> Renderer::create(GpuContext& context, std::string& err
   Impl& m = *r->impl_;
   namespace s = shader_src;
   // The default level's variants are built now, so a fault in their sources shows at once.
-  const bool ok = link(m.lit.byQuality[3], "lit", s::kMeshVertex, s::kLitFragment, error, 3) &&
-                  link(m.cutout, "cutout", s::kMeshVertex, s::kCutoutFragment, error) &&
+  const bool ok = link(m.lit.byQuality[3], "lit", s::kLitVertex, s::kLitFragment, error, 3) &&
+                  link(m.cutout, "cutout", s::kLitVertex, s::kCutoutFragment, error) &&
                   link(m.terrain.byQuality[3], "terrain", s::kTerrainVertex, s::kTerrainFragment, error, 3) &&
-                  link(m.unlit, "unlit", s::kMeshVertex, s::kUnlitFragment, error) &&
+                  link(m.unlit, "unlit", s::kLitVertex, s::kUnlitFragment, error) &&
                   link(m.thermal, "thermal", s::kMeshVertex, s::kThermalFragment, error) &&
                   link(m.water, "water", s::kMeshVertex, s::kWaterFragment, error) &&
                   link(m.scope, "scopelens", s::kMeshVertex, s::kScopeLensFragment, error) &&
@@ -402,7 +413,7 @@ Renderer::~Renderer() {
     glDeleteRenderbuffers(1, &rt.depth);
   }
   for (auto& [id, ft] : m.fontTextures) glDeleteTextures(1, &ft.id);
-  for (ProgramVariants* set : {&m.lit, &m.terrain})
+  for (ProgramVariants* set : {&m.lit, &m.litMatte, &m.terrain})
     for (Program& p : set->byQuality)
       if (p.id) glDeleteProgram(p.id);
   for (Program* p : {&m.cutout, &m.unlit, &m.thermal, &m.water, &m.scope, &m.error, &m.shadow, &m.skybox, &m.tint,
@@ -1066,6 +1077,8 @@ void applyMaterial(Renderer::Impl& m, Program& p, Kind k, const Material& mat) {
   if (k == Kind::Water) {
     const TextureHandle refl = mat.getTexture("_ReflectionTex");
     if (!refl) m.warnOnce("water material without _ReflectionTex: reflection is white");
+    setVec4(p.deepColor, mat.getColor("_DeepColor", glm::vec4(0.0f, 0.0f, 0.0f, 1.0f)));
+    setFloat(p.reflectivity, mat.getFloat("_Reflectivity", 1.0f));
     glActiveTexture(GL_TEXTURE0 + kUnitReflection);
     glBindTexture(GL_TEXTURE_2D, m.texture(refl));
   }
@@ -1102,7 +1115,7 @@ void Renderer::drawMesh(MeshHandle mesh, int submesh, const Material& material, 
   const Kind k = kindOf(material.shader());
   if (k == Kind::Unknown) m.warnOnce("unknown shader \"" + material.shader() + "\": drawn magenta");
   if (k == Kind::Skybox) return m.warnOnce("skybox materials draw through ClearMode::Skybox, not on meshes");
-  Program& p = m.programFor(k, env_.quality);
+  Program& p = m.programFor(k, env_.quality, material);
   glUseProgram(p.id);
   setFrameUniforms(p, m, env_);
   applyMaterial(m, p, k, material);
@@ -1122,7 +1135,7 @@ void Renderer::drawMeshInstanced(MeshHandle mesh, int submesh, const Material& m
     return m.warnOnce("draw of a submesh the mesh does not have: skipped");
   const Kind k = kindOf(material.shader());
   if (k == Kind::Skybox) return m.warnOnce("skybox materials draw through ClearMode::Skybox, not on meshes");
-  Program& p = m.programFor(k, env_.quality);
+  Program& p = m.programFor(k, env_.quality, material);
   glUseProgram(p.id);
   setFrameUniforms(p, m, env_);
   applyMaterial(m, p, k, material);

@@ -31,6 +31,10 @@ namespace platform::shader_src {
 
 const char* const kMeshVertex = WS_MESH_VERTEX "void main() { meshVertex(); }\n";
 
+#define WS_HAZE_UNIFORMS                                                     \
+  "uniform vec3 u_cameraPos;\n uniform int u_fogOn;\n"                       \
+  "uniform float u_fogDensity;\n uniform vec3 u_fogColor;\n uniform int u_toneMap;\n"
+
 // The haze at a point: its colour and how much of the surface shows through. The scene's fog
 // (colour, density) is the murk near the eye. With tone mapping on, the air further off lights up
 // as it would outdoors: lighter and bluer with distance (toward the sky light, which the ambient
@@ -53,16 +57,16 @@ const char* const kMeshVertex = WS_MESH_VERTEX "void main() { meshVertex(); }\n"
   "}\n"
 
 // The ground's vertex stage also does the work that changes slowly across a triangle, for the
-// default path: tiling coordinates, the slope's weights, the near factor of the bumps, and the
+// default path: tiling coordinates, the slope's weights, the near factor of the bumps, the sun's
+// light along the surface's frame (normal, and the two tangents the bumps lean along) and the
 // haze (colour and amount), so each pixel only reads its textures and lights them.
-const char* const kTerrainVertex = WS_MESH_VERTEX
-    "uniform vec3 u_cameraPos;\n uniform int u_fogOn;\n"
-    "uniform float u_fogDensity;\n uniform vec3 u_fogColor;\n uniform int u_toneMap;\n" WS_HAZE R"(
+const char* const kTerrainVertex = WS_MESH_VERTEX WS_HAZE_UNIFORMS WS_HAZE R"(
 uniform float u_terrainSize;
 uniform float u_detailScale;
 out vec4 v_detailUv;
 out vec2 v_maskUv;
 out vec3 v_blend;
+out vec3 v_sunFrame;
 out vec4 v_fog;
 void main() {
   meshVertex();
@@ -73,7 +77,31 @@ void main() {
   float distance = length(v_worldPos - u_cameraPos);
   v_blend = vec3(smoothstep(0.05, 0.12, slope) * 0.75, smoothstep(0.1, 0.2, slope),
                  1.0 - smoothstep(40.0, 70.0, distance));
+  vec3 t = normalize(vec3(1.0, 0.0, 0.0) - v_normal * v_normal.x);
+  v_sunFrame = vec3(dot(t, u_toSun), dot(cross(t, v_normal), u_toSun), dot(v_normal, u_toSun));
   v_fog = hazeAt(v_worldPos);
+}
+)";
+
+// Meshes below level 4 take the haze from the vertex stage, as the ground does; the richer levels
+// work it out per pixel. Nearly matte surfaces (WS_VERTEX_SPECULAR) take their faint, broad sheen
+// from there too, for the front face and the back.
+const char* const kLitVertex = WS_MESH_VERTEX WS_HAZE_UNIFORMS WS_HAZE R"(
+out vec4 v_fog;
+#ifdef WS_VERTEX_SPECULAR
+uniform float u_glossiness;
+out vec2 v_spec;
+#endif
+void main() {
+  meshVertex();
+#if WS_QUALITY < 4
+  v_fog = hazeAt(v_worldPos);
+#endif
+#ifdef WS_VERTEX_SPECULAR
+  float d = dot(v_normal, normalize(u_toSun + normalize(u_cameraPos - v_worldPos)));
+  float e = exp2(u_glossiness * 10.0 + 1.0);
+  v_spec = vec2(pow(max(d, 0.0), e), pow(max(-d, 0.0), e)) * u_glossiness;
+#endif
 }
 )";
 
@@ -130,9 +158,21 @@ void main() {
   "vec3 applyFog(vec3 c) { vec4 h = hazeAt(v_worldPos); return mix(h.rgb, c, h.a); }\n" \
   WS_TONE_MAP
 
-const char* const kLitFragment = WS_FRAGMENT_COMMON WS_SHADOW R"(
+// With kLitVertex: below level 4 the haze comes from the vertex stage.
+#define WS_FOG_BY_LEVEL                                                      \
+  "#if WS_QUALITY < 4\n"                                                     \
+  "in vec4 v_fog;\n"                                                         \
+  "vec3 fogged(vec3 c) { return mix(v_fog.rgb, c, v_fog.a); }\n"            \
+  "#else\n"                                                                  \
+  "vec3 fogged(vec3 c) { return applyFog(c); }\n"                            \
+  "#endif\n"
+
+const char* const kLitFragment = WS_FRAGMENT_COMMON WS_SHADOW WS_FOG_BY_LEVEL R"(
 uniform float u_glossiness;
 uniform vec4 u_emission;
+#ifdef WS_VERTEX_SPECULAR
+in vec2 v_spec;
+#endif
 void main() {
   vec4 base = texture(u_mainTex, v_uv) * u_color * v_color;
   base.rgb = toLinear(base.rgb);
@@ -145,7 +185,9 @@ void main() {
   if (!gl_FrontFacing) n = -n;
   float shadow = shadowFactor(n);
   light = u_ambient + u_sunColor * max(dot(n, u_toSun), 0.0) * shadow;
-#if WS_QUALITY >= 2
+#if WS_QUALITY >= 2 && defined(WS_VERTEX_SPECULAR)
+  spec = u_sunColor * (gl_FrontFacing ? v_spec.x : v_spec.y) * shadow;
+#elif WS_QUALITY >= 2
   if (u_glossiness > 0.0) {
     vec3 v = normalize(u_cameraPos - v_worldPos);
     vec3 h = normalize(u_toSun + v);
@@ -154,7 +196,7 @@ void main() {
 #endif
 #endif
   vec3 c = base.rgb * light + spec + u_emission.rgb;
-  o_color = vec4(applyFog(toneMap(c)), base.a);
+  o_color = vec4(fogged(toneMap(c)), base.a);
 }
 )";
 
@@ -177,29 +219,30 @@ uniform float u_packedBump;
 in vec4 v_detailUv;
 in vec2 v_maskUv;
 in vec3 v_blend;
+in vec3 v_sunFrame;
 in vec4 v_fog;
 void main() {
   // The mask is coarse (metres a texel): its top level never shimmers and skips the level pick.
   vec4 mask = textureLod(u_maskTex, v_maskUv, 0.0);
   vec4 grass = texture(u_mainTex, v_detailUv.xy);
   vec4 dirt = texture(u_dirtTex, v_detailUv.xy);
-  vec3 c = mix(grass.rgb * u_dryColor.rgb, grass.rgb, smoothstep(0.15, 0.65, mask.r));
+  vec3 c = grass.rgb * mix(u_dryColor.rgb, vec3(1.0), smoothstep(0.15, 0.65, mask.r));
   c = mix(c, dirt.rgb, clamp(max(max(mask.g, mask.b), v_blend.x), 0.0, 1.0));
   c = mix(c, texture(u_rockTex, v_detailUv.zw).rgb, v_blend.y);
   vec3 base = toLinear(clamp(c * u_color.rgb, 0.0, 1.0));
   vec3 light;
 #if WS_QUALITY <= 0
   light = v_vertexLight;
+#elif WS_QUALITY == 1
+  light = u_ambient + u_sunColor * max(v_sunFrame.z, 0.0);
 #else
-  vec3 n = normalize(v_normal);
-#if WS_QUALITY >= 2
-  // Bumps a few pixels across are lost beyond some tens of metres: the near ground gets them.
+  // Bumps a few pixels across are lost beyond some tens of metres: the near ground gets them. The
+  // bumped normal, in the surface's frame (tangent, bitangent, normal), lit through the vertex
+  // stage's sun terms: one dot and one inverse square root a pixel.
   vec2 b = (vec2(grass.a, dirt.a) * 2.0 - 1.0) * u_packedBump;
-  vec3 t = normalize(vec3(1.0, 0.0, 0.0) - n * n.x);
-  vec3 bt = cross(t, n);
-  n = normalize(mix(n, t * b.x + bt * b.y + n * max(sqrt(max(1.0 - dot(b, b), 0.0)), 0.2), v_blend.z));
-#endif
-  light = u_ambient + u_sunColor * max(dot(n, u_toSun), 0.0);
+  float up = max(sqrt(max(1.0 - dot(b, b), 0.0)), 0.2);
+  vec3 m = vec3(b * v_blend.z, 1.0 + (up - 1.0) * v_blend.z);
+  light = u_ambient + u_sunColor * max(dot(m, v_sunFrame), 0.0) * inversesqrt(dot(m, m));
 #endif
   o_color = vec4(mix(v_fog.rgb, toneMap(base * light), v_fog.a), 1.0);
 }
@@ -228,21 +271,21 @@ void main() {
 #endif
 )";
 
-const char* const kUnlitFragment = WS_FRAGMENT_COMMON R"(
+const char* const kUnlitFragment = WS_FRAGMENT_COMMON WS_FOG_BY_LEVEL R"(
 void main() {
   vec4 base = texture(u_mainTex, v_uv) * u_color * v_color;
-  o_color = vec4(applyFog(base.rgb), base.a);
+  o_color = vec4(fogged(base.rgb), base.a);
 }
 )";
 
 // Impostors of distant vegetation: texels under half alpha are holes, and the light is the
 // per-vertex sun and ambient (their normals point up, so the whole card takes one light).
-const char* const kCutoutFragment = WS_FRAGMENT_COMMON R"(
+const char* const kCutoutFragment = WS_FRAGMENT_COMMON WS_FOG_BY_LEVEL R"(
 void main() {
   vec4 base = texture(u_mainTex, v_uv) * u_color * v_color;
   if (base.a < 0.5) discard;
   vec3 c = toLinear(base.rgb) * v_vertexLight;
-  o_color = vec4(applyFog(toneMap(c)), 1.0);
+  o_color = vec4(fogged(toneMap(c)), 1.0);
 }
 )";
 
@@ -255,21 +298,29 @@ void main() {
 }
 )";
 
-// The reflection is a render texture of a mirrored camera, looked up at this
-// fragment's own screen position (projective coordinates).
+// The reflection is a render texture of a mirrored camera, looked up at this fragment's own
+// screen position (projective coordinates) and nudged by two slow waves. Water mirrors little of
+// what lies above it when looked down into and nearly all of it at a grazing view (Schlick's
+// curve over the material's head-on share); what it does not mirror is its own deep colour, lit
+// by the light of the place. A head-on share of 1 is a plain mirror.
 const char* const kWaterFragment = WS_FRAGMENT_COMMON R"(
 uniform sampler2D u_reflectionTex;
 uniform float u_distortion;
 uniform float u_waveSpeed;
 uniform float u_waveScale;
+uniform vec4 u_deepColor;
+uniform float u_reflectivity;
 void main() {
   vec2 uv = v_clip.xy / v_clip.w * 0.5 + 0.5;
   float t = u_time * u_waveSpeed;
   vec2 p = v_worldPos.xz * u_waveScale;
-  uv += u_distortion * vec2(sin(p.x + t) + sin(p.y * 1.3 + t * 0.7), cos(p.y + t) + cos(p.x * 0.8 - t * 1.1)) * 0.5;
-  vec4 refl = texture(u_reflectionTex, clamp(uv, vec2(0.001), vec2(0.999)));
-  vec3 c = refl.rgb * u_color.rgb;
-  o_color = vec4(applyFog(c), u_color.a);
+  uv += u_distortion * vec2(sin(p.x + p.y * 0.65 + t), cos(p.y - p.x * 0.4 + t * 0.8));
+  vec3 refl = texture(u_reflectionTex, clamp(uv, vec2(0.001), vec2(0.999))).rgb * u_color.rgb;
+  vec3 toEye = u_cameraPos - v_worldPos;
+  float k = 1.0 - clamp(dot(v_normal, toEye) * inversesqrt(dot(toEye, toEye)), 0.0, 1.0);
+  float share = u_reflectivity + (1.0 - u_reflectivity) * k * k * k;
+  vec3 c = mix(applyFog(u_deepColor.rgb * v_vertexLight), refl, share);
+  o_color = vec4(c, u_color.a);
 }
 )";
 

@@ -4,6 +4,7 @@
 namespace platform::shader_src {
 
 extern const char* const kMeshVertex;
+extern const char* const kLitVertex;
 extern const char* const kTerrainVertex;
 extern const char* const kLitFragment;
 extern const char* const kTerrainFragment;

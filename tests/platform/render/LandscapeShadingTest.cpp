@@ -19,12 +19,14 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
+#include "support/BlackEye.h"
 #include "support/GpuScene.h"
 #include "support/SceneFixture.h"
 
 namespace {
 
 using namespace platform;
+using wildscope::testing::BlackEye;
 using render_test::RenderFixture;
 
 class LandscapeShading : public RenderFixture {
@@ -35,12 +37,16 @@ class LandscapeShading : public RenderFixture {
     for (int i = 0; i < 4; ++i) img.pixels.insert(img.pixels.end(), {c.r, c.g, c.b, c.a});
     return r().createTexture(img);
   }
-  // Draws one square facing the camera head-on along +Z at `distance`, with vertex normal `n`.
+  // Draws one square facing the camera head-on along +Z at `distance`, with vertex normal `n`. The
+  // square is four quarters meeting at the centre, so what a shader works out per vertex is exact
+  // at the pixel looked at.
   glm::u8vec4 centreOf(const Material& mat, glm::vec3 n, const Environment& env, float distance = 5.0f,
                        glm::vec3 look = {0, 0, 1}) {
     RenderMeshData quad;
-    const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), look));
-    render_test::addQuad(quad, look * distance, n, right * distance, glm::vec3(0, 1, 0) * distance);
+    const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), look)) * (distance / 2);
+    const glm::vec3 up = glm::vec3(0, 1, 0) * (distance / 2);
+    for (const float sx : {-1.0f, 1.0f})
+      for (const float sy : {-1.0f, 1.0f}) render_test::addQuad(quad, look * distance + right * sx + up * sy, n, right, up);
     const MeshHandle mesh = r().createMesh(quad, "square");
     r().beginFrame();
     r().setEnvironment(env);
@@ -178,6 +184,24 @@ TEST_F(LandscapeShading, FarHillsKeepTheirLightAndShadeThroughTheHaze) {
   }
 }
 
+// Nearly matte surfaces (foliage, bark) keep their faint sheen at the default level, where it comes
+// from the vertex stage, as bright as the richer level's per-pixel one; a glossless one has none.
+TEST_F(LandscapeShading, MatteSurfacesKeepTheirSheenAtEveryLevelThatHasOne) {
+  Environment env;
+  env.ambient = glm::vec3(0.0f);
+  env.sunDirection = {0, 0, 1};  // from behind the eye straight onto the square, which faces -Z
+  for (const int quality : {1, 3, 4})
+    for (const float gloss : {0.0f, 0.05f}) {
+      Material leaf("lit");
+      leaf.setColor("_Color", {0.2f, 0.2f, 0.2f, 1});
+      leaf.setFloat("_Glossiness", gloss);
+      env.quality = quality;
+      const float sheen = quality >= 2 ? gloss : 0.0f;  // the highlight's peak, facing the half vector
+      const glm::u8vec4 px = centreOf(leaf, {0, 0, -1}, env);
+      EXPECT_TRUE(near(px, glm::vec4(glm::vec3(0.2f + sheen), 1), 0.01f)) << "quality " << quality << " gloss " << gloss << ": " << px;
+    }
+}
+
 // The tone curve keeps order and rolls bright light off below white instead of clipping it.
 TEST_F(LandscapeShading, ToneCurveRollsOffInsteadOfClipping) {
   Material lit("lit");
@@ -222,15 +246,6 @@ class LodScene : public wildscope::testing::SceneFixture {
     mr->maxDrawDistance = to;
     return mr;
   }
-  Camera* Eye() {
-    GameObject* go = Spawn("Eye");
-    go->SetTag("MainCamera");
-    auto* cam = go->AddComponent<Camera>();
-    cam->farClipPlane = 1000.0f;
-    cam->clearFlags = CameraClearFlags::SolidColor;
-    cam->backgroundColor = Color(0, 0, 0, 1);
-    return cam;
-  }
 };
 
 class LodSceneGpu : public wildscope::testing::GpuScene<LodScene, 64, 48> {};
@@ -239,7 +254,7 @@ class LodSceneGpu : public wildscope::testing::GpuScene<LodScene, 64, 48> {};
 TEST_F(LodSceneGpu, LevelsSwitchWithDistanceAndLens) {
   Level("Near", "ff0000", 0.0f, 50.0f);
   Level("Far", "0000ff", 50.0f, 0.0f);
-  Camera* cam = Eye();
+  Camera* cam = BlackEye();
   struct Case {
     float distance, fov;
     glm::vec4 expected;
