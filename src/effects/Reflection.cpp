@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Terrain.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Projection.h"
@@ -41,6 +42,35 @@ Rect ViewRectOf(const Camera& cam, const WorldBounds& box) {
     return {lo.x, lo.y, std::max(hi.x - lo.x, 0.f), std::max(hi.y - lo.y, 0.f)};
 }
 
+// True when the ground hides the surface from the eye: every sampled point of open water in the
+// view lies behind a rise of the land. The renderer's culling cannot tell (the box is in view), and
+// a lake behind a hill would otherwise be mirrored for nothing. Any point that may show keeps the
+// mirror, and a surface with no sampled water in view is never called hidden.
+bool HiddenByGround(const Terrain& ground, const Camera& cam, const WorldBounds& box, float surfaceY) {
+    constexpr int kGrid = 16;
+    constexpr float kClearance = 0.5f;  // the land must rise this far above the sight line
+    const Matrix4x4 vp = cam.projectionMatrix() * cam.worldToCameraMatrix();
+    const Vector3 eye = cam.transform()->position();
+    bool sampled = false;
+    for (int i = 0; i < kGrid; ++i)
+        for (int j = 0; j < kGrid; ++j) {
+            const Vector3 p(glm::mix(box.min.x, box.max.x, (static_cast<float>(i) + 0.5f) / kGrid), surfaceY,
+                            glm::mix(box.min.z, box.max.z, (static_cast<float>(j) + 0.5f) / kGrid));
+            if (ground.SampleHeight(p) >= surfaceY) continue;  // dry land inside the box
+            const Vector4 clip = vp * Vector4(p, 1.f);
+            if (clip.w <= 1e-3f || std::abs(clip.x) > clip.w || std::abs(clip.y) > clip.w) continue;
+            sampled = true;
+            const int steps = std::clamp(static_cast<int>(glm::distance(eye, p) / 4.f), 8, 64);
+            bool blocked = false;
+            for (int k = 1; k < steps && !blocked; ++k) {
+                const Vector3 q = glm::mix(eye, p, static_cast<float>(k) / static_cast<float>(steps));
+                blocked = ground.SampleHeight(q) > q.y + kClearance;
+            }
+            if (!blocked) return false;
+        }
+    return sampled;
+}
+
 bool wantsReflection(const MaterialData& m) { return m.shader == "water" || m.textures.count("_ReflectionTex") != 0; }
 
 // Clears the flag however the pass is left.
@@ -70,6 +100,9 @@ void Reflection::OnWillRenderObject() {
     if (!reflectionCamera) return;
 
     const Vector3 pos = transform()->position();
+    const Terrain* ground = Terrain::activeTerrain;
+    if (ground && ground->isActiveAndEnabled() && HiddenByGround(*ground, *cam, rend->bounds(), pos.y)) return;
+    ++m_MirrorRenders;
     const Vector3 normal = transform()->up();
 
     const int oldPixelLightCount = QualitySettings::pixelLightCount;

@@ -50,6 +50,8 @@ public:
     const std::string& reflectionTextureName() const { return m_TextureName; }
     std::size_t companionCount() const { return m_ReflectionCameras.size(); }
     platform::Camera* companionFor(const platform::Camera* camera) const;
+    // How many times the mirror was drawn (not when the ground hid the surface).
+    std::size_t mirrorRenders() const { return m_MirrorRenders; }
 
     static void Reflect(platform::TypeBuilder<Reflection>& t) {
         t.field("reflectionQuality", &Reflection::reflectionQuality)
@@ -61,6 +63,7 @@ private:
     bool m_DisablePixelLights = true;
     int m_TextureSize = 256;
     int m_OldReflectionTextureSize = 0;
+    std::size_t m_MirrorRenders = 0;
     std::string m_TextureName;
     // Keyed by the scene camera's handle; the companion object is ours.
     std::map<std::uint64_t, platform::Ref<platform::GameObject>> m_ReflectionCameras;

@@ -11,6 +11,7 @@
 #include "effects/Reflection.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/Terrain.h"
 #include "platform/render/BuiltinAssets.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -224,6 +225,31 @@ TEST_F(MirrorScene, MirrorDrawsOnlyWhatCanShowOnItsSurface) {
     EXPECT_EQ(probeCalls(pebble, true), 0);
     EXPECT_EQ(probeCalls(aside), 1);
     EXPECT_EQ(probeCalls(pebble), 1);
+}
+
+// A lake behind a ridge is not mirrored: the eye sees no water. From higher up it is again, and
+// a surface with no ground around it always is.
+TEST_F(MirrorScene, WaterHiddenBehindTheGroundIsNotMirrored) {
+    Camera* eye = Eye();
+    Reflection* water = Water("Water", 0);
+    Step();
+    EXPECT_EQ(water->mirrorRenders(), 1u) << "no ground: always mirrored";
+
+    // 60 m of ground under the water (1 m below it), with a 4 m ridge across z = -2.
+    GameObject* land = Spawn("Land");
+    land->transform()->SetPosition({-30, 0, -30});
+    const int n = 61;
+    std::vector<float> heights;
+    for (int z = 0; z < n; ++z)
+        for (int x = 0; x < n; ++x) heights.push_back(std::abs(z - 28) <= 1 ? 4.f : -1.f);
+    land->AddComponent<Terrain>()->SetHeights(n, n, 60.f, 60.f, heights);
+    Step();
+    EXPECT_EQ(water->mirrorRenders(), 1u) << "the ridge hides the water from an eye 2 m up";
+
+    eye->transform()->SetPosition({0, 12, -6});
+    eye->transform()->SetEulerAngles({45, 0, 0});
+    Step();
+    EXPECT_EQ(water->mirrorRenders(), 2u) << "seen over the ridge";
 }
 
 bool reddish(glm::u8vec4 p) { return p.r > 150 && p.g < 80 && p.b < 80; }
