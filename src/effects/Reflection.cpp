@@ -1,5 +1,7 @@
 #include "effects/Reflection.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Engine.h"
@@ -10,6 +12,7 @@
 #include "platform/render/Projection.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/Screen.h"
 
 namespace game {
 
@@ -18,6 +21,25 @@ using namespace platform;
 namespace {
 
 std::uint64_t keyOf(const Camera* c) { return (std::uint64_t(c->handleGeneration()) << 32) | c->handleIndex(); }
+
+// The part of `cam`'s view the box covers, with a margin for the waves' distortion of the
+// mirror's image; the whole view when the box reaches behind the eye.
+Rect ViewRectOf(const Camera& cam, const WorldBounds& box) {
+    constexpr float kMargin = 0.03f;
+    const Matrix4x4 vp = cam.projectionMatrix() * cam.worldToCameraMatrix();
+    Vector2 lo(1e9f), hi(-1e9f);
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 corner(i & 1 ? box.max.x : box.min.x, i & 2 ? box.max.y : box.min.y, i & 4 ? box.max.z : box.min.z);
+        const Vector4 clip = vp * Vector4(corner, 1.f);
+        if (clip.w <= 1e-3f) return {0, 0, 1, 1};
+        const Vector2 ndc = Vector2(clip) / clip.w;
+        lo = glm::min(lo, ndc);
+        hi = glm::max(hi, ndc);
+    }
+    lo = glm::clamp(lo * 0.5f + 0.5f - kMargin, 0.f, 1.f);
+    hi = glm::clamp(hi * 0.5f + 0.5f + kMargin, 0.f, 1.f);
+    return {lo.x, lo.y, std::max(hi.x - lo.x, 0.f), std::max(hi.y - lo.y, 0.f)};
+}
 
 bool wantsReflection(const MaterialData& m) { return m.shader == "water" || m.textures.count("_ReflectionTex") != 0; }
 
@@ -68,6 +90,9 @@ void Reflection::OnWillRenderObject() {
     reflectionCamera->SetProjectionMatrix(obliqueProjection(cam->projectionMatrix(), clipPlane));
 
     reflectionCamera->cullingMask = m_ReflectLayers & ~(1 << kNeverReflectedLayer);
+    // A texel of the mirror spans several pixels of the screen, so its draw ranges and levels of
+    // detail switch that much nearer: brush drops out and trees turn to cards sooner.
+    reflectionCamera->detailDistanceScale = std::max(1.f, static_cast<float>(Screen::height) / static_cast<float>(m_TextureSize));
     reflectionCamera->targetTexture = m_ReflectionTexture;
 
     // A mirrored view winds its faces the other way.
@@ -76,6 +101,11 @@ void Reflection::OnWillRenderObject() {
     const Vector3 euler = cam->transform()->eulerAngles();
     rt->SetPosition(newpos);
     rt->SetEulerAngles({0.f, euler.y, euler.z});
+    // A mirrored point shows on the surface at the surface point's place in the view, so only what
+    // lies behind the surface's part of the view can show in the mirror.
+    reflectionCamera->cullingRect = ViewRectOf(*cam, rend->bounds());
+    // What would cover less than two of the mirror's texels is left out (grass tufts far off).
+    reflectionCamera->smallestAngle = 2.f * glm::radians(cam->fieldOfView) / static_cast<float>(m_TextureSize);
     reflectionCamera->Render();
     rt->SetPosition(oldpos);
     reflectionCamera->invertCulling = false;

@@ -209,6 +209,23 @@ void keep(const ImageRgba8& img, const std::string& name) {
     writePng((std::filesystem::path(dir) / (name + ".png")).string(), img, error);
 }
 
+// Only what can show on the surface is drawn into the mirror: what lies off the surface's part of
+// the view and what would cover less than two of its texels are left out; the eye still sees both.
+TEST_F(MirrorScene, MirrorDrawsOnlyWhatCanShowOnItsSurface) {
+    Eye();
+    Reflection* water = Water("Pool", 0);
+    water->transform()->SetLocalScale({0.2f, 1, 0.2f});  // 2 m across
+    GameObject* above = Box("Above", {0, 1, 4}, "builtin/unlit#ff0000");
+    GameObject* aside = Box("Aside", {6, 1, 4}, "builtin/unlit#ff0000");
+    GameObject* pebble = Box("Pebble", {0.3f, 0.3f, 4}, "builtin/unlit#ff0000", 0, glm::vec3(0.02f));
+    Step();
+    EXPECT_GE(probeCalls(above, true), 1);
+    EXPECT_EQ(probeCalls(aside, true), 0);
+    EXPECT_EQ(probeCalls(pebble, true), 0);
+    EXPECT_EQ(probeCalls(aside), 1);
+    EXPECT_EQ(probeCalls(pebble), 1);
+}
+
 bool reddish(glm::u8vec4 p) { return p.r > 150 && p.g < 80 && p.b < 80; }
 bool greenish(glm::u8vec4 p) { return p.g > 120 && p.r < 100 && p.b < 100; }
 bool background(glm::u8vec4 p) { return p.b > 120 && p.r < 60 && p.g < 60; }
@@ -244,6 +261,40 @@ TEST_F(MirrorSceneGpu, AboveShowsMirroredBelowNeverShows) {
     // The yellow box on the water layer is seen directly but has no mirror image.
     const glm::u8vec4 yellowMirror = pixelAt(img, *eye, {-2.5f, -1.15f, 4});
     EXPECT_TRUE(background(yellowMirror)) << int(yellowMirror.r) << "," << int(yellowMirror.g);
+}
+
+// Lake water: looked down into, its own deep colour (lit by the place's light) shows, with a
+// quarter of the mirror; across it at a grazing view, nearly all the mirrored sky.
+TEST_F(MirrorSceneGpu, WaterShowsItsDepthLookedDownAndTheSkyAtAGrazingView) {
+    Camera* eye = Eye();
+    eye->backgroundColor = {0, 0, 1, 1};
+    Reflection* water = Water("Water", 0);
+    auto lake = std::make_shared<MaterialData>(*water->GetComponent<MeshRenderer>()->materials.front());
+    lake->colors["_DeepColor"] = {0, 0.8f, 0, 1};
+    lake->floats["_Reflectivity"] = 0.25f;
+    water->GetComponent<MeshRenderer>()->SetMaterial({lake, "lake"});
+    struct View {
+        const char* name;
+        glm::vec3 from, euler;
+        float ambient;
+        int minGreen, maxGreen, minBlue, maxBlue;
+    };
+    const View views[] = {
+        {"down", {0, 8, 4}, {90, 0, 0}, 1.0f, 135, 170, 50, 90},
+        {"down_dim", {0, 8, 4}, {90, 0, 0}, 0.5f, 60, 90, 50, 90},
+        {"grazing", {0, 0.4f, -8}, {2, 0, 0}, 1.0f, 0, 40, 200, 255},
+    };
+    for (const View& v : views) {
+        RenderSettings::ambientLight = {v.ambient, v.ambient, v.ambient, 1};
+        eye->transform()->SetPosition(v.from);
+        eye->transform()->SetEulerAngles(v.euler);
+        Step(2);
+        const ImageRgba8 img = frame();
+        keep(img, std::string("lake_water_") + v.name);
+        const glm::u8vec4 p = pixelAt(img, *eye, {0, 0, 4});
+        EXPECT_TRUE(p.g >= v.minGreen && p.g <= v.maxGreen && p.b >= v.minBlue && p.b <= v.maxBlue && p.r < 20)
+            << v.name << ": " << int(p.r) << "," << int(p.g) << "," << int(p.b);
+    }
 }
 
 }  // namespace

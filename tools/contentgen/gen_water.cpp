@@ -15,9 +15,15 @@ constexpr const char* kMaterial = "materials/lake_water.json";
 }  // namespace
 
 void writeLakeWater(Output& out, glm::vec3 centre, float radius) {
-  // A light tint keeps the mirrored shore readable; the far side of the lake shows in it.
-  const glm::vec4 tint{0.55f, 0.72f, 0.78f, 0.92f};
-  out.material(kMaterial, "water", tint, {}, {{"_Distortion", 0.004}, {"_WaveSpeed", 0.8}, {"_WaveScale", 0.35}});
+  // The mirrored sky and shore keep nearly their own colours; looked down into, the lake shows a
+  // deep green-blue of its own (lit by the place's light), and a third of the mirror head-on.
+  const glm::vec4 tint{0.9f, 0.96f, 1.0f, 1.0f};
+  const glm::vec4 deep{0.05f, 0.16f, 0.19f, 1.0f};
+  out.json({{"shader", "water"},
+            {"floats", {{"_Distortion", 0.004}, {"_WaveSpeed", 0.8}, {"_WaveScale", 0.35}, {"_Reflectivity", 0.35}}},
+            {"colors", {{"_Color", {tint.r, tint.g, tint.b, tint.a}}, {"_DeepColor", {deep.r, deep.g, deep.b, deep.a}}}},
+            {"textures", nlohmann::json::object()}},
+           kMaterial);
   Model m;
   int mat = m.addMaterial({"lake_water", tint, {}, kMaterial});
   int root = m.addNode(-1, kLakeWaterName, centre);

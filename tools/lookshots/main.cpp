@@ -2,7 +2,7 @@
 // level 0: lookshots OUTDIR [CONTENT_ROOT...]
 //   start.png         the first view at the player start
 //   vista_forest.png  from the hillside above the lake, looking across it
-//   vista_snow.png    the same vista with the snow look on the landscape
+//   vista_snow.png    the same vista in the level as it opens in snow
 //   scope_150m.png    through the rifle's strongest zoom at a placed animal 150 m off, among trees
 //   rifle.png         the rifle in the player's hands, close
 #include <spdlog/spdlog.h>
@@ -22,7 +22,6 @@
 #include "level/brenk_Game_Controller.h"
 #include "level/brenk_LevelsContoller.h"
 #include "platform/app/AppSession.h"
-#include "platform/core/Asset.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -31,9 +30,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Terrain.h"
 #include "platform/render/Camera.h"
-#include "platform/render/InstancedMeshRenderer.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/ContentRoots.h"
@@ -198,29 +195,28 @@ int VisiblePixels(Shots& shots, GameObject* animal) {
     return changed;
 }
 
-// Puts the snow material of each landscape group where its forest one is.
-void SnowLook() {
-    auto swap = [](std::vector<Asset<MaterialData>>& materials) {
-        for (auto& m : materials) {
-            const std::string from = "materials/forest_";
-            if (m.path.rfind(from, 0) != 0) continue;
-            std::string error;
-            const std::string path = "materials/snow_" + m.path.substr(from.size());
-            if (auto snow = AssetLoaders::Load<MaterialData>(path, error)) m = {snow, path};
-        }
-    };
-    for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) swap(r->materials);
-    for (InstancedMeshRenderer* r : FindObjectsOfType<InstancedMeshRenderer>()) swap(r->materials);
-    RenderSettings::fogColor = Color(0.78f, 0.80f, 0.84f, 1.f);
-}
-
-int Run(Shots& shots, const fs::path& out) {
+// Into the level as the player enters it: the objective panel's OK pressed, the game running.
+void EnterLevel(Shots& shots) {
     shots.Frames(2);
-    // The objective panel's OK, as the player would press it.
     if (auto* ui = game::brenk_GamePlay_UI_Handler::instance.get()) ui->OnObjectiveOk();
     Time::timeScale = 1.f;
     game::GlobalScripts::GameStarted = true;
     shots.Frames(30);
+}
+
+// From the slope above the lake's north-west shore, over the water to the far hills.
+bool Vista(Pose& pose) {
+    Lake lake;
+    if (!ReadLake(lake)) return false;
+    const Vector3 eyeXZ = lake.centre + Vector3(-1.9f, 0, 1.5f) * lake.radius;
+    const Vector3 eye(eyeXZ.x, Ground(eyeXZ.x, eyeXZ.z) + 30.f, eyeXZ.z);
+    pose.Look(eye, lake.centre + Vector3(0.8f, 0, -0.9f) * lake.radius, 60.f);
+    return true;
+}
+
+// The forest pictures: all but the snow vista.
+int RunForest(Shots& shots, const fs::path& out) {
+    EnterLevel(shots);
     game::FPSController* fps = game::FPSController::instance.get();
     auto* holder = FindObjectOfType<game::GunHanddle>();
     if (!fps || !fps->FPSCamera || !holder || !holder->CurrentGun) return Fail("the scene has no player rig with a rifle");
@@ -239,13 +235,9 @@ int Run(Shots& shots, const fs::path& out) {
 
     Lake lake;
     if (!ReadLake(lake)) return Fail("terrain/terrain.json names no lake");
-    // From the slope above the lake's north-west shore, over the water to the far hills.
-    const Vector3 eyeXZ = lake.centre + Vector3(-1.9f, 0, 1.5f) * lake.radius;
-    const Vector3 eye(eyeXZ.x, Ground(eyeXZ.x, eyeXZ.z) + 30.f, eyeXZ.z);
-    const Vector3 at = lake.centre + Vector3(0.8f, 0, -0.9f) * lake.radius;
     {
         Pose pose;
-        pose.Look(eye, at, 60.f);
+        Vista(pose);
         shots.Frames(2);
         if (!shots.Write(out / "vista_forest.png")) return 1;
     }
@@ -290,15 +282,17 @@ int Run(Shots& shots, const fs::path& out) {
             if (r) r->SetEnabled(true);
         if (!ok) return 1;
     }
-
-    SnowLook();
-    {
-        Pose pose;
-        pose.Look(eye, at, 60.f);
-        shots.Frames(2);
-        if (!shots.Write(out / "vista_snow.png")) return 1;
-    }
     return 0;
+}
+
+// The same vista in the level as the game dresses it for snow.
+int RunSnow(Shots& shots, const fs::path& out) {
+    EnterLevel(shots);
+    Time::timeScale = 0.f;
+    Pose pose;
+    if (!Vista(pose)) return Fail("terrain/terrain.json names no lake");
+    shots.Frames(2);
+    return shots.Write(out / "vista_snow.png") ? 0 : 1;
 }
 
 }  // namespace
@@ -307,18 +301,19 @@ int main(int argc, char** argv) {
     shotkit::ShotRun run("lookshots", argc, argv);
     if (run.exitCode() != 0) return run.exitCode();
     game::RegisterGameTypes();
-    game::GlobalScripts::CurrLevelIndex = 0;
-    // The forest look first (the snow vista dresses it over later), as a forest level is opened.
-    game::brenk_Game_Controller::Forest = true;
-
-    int code = 1;
-    {
+    // The level opened once per environment, as the player's choice dresses it.
+    int code = 0;
+    for (bool forest : {true, false}) {
+        if (code != 0) break;
+        code = 1;
+        game::GlobalScripts::CurrLevelIndex = 0;
+        game::brenk_Game_Controller::Forest = forest;
         AppSession session(run.Session("brenk_GamePlay"));
         if (!session.sceneLoaded()) {
             spdlog::error("lookshots: the scene brenk_GamePlay did not load");
         } else {
             Shots shots = run.ShotsOf(session.engine());
-            code = Run(shots, run.out());
+            code = forest ? RunForest(shots, run.out()) : RunSnow(shots, run.out());
         }
     }
     std::printf("lookshots: %s in %s\n", code == 0 ? "five pictures" : "failed", run.out().c_str());

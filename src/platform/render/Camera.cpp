@@ -1,6 +1,7 @@
 #include "platform/render/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -43,6 +44,26 @@ Rect Camera::pixelRect() const {
   const float x0 = std::clamp(rect.x, 0.0f, 1.0f), y0 = std::clamp(rect.y, 0.0f, 1.0f);
   const float x1 = std::clamp(rect.x + rect.width, 0.0f, 1.0f), y1 = std::clamp(rect.y + rect.height, 0.0f, 1.0f);
   return {x0 * w, y0 * h, std::max(0.0f, x1 - x0) * w, std::max(0.0f, y1 - y0) * h};
+}
+
+float Camera::distanceScale() const {
+  const float half = glm::radians(std::clamp(fieldOfView, 0.1f, 179.0f) * 0.5f);
+  return std::tan(half) / std::tan(glm::radians(30.0f)) * std::max(detailDistanceScale, 1e-3f);
+}
+
+Matrix4x4 Camera::cullingMatrix() const {
+  const Matrix4x4 vp = projectionMatrix() * worldToCameraMatrix();
+  if (cullingRect == Rect{0, 0, 1, 1}) return vp;
+  // Clip x and y of the rect's edges are scaled out to the frustum's sides.
+  const float x0 = std::clamp(cullingRect.x, 0.0f, 1.0f) * 2 - 1, x1 = std::clamp(cullingRect.x + cullingRect.width, 0.0f, 1.0f) * 2 - 1;
+  const float y0 = std::clamp(cullingRect.y, 0.0f, 1.0f) * 2 - 1, y1 = std::clamp(cullingRect.y + cullingRect.height, 0.0f, 1.0f) * 2 - 1;
+  const float hx = std::max((x1 - x0) * 0.5f, 1e-4f), hy = std::max((y1 - y0) * 0.5f, 1e-4f);
+  Matrix4x4 crop(1.0f);
+  crop[0][0] = 1.0f / hx;
+  crop[3][0] = -(x0 + x1) * 0.5f / hx;
+  crop[1][1] = 1.0f / hy;
+  crop[3][1] = -(y0 + y1) * 0.5f / hy;
+  return crop * vp;
 }
 
 float Camera::aspect() const {

@@ -35,6 +35,15 @@ class Camera : public Behaviour {
   bool invertCulling = false;  // mirrored views
   // A helper that code renders itself (mirror cameras): camera switchers leave it alone.
   bool renderedByHand = false;
+  // Draw ranges and levels of detail take distances as this many times longer: a camera drawing
+  // into a small texture (a mirror) leaves out small and far things sooner.
+  float detailDistanceScale = 1.0f;
+  // Culling keeps only what lies in this part of the view (fractions of it, origin bottom-left),
+  // the rest is not drawn: a mirror's camera narrows it to where its surface shows on screen.
+  Rect cullingRect{0, 0, 1, 1};
+  // Radians: things whose box looks smaller than this are left out (0: nothing is); a mirror
+  // drawn into a small texture leaves out what would cover less than a texel or two.
+  float smallestAngle = 0.0f;
   std::shared_ptr<RenderTexture> targetTexture;  // null: the screen
 
   // The first enabled camera tagged "MainCamera" (null if none).
@@ -66,6 +75,11 @@ class Camera : public Behaviour {
   // The usual projection for this camera's fields (also when overridden).
   Matrix4x4 defaultProjectionMatrix() const;
   Vector3 cameraPosition() const;
+  // How much longer distances count for draw ranges than through a 60-degree lens: the lens
+  // (a scope keeps the near levels of detail) times detailDistanceScale.
+  float distanceScale() const;
+  // The clip-space matrix culling tests against: projection and view, narrowed to cullingRect.
+  Matrix4x4 cullingMatrix() const;
 
   Ray ScreenPointToRay(Vector3 screenPoint) const;
   Ray ViewportPointToRay(Vector3 viewportPoint) const;

@@ -81,7 +81,7 @@ bool InstancedMeshRenderer::InReach(const WorldBounds& b, const RenderView& view
   const glm::vec3 d = (glm::clamp(view.eye, b.min, b.max) - view.eye) * view.lensScale;
   const float d2 = glm::dot(d, d);
   if (d2 >= farthest * farthest || d2 < nearest * nearest) return false;
-  return view.Sees(b);
+  return view.Sees(b) && !view.TooSmall(b);
 }
 
 int InstancedMeshRenderer::CullInstances(const RenderView& view, std::vector<glm::mat4>& out) const {

@@ -65,6 +65,7 @@ class InstancedMeshRenderer : public Behaviour, public Drawable {
 
   Behaviour& drawableOwner() override { return *this; }
   bool drawsTransparent() const override;
+  OpaqueTurn opaqueTurn() const override { return cutout ? OpaqueTurn::Cutout : OpaqueTurn::Cover; }
   bool Cull(const RenderView& view, float& distance) override;
   void Draw(Renderer& renderer, RenderSystem& system, const RenderView& view) override;
   void DrawShadowCasters(Renderer& renderer, RenderSystem& system) override;

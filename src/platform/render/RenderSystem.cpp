@@ -44,26 +44,6 @@ Globals& globals() {
   return g;
 }
 
-using Planes = std::array<glm::vec4, 6>;
-
-// Gribb-Hartmann planes of a GL clip-space view-projection; inside is n.p + d >= 0.
-Planes frustumPlanes(const glm::mat4& vp) {
-  const glm::vec4 r0(vp[0][0], vp[1][0], vp[2][0], vp[3][0]);
-  const glm::vec4 r1(vp[0][1], vp[1][1], vp[2][1], vp[3][1]);
-  const glm::vec4 r2(vp[0][2], vp[1][2], vp[2][2], vp[3][2]);
-  const glm::vec4 r3(vp[0][3], vp[1][3], vp[2][3], vp[3][3]);
-  return {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-}
-
-bool intersects(const Planes& planes, const WorldBounds& b) {
-  for (const glm::vec4& p : planes) {
-    const glm::vec3 n(p);
-    const glm::vec3 far(n.x >= 0 ? b.max.x : b.min.x, n.y >= 0 ? b.max.y : b.min.y, n.z >= 0 ? b.max.z : b.min.z);
-    if (glm::dot(n, far) + p.w < 0.0f) return false;
-  }
-  return true;
-}
-
 bool drawsOverDepth(const MaterialData& m) {
   auto it = m.floats.find("_ZTest");
   return it != m.floats.end() && it->second < 0.5f;
@@ -88,11 +68,23 @@ void callWillRender(GameObject* go) {
 
 glm::vec4 toVec(Color c) { return {c.r, c.g, c.b, c.a}; }
 
-// How much longer distances look through this camera's lens than through a 60-degree one.
-float LensScale(const Camera& cam) {
-  const float half = glm::radians(glm::clamp(cam.fieldOfView, 0.1f, 179.0f) * 0.5f);
-  return std::tan(half) / std::tan(glm::radians(30.0f));
+bool hasEffects(const Camera& cam) {
+  for (ColorTintEffect* tint : cam.GetComponents<ColorTintEffect>())
+    if (tint->isActiveAndEnabled()) return true;
+  return false;
 }
+
+// `over`, drawn next after `under`, only clears depth and draws over the whole of under's view:
+// its picture can be drawn first, into the nearest slice of depth, and under's world then skips
+// the pixels it covers. Not when under's own screen effect would then reach over's picture.
+bool DrawsOver(const Camera& under, const Camera& over) {
+  return over.clearFlags == CameraClearFlags::Depth && over.targetTexture == under.targetTexture &&
+         over.rect == under.rect && !hasEffects(under) &&
+         (under.clearFlags == CameraClearFlags::Skybox || under.clearFlags == CameraClearFlags::SolidColor);
+}
+
+// Depth slice of a camera drawn over another in one pass.
+constexpr float kOverlayDepth = 1.0f / 64.0f;
 
 }  // namespace
 
@@ -416,10 +408,13 @@ void RenderSystem::Render() {
     bool screenDrawn = false;
     for (std::size_t ci = 0; ci < camRefs.size(); ++ci)
       if (Camera* cam = camRefs[ci].get(); cam && cam->isActiveAndEnabled()) {
+        Camera* next = ci + 1 < camRefs.size() ? camRefs[ci + 1].get() : nullptr;
+        Camera* overlay = next && next->isActiveAndEnabled() && DrawsOver(*cam, *next) ? next : nullptr;
         Camera::current_ = cam;
-        DrawCamera(*cam, perCamera[ci]);
+        DrawCamera(*cam, perCamera[ci], overlay, overlay ? &perCamera[ci + 1] : nullptr);
         Camera::current_ = nullptr;
         if (!cam->targetTexture) screenDrawn = true;
+        if (overlay) ++ci;
       }
     if (!screenDrawn) {  // no camera: a black screen rather than last frame's leftovers
       CameraSetup clear;
@@ -474,24 +469,23 @@ void RenderSystem::BeginGpuFrame(Renderer& r) {
 }
 
 void RenderSystem::Cull(Camera& cam, const std::vector<Ref<MeshRenderer>>& candidates, std::vector<Visible>& visible) {
-  const glm::mat4 view = cam.worldToCameraMatrix();
-  const Planes planes = frustumPlanes(cam.projectionMatrix() * view);
-  const glm::vec3 eye = cam.cameraPosition();
-  const float lens = LensScale(cam);
+  const RenderView view = RenderView::Of(cam);
   for (const Ref<MeshRenderer>& ref : candidates) {
     MeshRenderer* r = ref.get();
     if (!r || !r->isActiveAndEnabled() || !r->mesh) continue;
     const int layer = r->gameObject()->layer();
     if (layer < 0 || layer > 31 || ((static_cast<std::uint32_t>(cam.cullingMask) >> layer) & 1u) == 0) continue;
     const WorldBounds b = r->bounds();
-    if (!r->DrawsAt(eye, b, lens) || !intersects(planes, b)) continue;
+    if (!r->DrawsAt(view.eye, b, view.lensScale) || !view.Sees(b) || view.TooSmall(b)) continue;
     ++stats_.visible;
-    bool transparent = false;
-    for (const auto& m : r->materials)
+    bool transparent = false, ground = false;
+    for (const auto& m : r->materials) {
       // Materials drawn without the depth test go after the opaque ones, or a body drawn
       // later would cover them again.
       if (m && (isTransparentShader(m->shader) || drawsOverDepth(*m))) transparent = true;
-    visible.push_back({r, glm::distance(eye, b.center()), transparent});
+      if (m && m->shader == "terrain") ground = true;
+    }
+    visible.push_back({r, glm::distance(view.eye, b.center()), transparent, ground});
     r->visible_ = true;
     if (r->seenSerial_ != serial_) {
       r->seenSerial_ = serial_;
@@ -536,37 +530,33 @@ void RenderSystem::DrawShadows() {
   constexpr float kRadius = 40.0f;
   const glm::vec3 center = view->cameraPosition() + view->transform()->forward() * (kRadius * 0.5f);
   const glm::mat4 lightViewProj = sunShadowMatrix(env.sunDirection, center, kRadius);
-  const Planes planes = frustumPlanes(lightViewProj);
   const glm::vec3 eye = view->cameraPosition();
-  const float lens = LensScale(*view);
+  const float lens = view->distanceScale();
+  shadowView_ = RenderView::FromMatrices(glm::mat4(1.0f), lightViewProj);
+  shadowView_.eye = eye;
+  shadowView_.lensScale = lens;
   r->beginShadowPass(lightViewProj, env.quality >= 5 ? 2048 : 1024);
   for (MeshRenderer* mr : renderers_) {
     if (!mr->isActiveAndEnabled() || !mr->castShadows || !mr->mesh) continue;
     // Only what falls inside the map casts, at the detail the main camera draws it with.
     const WorldBounds b = mr->bounds();
-    if (!intersects(planes, b) || !mr->DrawsAt(eye, b, lens)) continue;
+    if (!shadowView_.Sees(b) || !mr->DrawsAt(eye, b, lens)) continue;
     const MeshHandle h = MeshFor(mr->mesh.ptr);
     if (!h) continue;
     const glm::mat4 model = mr->transform()->localToWorldMatrix();
     for (int i = 0, n = r->submeshCount(h); i < n; ++i) r->drawShadowCaster(h, i, model);
   }
-  shadowView_ = RenderView::FromMatrices(glm::mat4(1.0f), lightViewProj);
-  shadowView_.eye = eye;
-  shadowView_.lensScale = lens;
   inShadowPass_ = true;
   DrawDrawableShadows();
   inShadowPass_ = false;
   r->endShadowPass();
 }
 
-void RenderSystem::DrawCamera(Camera& cam, std::vector<Visible>& visible) {
-  Renderer& r = *gpu();
+namespace {
+
+CameraSetup setupFor(const Camera& cam, RenderSystem& system) {
   CameraSetup setup;
-  if (cam.targetTexture) {
-    const RenderTextureHandle h = cam.targetTexture->handle();
-    if (!h) return;
-    setup.target = RenderTarget::of(h);
-  }
+  if (cam.targetTexture) setup.target = RenderTarget::of(cam.targetTexture->handle());
   setup.viewport = {cam.rect.x, cam.rect.y, cam.rect.width, cam.rect.height};
   setup.background = toVec(cam.backgroundColor);
   setup.view = cam.worldToCameraMatrix();
@@ -576,7 +566,7 @@ void RenderSystem::DrawCamera(Camera& cam, std::vector<Visible>& visible) {
     case CameraClearFlags::Skybox:
       if (RenderSettings::skybox) {
         setup.clear = ClearMode::Skybox;
-        setup.skybox = &MaterialFor(RenderSettings::skybox.ptr);
+        setup.skybox = &system.MaterialFor(RenderSettings::skybox.ptr);
         setup.skyAfterOpaque = true;
       } else {
         setup.clear = ClearMode::SolidColor;
@@ -586,48 +576,93 @@ void RenderSystem::DrawCamera(Camera& cam, std::vector<Visible>& visible) {
     case CameraClearFlags::Depth: setup.clear = ClearMode::DepthOnly; break;
     case CameraClearFlags::Nothing: setup.clear = ClearMode::Nothing; break;
   }
+  return setup;
+}
+
+}  // namespace
+
+void RenderSystem::DrawCamera(Camera& cam, std::vector<Visible>& visible, Camera* overlay,
+                              std::vector<Visible>* overlayVisible) {
+  Renderer& r = *gpu();
+  if (cam.targetTexture && !cam.targetTexture->handle()) return;
+  // Opaque front to back within each turn, then transparent back to front.
+  auto sortForDrawing = [](std::vector<Visible>& list) {
+    std::stable_sort(list.begin(), list.end(), [](const Visible& a, const Visible& b) {
+      if (a.transparent != b.transparent) return !a.transparent;
+      if (a.transparent) return a.distance > b.distance;
+      if (a.ground != b.ground) return !a.ground;
+      return a.distance < b.distance;
+    });
+  };
+  CameraSetup setup = setupFor(cam, *this);
+  CameraSetup over;
+  if (overlay) {
+    over = setupFor(*overlay, *this);
+    over.depthRange = {0.0f, kOverlayDepth};
+    setup.depthRange = {kOverlayDepth, 1.0f};
+    sortForDrawing(*overlayVisible);
+  }
   r.beginCamera(setup);
-  // Opaque front to back, then transparent back to front.
-  std::stable_sort(visible.begin(), visible.end(), [](const Visible& a, const Visible& b) {
-    if (a.transparent != b.transparent) return !a.transparent;
-    return a.transparent ? a.distance > b.distance : a.distance < b.distance;
-  });
+  sortForDrawing(visible);
   const RenderView view = RenderView::Of(cam);
-  bool opaqueDrawablesDone = false;
-  for (const Visible& v : visible) {
-    if (v.transparent && !opaqueDrawablesDone) {
-      DrawDrawables(cam, view, false);
-      r.drawSky();
-      opaqueDrawablesDone = true;
-    }
-    MeshRenderer* mr = v.renderer.get();
-    if (!mr || !mr->isActiveAndEnabled() || !mr->mesh) continue;
-    const MeshHandle h = MeshFor(mr->mesh.ptr);
-    if (!h) continue;
-    const glm::mat4 model = mr->transform()->localToWorldMatrix();
-    const int n = r.submeshCount(h);
-    for (int i = 0; i < n; ++i) {
-      std::shared_ptr<const MaterialData> mat;
-      if (!mr->materials.empty())
-        mat = mr->materials[std::min<std::size_t>(static_cast<std::size_t>(i), mr->materials.size() - 1)].ptr;
-      const Material& shared = MaterialFor(mat);
-      if (mr->renderTextures().empty()) {
-        r.drawMesh(h, i, shared, model);
-        continue;
-      }
-      Material own = shared;
-      for (const auto& [name, rt] : mr->renderTextures())
-        if (rt && rt.get() != (cam.targetTexture ? cam.targetTexture.get() : nullptr)) own.setTexture(name, rt->colorTexture());
-      r.drawMesh(h, i, own, model);
-    }
-  }
-  if (!opaqueDrawablesDone) {
-    DrawDrawables(cam, view, false);
-    r.drawSky();
-  }
-  DrawDrawables(cam, view, true);
+  const RenderView overView = overlay ? RenderView::Of(*overlay) : RenderView{};
+  auto asOverlay = [&](auto&& draw) {
+    Camera::current_ = overlay;
+    r.continueCamera(over);
+    draw();
+    r.continueCamera(setup);
+    Camera::current_ = &cam;
+  };
+  if (overlay) asOverlay([&] { DrawOpaque(*overlay, overView, *overlayVisible); });
+  DrawOpaque(cam, view, visible);
+  r.drawSky();
+  DrawTransparent(cam, view, visible);
+  if (overlay) asOverlay([&] { DrawTransparent(*overlay, overView, *overlayVisible); });
   r.endCamera();
   ApplyCameraEffects(cam, setup.target);
+  if (overlay) ApplyCameraEffects(*overlay, over.target);
+}
+
+void RenderSystem::DrawOpaque(Camera& cam, const RenderView& view, const std::vector<Visible>& visible) {
+  auto turn = [&](bool ground) {
+    for (const Visible& v : visible)
+      if (!v.transparent && v.ground == ground) DrawVisible(cam, v);
+  };
+  turn(false);
+  DrawDrawables(cam, view, false, OpaqueTurn::Cover);
+  turn(true);
+  DrawDrawables(cam, view, false, OpaqueTurn::Ground);
+  DrawDrawables(cam, view, false, OpaqueTurn::Cutout);
+}
+
+void RenderSystem::DrawTransparent(Camera& cam, const RenderView& view, const std::vector<Visible>& visible) {
+  for (const Visible& v : visible)
+    if (v.transparent) DrawVisible(cam, v);
+  DrawDrawables(cam, view, true);
+}
+
+void RenderSystem::DrawVisible(Camera& cam, const Visible& v) {
+  Renderer& r = *gpu();
+  MeshRenderer* mr = v.renderer.get();
+  if (!mr || !mr->isActiveAndEnabled() || !mr->mesh) return;
+  const MeshHandle h = MeshFor(mr->mesh.ptr);
+  if (!h) return;
+  const glm::mat4 model = mr->transform()->localToWorldMatrix();
+  const int n = r.submeshCount(h);
+  for (int i = 0; i < n; ++i) {
+    std::shared_ptr<const MaterialData> mat;
+    if (!mr->materials.empty())
+      mat = mr->materials[std::min<std::size_t>(static_cast<std::size_t>(i), mr->materials.size() - 1)].ptr;
+    const Material& shared = MaterialFor(mat);
+    if (mr->renderTextures().empty()) {
+      r.drawMesh(h, i, shared, model);
+      continue;
+    }
+    Material own = shared;
+    for (const auto& [name, rt] : mr->renderTextures())
+      if (rt && rt.get() != (cam.targetTexture ? cam.targetTexture.get() : nullptr)) own.setTexture(name, rt->colorTexture());
+    r.drawMesh(h, i, own, model);
+  }
 }
 
 // ---- drawables and camera effects ------------------------------------------------------
@@ -635,7 +670,7 @@ void RenderSystem::DrawCamera(Camera& cam, std::vector<Visible>& visible) {
 void RenderSystem::Add(Drawable* d) { addOnce(drawables_, d); }
 void RenderSystem::Remove(Drawable* d) { removeFrom(drawables_, d); }
 
-void RenderSystem::DrawDrawables(Camera& cam, const RenderView& view, bool transparent) {
+void RenderSystem::DrawDrawables(Camera& cam, const RenderView& view, bool transparent, OpaqueTurn turn) {
   struct Item {
     Ref<Behaviour> owner;
     Drawable* drawable;
@@ -644,7 +679,7 @@ void RenderSystem::DrawDrawables(Camera& cam, const RenderView& view, bool trans
   std::vector<Item> items;
   const std::vector<Drawable*> all = drawables_;  // a height source may enable things
   for (Drawable* d : all) {
-    if (d->drawsTransparent() != transparent) continue;
+    if (d->drawsTransparent() != transparent || (!transparent && d->opaqueTurn() != turn)) continue;
     Behaviour& owner = d->drawableOwner();
     if (!owner.isActiveAndEnabled() || !view.SeesLayer(owner.gameObject()->layer())) continue;
     float distance = 0.0f;

@@ -5,8 +5,9 @@
 // renderers (frustum and culling mask); each renderer a camera sees gets
 // OnWillRenderObject on its object's running components, and a renderer that
 // no camera sees any more gets OnBecameInvisible. When a GPU is attached it
-// then draws: per camera opaque meshes front to back, then transparent ones
-// back to front (the skybox is the camera's clear); then the overlays (screen
+// then draws: per camera opaque meshes front to back in turns (what covers,
+// the ground, cut-outs; see Drawable.h), the skybox where nothing opaque is,
+// then transparent ones back to front; then the overlays (screen
 // effects); then the UI pass, or without one OnGUI of every running
 // component, GPU or not.
 //
@@ -24,6 +25,7 @@
 #include "platform/assets/MeshData.h"
 #include "platform/assets/TextureData.h"
 #include "platform/core/Ref.h"
+#include "platform/render/Drawable.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/RenderView.h"
@@ -123,6 +125,7 @@ class RenderSystem {
     Ref<MeshRenderer> renderer;
     float distance;
     bool transparent;
+    bool ground = false;  // drawn with the terrain shader: in the ground's opaque turn
   };
 
   void FreeGpuCopies();
@@ -130,10 +133,18 @@ class RenderSystem {
   // Frustum and layer culling of one camera, with OnWillRenderObject for what it sees.
   void Cull(Camera& camera, const std::vector<Ref<MeshRenderer>>& candidates, std::vector<Visible>& visible);
   void BeginGpuFrame(Renderer& r);
-  void DrawCamera(Camera& camera, std::vector<Visible>& visible);
+  // `overlay`, a later camera that only clears depth over the same view (the first-person rifle),
+  // is drawn in the same pass: its opaque draws first, in front of all of `camera`'s, its
+  // transparent ones last.
+  void DrawCamera(Camera& camera, std::vector<Visible>& visible, Camera* overlay = nullptr,
+                  std::vector<Visible>* overlayVisible = nullptr);
+  void DrawOpaque(Camera& camera, const RenderView& view, const std::vector<Visible>& visible);
+  void DrawTransparent(Camera& camera, const RenderView& view, const std::vector<Visible>& visible);
+  void DrawVisible(Camera& camera, const Visible& v);
   void DrawShadows();
   // Drawables and camera effects (RenderSystem.cpp, last section).
-  void DrawDrawables(Camera& camera, const RenderView& view, bool transparent);
+  // The transparent drawables, or with `turn` the opaque ones of that turn.
+  void DrawDrawables(Camera& camera, const RenderView& view, bool transparent, OpaqueTurn turn = OpaqueTurn::Cover);
   void DrawDrawableShadows();
   void ReleaseDrawableGpu();
   void ApplyCameraEffects(Camera& camera, RenderTarget target);

@@ -53,7 +53,7 @@ struct Program {
   GLint toSun = -1, sunColor = -1, ambient = -1, quality = -1, time = -1;
   GLint shadowOn = -1, shadowMatrix = -1;
   GLint color = -1, glossiness = -1, emission = -1, brightness = -1;
-  GLint distortion = -1, waveSpeed = -1, waveScale = -1, reflectColor = -1;
+  GLint distortion = -1, waveSpeed = -1, waveScale = -1, reflectColor = -1, deepColor = -1, reflectivity = -1;
   GLint invViewProjRot = -1, tint = -1, exposure = -1, add = -1, additive = -1, proj = -1;
   GLint toneMap = -1, toneExposure = -1, terrainSize = -1, detailScale = -1, dryColor = -1, packedBump = -1;
   std::uint64_t serial = 0;  // frame uniforms last set for this camera/environment serial
@@ -66,6 +66,7 @@ struct Program {
     shadowOn = l("u_shadowOn"), shadowMatrix = l("u_shadowMatrix"), color = l("u_color");
     glossiness = l("u_glossiness"), emission = l("u_emission"), brightness = l("u_brightness");
     distortion = l("u_distortion"), waveSpeed = l("u_waveSpeed"), waveScale = l("u_waveScale");
+    deepColor = l("u_deepColor"), reflectivity = l("u_reflectivity");
     reflectColor = l("u_reflectColor"), invViewProjRot = l("u_invViewProjRot"), tint = l("u_tint");
     exposure = l("u_exposure"), add = l("u_add"), additive = l("u_additive"), proj = l("u_proj");
     toneMap = l("u_toneMap"), toneExposure = l("u_toneExposure"), terrainSize = l("u_terrainSize");
@@ -233,6 +234,8 @@ struct Renderer::Impl {
   glm::mat4 skyRot{1.0f}, skyProj{1.0f};
   glm::mat4 view{1}, viewProj{1};
   glm::vec3 cameraPos{0};
+  glm::vec2 depthRange{0.0f, 1.0f};
+  bool depthCollapsed = false;  // the range pinned at its near end for a draw without the depth test
   std::uint64_t serial = 1;
 
   // Shadow map.
@@ -920,6 +923,12 @@ void Renderer::clearShadows() {
 
 namespace {
 
+void setDepthRange(Renderer::Impl& m, glm::vec2 range) {
+  m.depthRange = range;
+  m.depthCollapsed = false;
+  glDepthRange(range.x, range.y);
+}
+
 // The skybox as a full-screen triangle at the far plane; `depthTested` draws it only where the
 // depth buffer is still clear (after the opaque pass), which spares the covered pixels.
 // Below quality 4 the sky reads its faces without the seamless filter across their edges, which
@@ -927,6 +936,7 @@ namespace {
 void drawSkyNow(Renderer::Impl& m, const Material& sky, bool depthTested, bool seamless, RenderStats& stats) {
   CubemapHandle cube = sky.getCubemap("_Tex");
   if (!cube) cube = sky.getCubemap("_Cube");
+  if (m.depthCollapsed) setDepthRange(m, m.depthRange);
   if (depthTested) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -954,6 +964,26 @@ void drawSkyNow(Renderer::Impl& m, const Material& sky, bool depthTested, bool s
 
 }  // namespace
 
+namespace {
+
+// The matrices, winding and depth range of a camera; frame uniforms are set again.
+void useView(Renderer::Impl& m, const CameraSetup& cam) {
+  m.view = cam.view;
+  m.viewProj = cam.projection * cam.view;
+  m.cameraPos = glm::vec3(glm::inverse(cam.view)[3]);
+  ++m.serial;
+  setDepthRange(m, glm::clamp(cam.depthRange, 0.0f, 1.0f));
+  glFrontFace(cam.invertCulling ? GL_CCW : GL_CW);
+}
+
+}  // namespace
+
+void Renderer::continueCamera(const CameraSetup& cam) {
+  Impl& m = *impl_;
+  if (!m.inCamera) return m.warnOnce("continueCamera outside beginCamera/endCamera");
+  useView(m, cam);
+}
+
 void Renderer::beginCamera(const CameraSetup& cam) {
   Impl& m = *impl_;
   if (m.inUi) endUi();
@@ -970,10 +1000,7 @@ void Renderer::beginCamera(const CameraSetup& cam) {
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
-  m.view = cam.view;
-  m.viewProj = cam.projection * cam.view;
-  m.cameraPos = glm::vec3(glm::inverse(cam.view)[3]);
-  ++m.serial;
+  useView(m, cam);
 
   const Material* sky = cam.clear == ClearMode::Skybox ? cam.skybox : nullptr;
   switch (cam.clear) {
@@ -994,14 +1021,13 @@ void Renderer::beginCamera(const CameraSetup& cam) {
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
-  glFrontFace(cam.invertCulling ? GL_CCW : GL_CW);
 }
 
 namespace {
 
 // Blend, depth and culling for a material. "_Cull": 0 off, 1 front, 2 back (default);
 // "_ZTest": 0 draws whatever lies in front (markers seen through a body), 1 (default) tests depth.
-void applyRenderState(Kind k, const Material& mat) {
+void applyRenderState(Renderer::Impl& m, Kind k, const Material& mat) {
   const bool blended = k == Kind::Transparent || k == Kind::ScopeLens || k == Kind::Particles;
   if (blended) {
     glEnable(GL_BLEND);
@@ -1012,11 +1038,21 @@ void applyRenderState(Kind k, const Material& mat) {
   } else {
     glDisable(GL_BLEND);
   }
-  if (mat.getFloat("_ZTest", 1.0f) < 0.5f)
-    glDisable(GL_DEPTH_TEST);
-  else
+  if (mat.getFloat("_ZTest", 1.0f) >= 0.5f) {
+    if (m.depthCollapsed) setDepthRange(m, m.depthRange);
     glEnable(GL_DEPTH_TEST);
-  glDepthMask(blended ? GL_FALSE : GL_TRUE);
+    glDepthMask(blended ? GL_FALSE : GL_TRUE);
+  } else if (m.depthRange.x <= 0.0f) {
+    glDisable(GL_DEPTH_TEST);  // which also leaves the depth buffer as it is
+    glDepthMask(blended ? GL_FALSE : GL_TRUE);
+  } else {
+    // Whatever lies in front, but not over what an earlier view drew into the nearer depths
+    // (a first-person overlay drawn before the world): every fragment sits at the range's near end.
+    glEnable(GL_DEPTH_TEST);
+    glDepthRange(m.depthRange.x, m.depthRange.x);
+    m.depthCollapsed = true;
+    glDepthMask(GL_FALSE);
+  }
   const int cull = static_cast<int>(mat.getFloat("_Cull", k == Kind::Particles ? 0.0f : 2.0f));
   if (cull == 0) {
     glDisable(GL_CULL_FACE);
@@ -1041,6 +1077,8 @@ void applyMaterial(Renderer::Impl& m, Program& p, Kind k, const Material& mat) {
   if (k == Kind::Water) {
     const TextureHandle refl = mat.getTexture("_ReflectionTex");
     if (!refl) m.warnOnce("water material without _ReflectionTex: reflection is white");
+    setVec4(p.deepColor, mat.getColor("_DeepColor", glm::vec4(0.0f, 0.0f, 0.0f, 1.0f)));
+    setFloat(p.reflectivity, mat.getFloat("_Reflectivity", 1.0f));
     glActiveTexture(GL_TEXTURE0 + kUnitReflection);
     glBindTexture(GL_TEXTURE_2D, m.texture(refl));
   }
@@ -1081,7 +1119,7 @@ void Renderer::drawMesh(MeshHandle mesh, int submesh, const Material& material, 
   glUseProgram(p.id);
   setFrameUniforms(p, m, env_);
   applyMaterial(m, p, k, material);
-  applyRenderState(k, material);
+  applyRenderState(m, k, material);
   bindMeshStreams(it->second);
   drawSubmesh(m, it->second, it->second.submeshes[submesh], &model, 1, false, stats_);
 }
@@ -1101,7 +1139,7 @@ void Renderer::drawMeshInstanced(MeshHandle mesh, int submesh, const Material& m
   glUseProgram(p.id);
   setFrameUniforms(p, m, env_);
   applyMaterial(m, p, k, material);
-  applyRenderState(k, material);
+  applyRenderState(m, k, material);
   bindMeshStreams(it->second);
   drawSubmesh(m, it->second, it->second.submeshes[submesh], models.data(), models.size(), true, stats_);
 }
@@ -1123,6 +1161,7 @@ void drawDynamic(Renderer::Impl& m, const Environment& env, const Material& mat,
     glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
   else
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  if (m.depthCollapsed) setDepthRange(m, m.depthRange);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
@@ -1193,6 +1232,7 @@ void Renderer::drawSky() {
 void Renderer::endCamera() {
   drawSky();
   impl_->inCamera = false;
+  setDepthRange(*impl_, {0.0f, 1.0f});
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);

@@ -52,6 +52,10 @@ struct CameraSetup {
   // Draw the skybox at drawSky() (or endCamera) only where the opaque draws left the depth clear,
   // instead of over the whole viewport at once; the caller draws transparent things after drawSky().
   bool skyAfterOpaque = false;
+  // The slice of the depth buffer the draws land in. A view drawn first into the nearest slice
+  // (a first-person overlay) covers what later views draw behind it, which the rasterizer then
+  // skips; draws without the depth test stay behind it too.
+  glm::vec2 depthRange{0.0f, 1.0f};
 };
 
 class Renderer {
@@ -101,6 +105,9 @@ class Renderer {
   void clearShadows();
 
   void beginCamera(const CameraSetup& camera);
+  // Goes on drawing in the open camera through another view (its matrices, winding and depth
+  // range) on the same target and viewport: no clear, a pending sky stays pending.
+  void continueCamera(const CameraSetup& camera);
   void drawMesh(MeshHandle mesh, int submesh, const Material& material, const glm::mat4& model);
   void drawMeshInstanced(MeshHandle mesh, int submesh, const Material& material, std::span<const glm::mat4> models);
   // A camera-facing ribbon through the points (line renderers, trails).

@@ -298,21 +298,29 @@ void main() {
 }
 )";
 
-// The reflection is a render texture of a mirrored camera, looked up at this
-// fragment's own screen position (projective coordinates).
+// The reflection is a render texture of a mirrored camera, looked up at this fragment's own
+// screen position (projective coordinates) and nudged by two slow waves. Water mirrors little of
+// what lies above it when looked down into and nearly all of it at a grazing view (Schlick's
+// curve over the material's head-on share); what it does not mirror is its own deep colour, lit
+// by the light of the place. A head-on share of 1 is a plain mirror.
 const char* const kWaterFragment = WS_FRAGMENT_COMMON R"(
 uniform sampler2D u_reflectionTex;
 uniform float u_distortion;
 uniform float u_waveSpeed;
 uniform float u_waveScale;
+uniform vec4 u_deepColor;
+uniform float u_reflectivity;
 void main() {
   vec2 uv = v_clip.xy / v_clip.w * 0.5 + 0.5;
   float t = u_time * u_waveSpeed;
   vec2 p = v_worldPos.xz * u_waveScale;
-  uv += u_distortion * vec2(sin(p.x + t) + sin(p.y * 1.3 + t * 0.7), cos(p.y + t) + cos(p.x * 0.8 - t * 1.1)) * 0.5;
-  vec4 refl = texture(u_reflectionTex, clamp(uv, vec2(0.001), vec2(0.999)));
-  vec3 c = refl.rgb * u_color.rgb;
-  o_color = vec4(applyFog(c), u_color.a);
+  uv += u_distortion * vec2(sin(p.x + p.y * 0.65 + t), cos(p.y - p.x * 0.4 + t * 0.8));
+  vec3 refl = texture(u_reflectionTex, clamp(uv, vec2(0.001), vec2(0.999))).rgb * u_color.rgb;
+  vec3 toEye = u_cameraPos - v_worldPos;
+  float k = 1.0 - clamp(dot(v_normal, toEye) * inversesqrt(dot(toEye, toEye)), 0.0, 1.0);
+  float share = u_reflectivity + (1.0 - u_reflectivity) * k * k * k;
+  vec3 c = mix(applyFog(u_deepColor.rgb * v_vertexLight), refl, share);
+  o_color = vec4(c, u_color.a);
 }
 )";
 

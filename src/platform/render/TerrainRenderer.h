@@ -73,6 +73,7 @@ class TerrainRenderer : public Behaviour, public Drawable {
 
   Behaviour& drawableOwner() override { return *this; }
   bool drawsTransparent() const override { return false; }
+  OpaqueTurn opaqueTurn() const override { return OpaqueTurn::Ground; }
   bool Cull(const RenderView& view, float& distance) override;
   void Draw(Renderer& renderer, RenderSystem& system, const RenderView& view) override;
   void DrawShadowCasters(Renderer& renderer, RenderSystem& system) override;

@@ -19,12 +19,14 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
+#include "support/BlackEye.h"
 #include "support/GpuScene.h"
 #include "support/SceneFixture.h"
 
 namespace {
 
 using namespace platform;
+using wildscope::testing::BlackEye;
 using render_test::RenderFixture;
 
 class LandscapeShading : public RenderFixture {
@@ -244,15 +246,6 @@ class LodScene : public wildscope::testing::SceneFixture {
     mr->maxDrawDistance = to;
     return mr;
   }
-  Camera* Eye() {
-    GameObject* go = Spawn("Eye");
-    go->SetTag("MainCamera");
-    auto* cam = go->AddComponent<Camera>();
-    cam->farClipPlane = 1000.0f;
-    cam->clearFlags = CameraClearFlags::SolidColor;
-    cam->backgroundColor = Color(0, 0, 0, 1);
-    return cam;
-  }
 };
 
 class LodSceneGpu : public wildscope::testing::GpuScene<LodScene, 64, 48> {};
@@ -261,7 +254,7 @@ class LodSceneGpu : public wildscope::testing::GpuScene<LodScene, 64, 48> {};
 TEST_F(LodSceneGpu, LevelsSwitchWithDistanceAndLens) {
   Level("Near", "ff0000", 0.0f, 50.0f);
   Level("Far", "0000ff", 50.0f, 0.0f);
-  Camera* cam = Eye();
+  Camera* cam = BlackEye();
   struct Case {
     float distance, fov;
     glm::vec4 expected;

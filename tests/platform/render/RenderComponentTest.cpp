@@ -395,6 +395,57 @@ TEST_F(RenderSceneGpu, NoDepthTestMaterialShowsThroughTheBodyInFront) {
   EXPECT_TRUE(near(img.at(160, 40), {0, 0, 1})) << "the body around it is still there";
 }
 
+// A first-person camera that only clears depth over the world's view (the rifle) is drawn before
+// the world, which the rasterizer then skips behind it: the picture is as if drawn after. Its
+// body stays in front of markers drawn without the depth test, and its glass shows the world.
+TEST_F(RenderSceneGpu, OverlayCameraStaysInFrontOfTheWorldDrawnAfterIt) {
+  Camera* world = Cam("Camera", {0, 0, 0});
+  world->clearFlags = CameraClearFlags::SolidColor;
+  world->cullingMask = ~(1 << 8);
+  Camera* gun = Cam("Gun", {0, 0, 0}, "Untagged");
+  gun->clearFlags = CameraClearFlags::Depth;
+  gun->depth = 1;
+  gun->cullingMask = 1 << 8;
+  gun->nearClipPlane = 0.01f;
+  gun->farClipPlane = 5;
+  auto material = [](glm::vec4 color, const char* shader = "unlit", float zTest = 1.f) {
+    auto m = std::make_shared<MaterialData>();
+    m->shader = shader;
+    m->colors["_Color"] = color;
+    if (zTest < 1.f) m->floats["_ZTest"] = zTest;
+    return Asset<MaterialData>{m, shader};
+  };
+  std::string error;
+  auto place = [&](const char* name, const char* mesh, glm::vec3 at, glm::vec3 scale, Asset<MaterialData> m, int layer) {
+    GameObject* go = Spawn(name);
+    go->transform()->SetPosition(at);
+    go->transform()->SetLocalScale(scale);
+    go->SetLayer(layer);
+    auto* mr = go->AddComponent<MeshRenderer>();
+    mr->mesh = {BuiltinMesh(mesh, error), mesh};
+    mr->materials = {m};
+  };
+  place("Marker", "builtin/sphere", {0, 0, 6}, glm::vec3(1), material({1, 0, 0, 1}, "unlit", 0.f), 0);
+  place("Body", "builtin/cube", {0, 0, 4}, {3, 3, 0.5f}, material({0, 0, 1, 1}), 0);
+  place("Stock", "builtin/cube", {0, 0, 1}, glm::vec3(0.1f), material({0, 1, 0, 1}), 8);
+  place("Lens", "builtin/quad", {0.25f, 0, 1}, glm::vec3(0.1f), material({1, 0, 0, 0.5f}, "transparent"), 8);
+  RenderSettings::ambientLight = Color::white();  // the lens is lit; no sun needed
+
+  Step();
+  const ImageRgba8 img = frame();
+  keep(img, "component_overlay_camera");
+  auto at = [&](glm::vec3 p) {
+    const glm::vec3 s = world->WorldToScreenPoint(p);
+    return img.at(static_cast<int>(s.x), img.height - 1 - static_cast<int>(s.y));
+  };
+  EXPECT_TRUE(near(at({0, 0, 1}), {0, 1, 0})) << "the stock covers the marker seen through the body";
+  EXPECT_TRUE(near(at({0.42f, 0, 6}), {1, 0, 0})) << "the marker beside the stock still shows";
+  const glm::vec3 lens = rgb(at({0.25f, 0, 1}));
+  EXPECT_GT(lens.r, 0.3f) << "the lens is drawn";
+  EXPECT_GT(lens.b, 0.3f) << "the world's body shows through it";
+  EXPECT_TRUE(near(at({-0.8f, 0.6f, 3.75f}), {0, 0, 1})) << "the world around is as drawn";
+}
+
 // The camera's clear: the skybox's +Z face straight ahead, the background
 // colour without a skybox, and a render texture target kept apart from the screen.
 TEST_F(RenderSceneGpu, SkyboxBackgroundAndRenderTextureTargets) {

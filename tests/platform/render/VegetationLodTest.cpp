@@ -18,12 +18,14 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
+#include "support/BlackEye.h"
 #include "support/GpuScene.h"
 #include "support/SceneFixture.h"
 
 namespace {
 
 using namespace platform;
+using wildscope::testing::BlackEye;
 
 std::string Rgb(glm::u8vec4 p) { return std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b); }
 
@@ -53,15 +55,6 @@ class Vegetation : public wildscope::testing::SceneFixture {
     r->SetInstances({{{0, 0, 0}, Quaternion(1, 0, 0, 0), Vector3(30.0f)}});
     return r;
   }
-  Camera* Eye() {
-    GameObject* go = Spawn("Eye");
-    go->SetTag("MainCamera");
-    auto* cam = go->AddComponent<Camera>();
-    cam->farClipPlane = 1000.0f;
-    cam->clearFlags = CameraClearFlags::SolidColor;
-    cam->backgroundColor = Color(0, 0, 0, 1);
-    return cam;
-  }
   int quality_ = 3;
 };
 
@@ -76,7 +69,7 @@ TEST_F(VegetationGpu, MeshNearCardFarAtTheQualityDistance) {
   far->minDistance = 50.0f;
   far->cutout = true;
   far->castShadows = false;
-  Camera* cam = Eye();
+  Camera* cam = BlackEye();
   struct Case {
     int quality;
     float distance;
@@ -119,7 +112,7 @@ TEST_F(VegetationGpu, CastersOutOfViewShadeTheGroundInView) {
   slab->materials = {{BuiltinMaterial("builtin/lit#ffffff", error), "builtin/lit#ffffff"}};
   auto* tree = Level("Tree", "builtin/cube", "ff0000");
   tree->SetInstances({{{3, 3, 0}, Quaternion(1, 0, 0, 0), Vector3(2.0f)}});  // above and behind the eye
-  Camera* cam = Eye();
+  Camera* cam = BlackEye();
   cam->fieldOfView = 20.0f;
   cam->transform()->SetPosition({0, 2, 0});
   cam->transform()->SetRotation(Euler(90, 0, 0));  // straight down at the origin
@@ -136,7 +129,7 @@ TEST_F(VegetationGpu, CastersOutOfViewShadeTheGroundInView) {
 
 // Cells drop out whole, and the near end of a range is each instance's, not its cell's.
 TEST_F(Vegetation, CellsCullWholeAndKeepEachInstancesRange) {
-  Camera* cam = Eye();
+  Camera* cam = BlackEye();
   cam->transform()->SetPosition({0, 1, 0});
   GameObject* go = Spawn("Trees");
   auto* trees = go->AddComponent<InstancedMeshRenderer>();
