@@ -11,6 +11,8 @@
 #include <turbojpeg.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -486,6 +488,44 @@ TEST(ContentLandscape, HeightmapMatchesTerrainJsonAndGroupsHaveBothLooks) {
   }
 }
 
+// Pipes, fences and huts stand on the ground: none of their vertices lies over the lake's open
+// water (the ground under it below the water line), where the pipe once ran on to the lake's middle.
+TEST(ContentLandscape, ScenerySetOnTheGroundStaysOffTheLakesWater) {
+  json t = loadJson(kContent / std::string(C::kTerrainJson));
+  const float size = t["size"][0], scale = t["size"][1], water = t["lake"]["waterHeight"];
+  int w = 0, h = 0, n = 0;
+  stbi_us* d = stbi_load_16((kContent / std::string(C::kHeightmap)).c_str(), &w, &h, &n, 1);
+  ASSERT_NE(d, nullptr);
+  std::vector<float> ground(d, d + size_t(w) * size_t(h));
+  stbi_image_free(d);
+  auto groundAt = [&](float x, float z) {
+    float fx = std::clamp(x / size * float(w - 1), 0.0f, float(w - 1)), fz = std::clamp(z / size * float(h - 1), 0.0f, float(h - 1));
+    int i = std::min(int(fx), w - 2), j = std::min(int(fz), h - 2);
+    float tx = fx - float(i), tz = fz - float(j);
+    auto at = [&](int a, int b) { return ground[size_t(b) * size_t(w) + size_t(a)] / 65535.0f * scale; };
+    return (at(i, j) * (1 - tx) + at(i + 1, j) * tx) * (1 - tz) + (at(i, j + 1) * (1 - tx) + at(i + 1, j + 1) * tx) * tz;
+  };
+  for (const char* g : {"pipe", "texfased", "wallroof"}) {
+    SCOPED_TRACE(g);
+    auto m = loadGltf(kContent / C::terrainGroupModel(g));
+    size_t vertices = 0, overWater = 0;
+    for (const auto& mesh : m.meshes)
+      for (const auto& prim : mesh.primitives) {
+        const auto& acc = m.accessors[size_t(prim.attributes.at("POSITION"))];
+        const auto& view = m.bufferViews[size_t(acc.bufferView)];
+        const size_t stride = acc.ByteStride(view);
+        const unsigned char* base = m.buffers[size_t(view.buffer)].data.data() + view.byteOffset + acc.byteOffset;
+        for (size_t k = 0; k < acc.count; ++k, ++vertices) {
+          float p[3];
+          std::memcpy(p, base + k * stride, sizeof p);
+          if (groundAt(p[0], p[2]) < water - 0.1f) ++overWater;
+        }
+      }
+    EXPECT_GT(vertices, 0u);
+    EXPECT_EQ(overWater, 0u);
+  }
+}
+
 // The trees are instanced: every trunk a bullet can strike stands under a drawn tree, every tree
 // has an impostor card at the same place, and the atlas holds the impostors with clear holes.
 TEST(ContentLandscape, InstancedTreesStandOnTheirTrunksWithImpostorCards) {
@@ -520,6 +560,23 @@ TEST(ContentLandscape, InstancedTreesStandOnTheirTrunksWithImpostorCards) {
     EXPECT_GT(clear, w * (h - 16) / 5) << look;
     EXPECT_GT(solid, w * (h - 16) / 5) << look;
   }
+}
+
+// Every instanced plant mesh ends at its near range, where a far level (if any) takes over.
+// Grass has no far level and once drew every tuft on the map out to the far plane.
+TEST(ContentLandscape, EveryInstancedPlantHasADrawRange) {
+  for (const char* prefab : {"prefabs/terrain/groundbrush.json", "prefabs/terrain/trees.json"})
+    for (const json& o : loadJson(kContent / prefab)["objects"][0]["children"])
+      for (const json& c : o["components"]) {
+        if (c["type"] != "InstancedMeshRenderer") continue;
+        const json& f = c["fields"];
+        const std::string name = o["name"];
+        if (name.ends_with("_far")) {
+          EXPECT_GT(f.value("minDistance", 0.0f), 0.0f) << name;
+          continue;
+        }
+        EXPECT_GT(f.value("cullDistance", 0.0f), 0.0f) << name;
+      }
 }
 
 TEST(ContentStartup, PicturesUnderTheDefaultPrefix) {

@@ -741,15 +741,22 @@ void generateTerrain(Output& out) {
     out.modelWithPrefab(g.model, C::terrainGroupModel("wallroof"), "prefabs/terrain/wallroof.json");
   }
 
-  // Pipes: a water pipe from the first hut down to the lake, on short stands.
+  // Pipes: a water pipe from the first hut down to the lake, on short stands. It ends where the
+  // ground meets the water: a pipe on stands does not run on across open water.
   {
     Group g = makeGroup("pipe");
     std::vector<MeshData> parts;
-    glm::vec2 a(huts[0].x, huts[0].z), b = L.lake;
-    int segs = int(glm::length(b - a) / 6.0f);
+    glm::vec2 a(huts[0].x, huts[0].z), b = a;
+    const glm::vec2 toLake = L.lake - a;
+    for (float t = 0, step = 0.25f / glm::length(toLake); t <= 1.0f; t += step) {
+      glm::vec2 p = a + toLake * t;
+      if (L.at(p.x, p.y) < L.water + 0.1f) break;
+      b = p;
+    }
+    int segs = std::max(1, int(glm::length(b - a) / 6.0f));
     for (int i = 0; i < segs; ++i) {
       glm::vec2 p0 = glm::mix(a, b, float(i) / float(segs)), p1 = glm::mix(a, b, float(i + 1) / float(segs));
-      glm::vec3 q0(p0.x, std::max(L.at(p0.x, p0.y), L.water) + 0.6f, p0.y), q1(p1.x, std::max(L.at(p1.x, p1.y), L.water) + 0.6f, p1.y);
+      glm::vec3 q0(p0.x, L.at(p0.x, p0.y) + 0.6f, p0.y), q1(p1.x, L.at(p1.x, p1.y) + 0.6f, p1.y);
       glm::vec3 d = q1 - q0;
       float len = glm::length(d);
       float yaw = std::atan2(d.x, d.z) * 57.29578f, pitch = -std::asin(d.y / len) * 57.29578f;
