@@ -390,12 +390,14 @@ void BM_GameplayHitches(benchmark::State& state) {
 
 // The floor of a frame on this rasterizer: one pass over every pixel with nothing else drawn, as a
 // multiple of the clear-only frame measured in the same function. Argument: 0 a flat colour, 1 one
-// texture (unlit, no fog), 2 the ground's shader and 3 a lit textured matte surface, both at the default
-// level with the game's fog and tone curve. The eye stands 1.7 m over flat ground looking 35 degrees
-// down, so the ground fills the view from under the feet to 15 m out (the textures minified as in play).
+// texture (unlit, no fog), 2 the ground's shader and 3 a lit textured matte surface, both at the
+// default level with the game's fog and tone curve, 4 the sky alone. The eye stands 1.7 m over flat
+// ground looking 35 degrees down, so the ground fills the view from under the feet to 19 m out (the
+// textures minified as in play); for the sky it looks 35 degrees up.
 struct FloorPass {
   MeshHandle plane;
   std::vector<TextureHandle> textures;
+  CubemapHandle sky;
   Material material;
   bool ready = false;
 
@@ -417,10 +419,22 @@ struct FloorPass {
     mask.width = mask.height = 64;
     mask.pixels.assign(64 * 64 * 4, 255);
     textures.push_back(r.createTexture(mask));
+    RenderCubemapData faces;
+    for (std::size_t f = 0; f < 6; ++f) {
+      ImageRgba8& face = faces.faces[f];
+      face.width = face.height = 256;
+      std::mt19937 rng(40 + static_cast<std::uint32_t>(f));
+      for (int i = 0; i < 256 * 256; ++i) {
+        const auto v = static_cast<std::uint8_t>(120 + rng() % 100);
+        face.pixels.insert(face.pixels.end(), {static_cast<std::uint8_t>(v / 2), static_cast<std::uint8_t>(v * 3 / 4), v, 255});
+      }
+    }
+    sky = r.createCubemap(faces);
     ready = true;
   }
   void use(int kind) {
-    material = Material(kind == 2 ? "terrain" : kind == 3 ? "lit" : "unlit");
+    material = Material(kind == 2 ? "terrain" : kind == 3 ? "lit" : kind == 4 ? "skybox" : "unlit");
+    if (kind == 4) material.setCubemap("_Tex", sky);
     if (kind >= 1) material.setTexture("_MainTex", textures[0]);
     if (kind == 3) material.setFloat("_Glossiness", 0.05f);  // foliage, bark, rock
     if (kind == 2) {
@@ -449,8 +463,14 @@ struct FloorPass {
     CameraSetup cam;
     cam.view = viewFromTransform({0, 1.7f, 0}, glm::angleAxis(glm::radians(35.0f), glm::vec3(1, 0, 0)));
     cam.projection = s.proj;
+    if (kind == 4) {
+      cam.view = viewFromTransform({0, 1.7f, 0}, glm::angleAxis(glm::radians(-35.0f), glm::vec3(1, 0, 0)));
+      cam.clear = ClearMode::Skybox;
+      cam.skybox = &material;
+      cam.skyAfterOpaque = true;
+    }
     s.renderer->beginCamera(cam);
-    s.renderer->drawMesh(plane, 0, material, glm::mat4(1));
+    if (kind != 4) s.renderer->drawMesh(plane, 0, material, glm::mat4(1));
     s.renderer->endCamera();
     s.context->present();
     s.context->finish();
@@ -479,9 +499,9 @@ void BM_ShadingFloor(benchmark::State& state) {
   state.counters["all_threads_cpu_ms"] = 1000.0 * (processCpuSeconds() - cpu0) / static_cast<double>(state.iterations());
   state.counters["clear_ms"] = clearMs;
   state.counters["x_clear"] = frameMs / clearMs;
-  state.SetLabel(kind == 0 ? "flat colour" : kind == 1 ? "one texture" : kind == 2 ? "ground" : "lit textured");
+  state.SetLabel(kind == 0 ? "flat colour" : kind == 1 ? "one texture" : kind == 2 ? "ground" : kind == 3 ? "lit textured" : "sky");
 }
-BENCHMARK(BM_ShadingFloor)->DenseRange(0, 3)->ArgName("kind")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShadingFloor)->DenseRange(0, 4)->ArgName("kind")->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Prints the usual table, then each scene's frame time as a multiple of the clear-only frame.
 // Only measured rows count: with --benchmark_repetitions the reporter also gets aggregate rows
