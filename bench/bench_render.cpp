@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 #include <memory>
 #include <random>
@@ -179,6 +180,12 @@ double processCpuSeconds() {
   return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
 }
 
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return 1e3 * static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_nsec);
+}
+
 void BM_ClearAndPresent(benchmark::State& state) {
   Scene& s = scene();
   if (!s.renderer) return state.SkipWithError(s.error.c_str());
@@ -338,6 +345,8 @@ void BM_GameplayHitches(benchmark::State& state) {
   const bool forest = state.range(0) != 0;
   state.SetLabel(environmentName(forest));
   std::vector<double> ms;
+  std::vector<int> draws;
+  std::vector<double> mainMs;  // the main thread's CPU time: it moves with the game's own work, not the machine's
   double loadMs = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -346,14 +355,26 @@ void BM_GameplayHitches(benchmark::State& state) {
     loadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - l0).count();
     state.ResumeTiming();
     ms.clear();
+    draws.clear();
+    mainMs.clear();
     for (int i = 0; i < 600; ++i) {
       const auto t0 = std::chrono::steady_clock::now();
+      const double main0 = threadCpuMs();
       g.frame(s);
       ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      mainMs.push_back(threadCpuMs() - main0);
+      draws.push_back(s.renderer->stats().drawCalls);
       if (i == 0) Gameplay::pressObjectiveOk();
     }
   }
   g.close();
+  // WILDSCOPE_BENCH_FRAMES=file keeps every frame's time, its main-thread CPU time and its draw
+  // calls, a line each, to tell the game's own heavy frames from the machine's.
+  if (const char* path = std::getenv("WILDSCOPE_BENCH_FRAMES"))
+    if (std::FILE* f = std::fopen(path, "w")) {
+      for (std::size_t i = 0; i < ms.size(); ++i) std::fprintf(f, "%.3f %.3f %d\n", ms[i], mainMs[i], draws[i]);
+      std::fclose(f);
+    }
   std::vector<double> sorted = ms;
   std::sort(sorted.begin(), sorted.end());
   const double median = sorted[sorted.size() / 2];
@@ -465,7 +486,7 @@ BENCHMARK(BM_ShadingFloor)->DenseRange(0, 3)->ArgName("kind")->UseRealTime()->Un
 // Prints the usual table, then each scene's frame time as a multiple of the clear-only frame.
 // Only measured rows count: with --benchmark_repetitions the reporter also gets aggregate rows
 // (mean, median, stddev, cv) under the same name, and a stddev is no frame time. Repetitions of
-// one benchmark are averaged.
+// one benchmark are averaged, and the best of them is printed as well.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -479,8 +500,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
           key.find("BM_GameplayView") == std::string::npos)
         continue;
       auto it = std::find_if(rows_.begin(), rows_.end(), [&](const Row& row) { return row.name == key; });
-      if (it == rows_.end()) it = rows_.insert(rows_.end(), Row{key, 0, 0});
-      it->sum += r.GetAdjustedRealTime();
+      if (it == rows_.end()) it = rows_.insert(rows_.end(), Row{key, 0, 0, 0});
+      const double t = r.GetAdjustedRealTime();
+      it->sum += t;
+      it->best = it->count ? std::min(it->best, t) : t;
       ++it->count;
     }
   }
@@ -495,6 +518,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (&r != &*base)
         std::printf("%s: %.2f ms/frame (%.1f fps), %.1fx the baseline frame time\n", r.name.c_str(), r.mean(),
                     1000.0 / r.mean(), r.mean() / baseline);
+    // On a shared machine the best repetition of each is the one least slowed by others' work.
+    if (base->count > 1) {
+      std::printf("best of %d repetitions: baseline %.3f ms/frame\n", base->count, base->best);
+      for (const Row& r : rows_)
+        if (&r != &*base)
+          std::printf("%s: best %.2f ms/frame (%.1f fps), %.1fx the best baseline\n", r.name.c_str(), r.best,
+                      1000.0 / r.best, r.best / base->best);
+    }
   }
 
  private:
@@ -502,6 +533,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::string name;
     double sum;
     int count;
+    double best;
     double mean() const { return count ? sum / count : 0; }
   };
   std::vector<Row> rows_;

@@ -93,13 +93,20 @@ int InstancedMeshRenderer::CullInstances(const RenderView& view, std::vector<glm
   const float farthest = cullDistance > 0.0f ? cullDistance * scale : view.farClip * view.lensScale;
   const float nearest = minDistance * scale;
   const glm::vec3 lo = mesh->bounds.min, hi = mesh->bounds.max;
-  for (const Cell& cell : cells_) {
+  // Cells nearest first, so the rasterizer skips what near instances hide of far ones.
+  order_.clear();
+  for (std::size_t c = 0; c < cells_.size(); ++c) {
     // A cell's box is the union of its instances': if it is out of view or range, so are they.
     // The distance test on the whole box only holds for the far end (its nearest point is nearer
     // than any instance's), so the near end is left to each instance.
-    const WorldBounds cb = WorldBounds::Transformed(world, cell.min, cell.max);
+    const WorldBounds cb = WorldBounds::Transformed(world, cells_[c].min, cells_[c].max);
     if (!InReach(cb, view, 0.0f, farthest)) continue;
-    for (int i : cell.members) {
+    const glm::vec3 d = glm::clamp(view.eye, cb.min, cb.max) - view.eye;
+    order_.push_back({glm::dot(d, d), static_cast<int>(c)});
+  }
+  std::sort(order_.begin(), order_.end());
+  for (const auto& [d2, c] : order_) {
+    for (int i : cells_[static_cast<std::size_t>(c)].members) {
       const glm::mat4 m = world * local_[static_cast<std::size_t>(i)];
       if (!InReach(WorldBounds::Transformed(m, lo, hi), view, nearest, farthest)) continue;
       out.push_back(m);

@@ -9,6 +9,7 @@
 // The sun's shadow map culls the same way against its own frustum, at the
 // distances the main camera sees.
 
+#include <utility>
 #include <vector>
 
 #include "platform/assets/MaterialData.h"
@@ -93,6 +94,7 @@ class InstancedMeshRenderer : public Behaviour, public Drawable {
   std::vector<glm::mat4> local_;
   std::vector<glm::mat4> visible_, shadow_;
   mutable std::vector<Cell> cells_;  // binned on first cull
+  mutable std::vector<std::pair<float, int>> order_;  // cells in view by distance, kept to spare allocations
   mutable float binnedCellSize_ = -1.0f;
   mutable const MeshData* binnedMesh_ = nullptr;
   bool setByCode_ = false;
