@@ -562,6 +562,23 @@ TEST(ContentLandscape, InstancedTreesStandOnTheirTrunksWithImpostorCards) {
   }
 }
 
+// Every instanced plant mesh ends at its near range, where a far level (if any) takes over.
+// Grass has no far level and once drew every tuft on the map out to the far plane.
+TEST(ContentLandscape, EveryInstancedPlantHasADrawRange) {
+  for (const char* prefab : {"prefabs/terrain/groundbrush.json", "prefabs/terrain/trees.json"})
+    for (const json& o : loadJson(kContent / prefab)["objects"][0]["children"])
+      for (const json& c : o["components"]) {
+        if (c["type"] != "InstancedMeshRenderer") continue;
+        const json& f = c["fields"];
+        const std::string name = o["name"];
+        if (name.ends_with("_far")) {
+          EXPECT_GT(f.value("minDistance", 0.0f), 0.0f) << name;
+          continue;
+        }
+        EXPECT_GT(f.value("cullDistance", 0.0f), 0.0f) << name;
+      }
+}
+
 TEST(ContentStartup, PicturesUnderTheDefaultPrefix) {
   for (auto name : C::kStartupPictures)
     EXPECT_TRUE(contentExists(C::startupPicture(C::kDefaultGameIdPrefix, name))) << name;

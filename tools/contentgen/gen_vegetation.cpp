@@ -21,7 +21,7 @@ void addInstanced(Model& model, int parent, int material, const std::string& pre
       all.insert(all.end(), in.placements.begin(), in.placements.end());
       int n = model.addNode(parent, prefix + sp.name + "_" + std::to_string(v));
       Node& node = model.nodes[size_t(n)];
-      node.maxDrawDistance = hasFar ? lods.nearMax : lods.farMax;
+      node.maxDrawDistance = lods.nearMax;
       node.castShadows = lods.nearCasts;
       node.instancing = std::move(in);
       model.setMesh(n, sp.variants[v], material);
