@@ -17,10 +17,13 @@ constexpr const char* kMaterial = "materials/lake_water.json";
 void writeLakeWater(Output& out, glm::vec3 centre, float radius) {
   // The mirrored sky and shore keep nearly their own colours; looked down into, the lake shows a
   // deep green-blue of its own (lit by the place's light), and a third of the mirror head-on.
+  // The waves nudge the mirror's lookup by about a pixel: in the mirror, just above a shore's own
+  // reflection lies mirrored sky, and a larger nudge at a grazing view drew it as a pale line
+  // along the far bank's waterline.
   const glm::vec4 tint{0.9f, 0.96f, 1.0f, 1.0f};
   const glm::vec4 deep{0.05f, 0.16f, 0.19f, 1.0f};
   out.json({{"shader", "water"},
-            {"floats", {{"_Distortion", 0.004}, {"_WaveSpeed", 0.8}, {"_WaveScale", 0.35}, {"_Reflectivity", 0.35}}},
+            {"floats", {{"_Distortion", 0.0012}, {"_WaveSpeed", 0.8}, {"_WaveScale", 0.35}, {"_Reflectivity", 0.35}}},
             {"colors", {{"_Color", {tint.r, tint.g, tint.b, tint.a}}, {"_DeepColor", {deep.r, deep.g, deep.b, deep.a}}}},
             {"textures", nlohmann::json::object()}},
            kMaterial);
