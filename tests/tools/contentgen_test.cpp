@@ -565,8 +565,9 @@ TEST(ContentLandscape, InstancedTreesStandOnTheirTrunksWithImpostorCards) {
 // Every instanced plant mesh ends at its near range, where a far level (if any) takes over.
 // Grass has no far level and once drew every tuft on the map out to the far plane.
 TEST(ContentLandscape, EveryInstancedPlantHasADrawRange) {
-  for (const char* prefab : {"prefabs/terrain/groundbrush.json", "prefabs/terrain/trees.json"})
-    for (const json& o : loadJson(kContent / prefab)["objects"][0]["children"])
+  for (const char* path : {"prefabs/terrain/groundbrush.json", "prefabs/terrain/trees.json"}) {
+    const json prefab = loadJson(kContent / path);  // held: a range over a temporary's member dangles
+    for (const json& o : prefab["objects"][0]["children"])
       for (const json& c : o["components"]) {
         if (c["type"] != "InstancedMeshRenderer") continue;
         const json& f = c["fields"];
@@ -577,6 +578,7 @@ TEST(ContentLandscape, EveryInstancedPlantHasADrawRange) {
         }
         EXPECT_GT(f.value("cullDistance", 0.0f), 0.0f) << name;
       }
+  }
 }
 
 TEST(ContentStartup, PicturesUnderTheDefaultPrefix) {
