@@ -163,10 +163,8 @@ OpenResult OpenDatabase(const fs::path& path) {
 }
 
 // Opens the database and reads every row into `values`.
-OpenResult OpenAndLoad(const fs::path& path, Values& values) {
-  OpenResult result = OpenDatabase(path);
-  if (result.db == nullptr) return result;
-  sqlite3* db = result.db;
+// Reads every row into `values`; the last SQLite result (SQLITE_DONE when all were read).
+int LoadRows(sqlite3* db, const fs::path& path, Values& values) {
   sqlite3_stmt* rows = nullptr;
   int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &rows, nullptr);
   if (rc == SQLITE_OK) rc = SQLITE_ROW;
@@ -196,7 +194,14 @@ OpenResult OpenAndLoad(const fs::path& path, Values& values) {
                  path.string(), key);
   }
   sqlite3_finalize(rows);
-  if (rc != SQLITE_DONE) {
+  return rc;
+}
+
+OpenResult OpenAndLoad(const fs::path& path, Values& values) {
+  OpenResult result = OpenDatabase(path);
+  if (result.db == nullptr) return result;
+  sqlite3* db = result.db;
+  if (LoadRows(db, path, values) != SQLITE_DONE) {
     result.reason = std::string("cannot read: ") + sqlite3_errmsg(db);
     result.damaged = IsDamage(sqlite3_extended_errcode(db));
     sqlite3_close(db);
@@ -204,6 +209,19 @@ OpenResult OpenAndLoad(const fs::path& path, Values& values) {
     values.clear();
   }
   return result;
+}
+
+// What the file holds, read without writing anything (another game holds the folder); empty when
+// it cannot be read.
+Values Peek(const fs::path& path) {
+  Values values;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 2000);
+    if (LoadRows(db, path, values) != SQLITE_DONE) values.clear();
+  }
+  sqlite3_close(db);
+  return values;
 }
 
 std::string Timestamp() {
@@ -311,6 +329,7 @@ bool KeyValueStore::Lock(std::string& error) {
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int err = errno;
     ::close(fd);
+    heldElsewhere_ = err == EWOULDBLOCK;
     error = err == EWOULDBLOCK
                 ? fmt::format("Saved progress: another Wildscope is playing from {}; this one keeps its progress "
                               "in memory and adds it to the saved one when it can",
@@ -351,6 +370,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& dir) {
   }
   if (!store->TryOpen()) {
     spdlog::error("{}; playing on from memory and trying again at each save", store->openError_);
+    // Held by another game: the run starts from what that one has saved, and merges onto it later.
+    if (store->heldElsewhere_) store->values_ = Peek(store->folder_ / kFileName);
   }
   return store;
 }

@@ -33,8 +33,9 @@ namespace platform {
 // A write that fails changes nothing, in memory or on disk.
 //
 // One game per data folder: an open store holds a lock on the folder for as
-// long as it lives. Files of the folder that are links are refused, never
-// followed.
+// long as it lives. A second store on a held folder starts from what the file
+// holds (read only) and merges its writes once the folder is free. Files of
+// the folder that are links are refused, never followed.
 //
 // Not thread-safe: the game reads and writes it from the main thread only.
 class KeyValueStore {
@@ -138,6 +139,7 @@ class KeyValueStore {
   std::map<std::string, Pending, std::less<>> unsaved_;  // written while the file could not be opened
   std::string openError_;
   int lockFd_ = -1;  // the folder's lock, held while the store lives
+  bool heldElsewhere_ = false;  // the last try found another game holding the folder
 };
 
 }  // namespace platform

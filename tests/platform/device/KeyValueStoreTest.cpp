@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <random>
 #include <regex>
 
@@ -409,43 +410,57 @@ TEST_F(KeyValueStoreTest, RefusedWriteLeavesMemoryAndDiskAgreeing) {
   EXPECT_EQ(OpenStore()->GetString("Note"), "small");
 }
 
-// A store that could not read the file keeps what the run wrote as changes and merges them onto the
-// file when it opens: once it wrote its defaults over the file (Coins 5000 -> 800).
+// A store that could not open the file keeps what the run wrote as changes and merges them onto the
+// file when it opens: once it wrote its defaults over the file (Coins 5000 -> 800). Two ways out of
+// reach: another game holds the folder (the run starts from what it reads), or no file descriptor is
+// left (the run starts from defaults).
 TEST_F(KeyValueStoreTest, WritesMadeFromMemoryMergeOntoTheFileByTheirRule) {
   KeyValueStore::SetKeyRule("Coins", {KeyValueStore::Merge::Sum, 0, 1 << 30});
   KeyValueStore::SetKeyRule("Unlocked", {KeyValueStore::Merge::Max, 0, 29});
   KeyValueStore::SetKeyRule("Gun3", {KeyValueStore::Merge::Max, 0, 1});
-  struct Case {
-    const char* key;
-    std::int32_t onFile, runWrites, merged;
-  };
-  const std::vector<Case> cases = {
-      {"Coins", 5000, 800, 5800},  // earned from 0 while the file was out of reach: added
-      {"Unlocked", 7, 3, 7},       // an unlock keeps the larger
-      {"Gun3", 0, 1, 1},           // a rifle bought from memory stays bought
-      {"Selection", 2, 1, 1},      // a choice takes the run's value
-  };
-  auto holder = OpenStore();  // another game holds the folder
-  for (const auto& c : cases) holder->SetInt(c.key, c.onFile);
-  holder->SetString("GameId", "kept");
-  holder->SetInt("Untouched", 99);
+  for (const bool held : {true, false}) {
+#if defined(__SANITIZE_ADDRESS__)
+    if (!held) continue;  // the sanitizers need file descriptors of their own
+#endif
+    SCOPED_TRACE(held ? "held by another game" : "no file descriptors");
+    TempDir folder;
+    auto holder = KeyValueStore::Open(folder.path());
+    holder->SetInt("Coins", 5000);
+    holder->SetInt("Unlocked", 7);
+    holder->SetInt("Selection", 2);
+    holder->SetString("GameId", "kept");
+    holder->SetInt("Untouched", 99);
+    std::optional<ExhaustedFileTable> table;
+    if (!held) {
+      holder.reset();
+      table.emplace();
+    }
+    auto store = KeyValueStore::Open(folder.path());
+    ASSERT_FALSE(store->IsPersistent());
+    if (held) {
+      EXPECT_THAT(store->OpenError(), HasSubstr("another Wildscope is playing from " + folder.path().string()));
+    }
+    EXPECT_EQ(store->GetInt("Coins"), held ? 5000 : 0);
+    store->SetInt("Coins", store->GetInt("Coins") + 800);  // earned
+    store->SetInt("Unlocked", 3);                         // a lower unlock
+    store->SetInt("Gun3", 1);                             // bought
+    store->SetInt("Selection", 1);                        // chosen
+    EXPECT_FALSE(store->IsPersistent()) << "still out of reach";
+    holder.reset();
+    table.reset();
 
-  auto store = KeyValueStore::Open(dir_.path());
-  ASSERT_FALSE(store->IsPersistent());
-  EXPECT_THAT(store->OpenError(), HasSubstr("another Wildscope is playing from " + dir_.path().string()));
-  for (const auto& c : cases) store->SetInt(c.key, c.runWrites);
-  store->SetInt("Coins", store->GetInt("Coins") + 0);  // a second write of the same key adds nothing more
-  EXPECT_FALSE(store->IsPersistent()) << "the folder is still held";
-  holder.reset();
-
-  store->SetInt("Late", 1);  // the next write opens the file and merges
-  ASSERT_TRUE(store->IsPersistent()) << store->OpenError();
-  store.reset();
-  auto again = OpenStore();
-  for (const auto& c : cases) EXPECT_EQ(again->GetInt(c.key), c.merged) << c.key;
-  EXPECT_EQ(again->GetString("GameId"), "kept") << "what the run never wrote is never written";
-  EXPECT_EQ(again->GetInt("Untouched"), 99);
-  EXPECT_EQ(again->GetInt("Late"), 1);
+    store->SetInt("Late", 1);  // the next write opens the file and merges
+    ASSERT_TRUE(store->IsPersistent()) << store->OpenError();
+    store.reset();
+    auto again = KeyValueStore::Open(folder.path());
+    EXPECT_EQ(again->GetInt("Coins"), 5800) << "earned coins are added";
+    EXPECT_EQ(again->GetInt("Unlocked"), 7) << "an unlock keeps the larger";
+    EXPECT_EQ(again->GetInt("Gun3"), 1);
+    EXPECT_EQ(again->GetInt("Selection"), 1) << "a choice takes the run's value";
+    EXPECT_EQ(again->GetString("GameId"), "kept") << "what the run never wrote is never written";
+    EXPECT_EQ(again->GetInt("Untouched"), 99);
+    EXPECT_EQ(again->GetInt("Late"), 1);
+  }
   KeyValueStore::ClearKeyRules();
 }
 
