@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -275,7 +276,9 @@ int Run(int argc, char** argv) {
             platform::Engine::Current()->hooks.endOfFrame.push_back(
                 [frame = store.GetInt("DrillFrame"), added = 0]() mutable {
                     auto& s = Store::Current();
-                    ++frame;
+                    // Read again each frame, as the game reads its progress: a store that opened late has
+                    // merged the saved value in.
+                    frame = std::max(frame, s.GetInt("DrillFrame")) + 1;
                     ++added;
                     const bool wrote = s.SetInt("DrillFrame", frame) &&
                                        s.SetString("DrillNote", "frame " + std::to_string(frame)) &&
