@@ -41,16 +41,18 @@ std::string sceneName(std::string s) {
     return s;
 }
 
-// An installed program finds its content beside it (<prefix>/bin/wildscope and
-// <prefix>/share/wildscope/content); one run from the build tree uses the tree's folders.
+// An installed program finds its content beside it (<prefix>/games/wildscope and
+// <prefix>/share/wildscope/content); the program of a build tree, which sits beside the content it
+// generated, uses the tree's folders. Nothing else: an installed game never reaches into a build.
 std::vector<std::string> defaultContent() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        auto installed = exe.parent_path().parent_path() / "share" / "wildscope" / "content";
-        if (std::filesystem::is_directory(installed / "scenes", ec)) return {installed.string()};
-    }
-    return {WILDSCOPE_SOURCE_CONTENT, WILDSCOPE_BUILD_CONTENT};
+    if (ec) return {};
+    auto installed = exe.parent_path().parent_path() / "share" / "wildscope" / "content";
+    if (std::filesystem::is_directory(installed / "scenes", ec)) return {installed.string()};
+    if (std::filesystem::equivalent(exe.parent_path() / "content", WILDSCOPE_BUILD_CONTENT, ec))
+        return {WILDSCOPE_SOURCE_CONTENT, WILDSCOPE_BUILD_CONTENT};
+    return {};
 }
 
 int usageError(const std::string& message) {
@@ -163,6 +165,8 @@ int Run(int argc, char** argv) {
     }
 
     if (content.empty()) content = defaultContent();
+    if (content.empty())
+        return usageError("no content found beside the program (<prefix>/share/wildscope/content); name it with --content DIR");
     platform::SessionOptions session;
     session.scene = scene.empty() ? std::string() : sceneName(scene);
     session.dataDir = dataDir;
