@@ -24,7 +24,7 @@ add_custom_target(wildscope_packaging_docs ALL
                   DEPENDS "${WILDSCOPE_PACKAGING_OUT}/changelog.gz" "${WILDSCOPE_PACKAGING_OUT}/wildscope.6.gz")
 install(FILES "${CMAKE_SOURCE_DIR}/packaging/copyright" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/wildscope")
 install(FILES "${WILDSCOPE_PACKAGING_OUT}/changelog.gz" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/wildscope"
-        RENAME changelog.Debian.gz)
+        RENAME changelog.gz)
 install(FILES "${WILDSCOPE_PACKAGING_OUT}/wildscope.6.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
 
 set(CPACK_GENERATOR "DEB")

@@ -18,7 +18,7 @@ fi
 source_content=$(cd "$(dirname "$0")/../../content" && pwd)
 usr="$root/usr"
 for f in games/wildscope share/applications/wildscope.desktop share/icons/hicolor/scalable/apps/wildscope.svg \
-         share/doc/wildscope/copyright share/doc/wildscope/changelog.Debian.gz share/man/man6/wildscope.6.gz \
+         share/doc/wildscope/copyright share/doc/wildscope/changelog.gz share/man/man6/wildscope.6.gz \
          share/wildscope/content/build.json share/wildscope/content/scenes/brenk_GamePlay.json; do
   [ -e "$usr/$f" ] || { echo "staging-install: $f is not installed"; exit 1; }
 done
@@ -27,19 +27,20 @@ done
 
 # Runs a command with the build folder and the source content hidden (an empty folder mounted over
 # each, in a mount namespace of its own) where the machine allows it.
-hidden=no
+if unshare -m true 2>/dev/null; then
+  hide=(unshare -m)
+elif unshare -rm true 2>/dev/null; then
+  hide=(unshare -rm)
+else
+  hide=()
+fi
 out_of_reach() {
-  if unshare -m true 2>/dev/null; then
-    hidden=yes
-    unshare -m bash -c 'mount -t tmpfs tmpfs "$1" && mount -t tmpfs tmpfs "$2" && shift 2 && exec "$@"' \
-      _ "$build" "$source_content" "$@"
-  elif unshare -rm true 2>/dev/null; then
-    hidden=yes
-    unshare -rm bash -c 'mount -t tmpfs tmpfs "$1" && mount -t tmpfs tmpfs "$2" && shift 2 && exec "$@"' \
-      _ "$build" "$source_content" "$@"
-  else
+  if [ ${#hide[@]} -eq 0 ]; then
     "$@"
+    return
   fi
+  "${hide[@]}" bash -c 'mount -t tmpfs tmpfs "$1" && mount -t tmpfs tmpfs "$2" && shift 2 && exec "$@"' \
+    _ "$build" "$source_content" "$@"
 }
 
 play() {  # play NAME ENV...: runs the installed game from an empty folder
@@ -60,4 +61,4 @@ play home HOME="$work/home"
 [ -f "$work/home/.local/share/wildscope/progress.db" ] ||
   { echo "staging-install: no saves under ~/.local/share/wildscope"; exit 1; }
 echo "staging-install: installed game ran from $root with saves under the XDG data folder" \
-     "(build folder and source content hidden: $hidden)"
+     "(build folder and source content hidden: $([ ${#hide[@]} -gt 0 ] && echo yes || echo no))"
