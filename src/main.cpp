@@ -14,6 +14,7 @@
 #include "bot/AutoPlayer.h"
 #include "level/brenk_Game_Controller.h"
 #include "platform/core/Time.h"
+#include "platform/core/WorldSpeed.h"
 #include "state/GlobalScripts.h"
 #include "state/Levels.h"
 #include "platform/app/FrameJournal.h"
@@ -219,7 +220,7 @@ int main(int argc, char** argv) {
         };
     if (start)
         session.afterLoad = [] {
-            platform::Time::timeScale = 1.f;
+            platform::WorldSpeed::Reset(1.f);
             game::GlobalScripts::GameStarted = true;
         };
 
