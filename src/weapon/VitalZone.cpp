@@ -11,15 +11,20 @@ namespace game {
 using namespace platform;
 
 namespace {
-// Most vital first; a heart and a lung on one path pay as the heart.
-constexpr std::array<std::string_view, 5> kByVitality = {"Brain", "Heart", "Lungs", "Head", "Body"};
+// Most vital first. The heart lies between the lungs, so a path through both strikes the heart.
+struct Vitality {
+    std::string_view tag;
+    int rank;
+};
+constexpr std::array<Vitality, 5> kVitality = {
+    {{"Brain", 0}, {"Heart", 1}, {"Lungs", 2}, {"Head", 3}, {"Body", 4}}};
 
 bool IsZone(const RayHit& h) { return h.gameObject && h.gameObject->GetComponent<AS_BulletHiter>(); }
 }  // namespace
 
 int VitalZone::Rank(std::string_view tag) {
-    for (size_t i = 0; i < kByVitality.size(); ++i)
-        if (kByVitality[i] == tag) return static_cast<int>(i);
+    for (const Vitality& v : kVitality)
+        if (v.tag == tag) return v.rank;
     return -1;
 }
 

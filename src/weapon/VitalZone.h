@@ -1,8 +1,8 @@
 #pragma once
 // What a bullet's path strikes on an animal: of every zone of that animal the path crosses, the
-// most vital (brain over head, heart and lungs over body). The organs lie inside the head and the
-// body, so the zone met first is rarely the one that counts. The rating, its coins, the damage
-// and the organ flags all follow this one answer.
+// most vital (brain over head, heart over the lungs around it, both over body). The organs lie
+// inside the head and the body, so the zone met first is rarely the one that counts.
+// The rating, its coins, the damage and the organ flags all follow this one answer.
 #include <string_view>
 #include <vector>
 

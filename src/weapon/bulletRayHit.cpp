@@ -47,18 +47,7 @@ void bulletRayHit::FixedUpdate() {
 void bulletRayHit::HittingDetect() {
     RateShot();
     switch (ProbeAhead(*this, 10.f)) {
-        case ProbeSeen::Target: {
-            // The organ struck is the one the rating and the damage name.
-            auto path = Physics::RaycastAll(transform()->position(), transform()->forward(), 10.f);
-            if (const RayHit* zone = VitalZone::Struck(path); zone && zone->gameObject) {
-                const std::string& name = zone->gameObject->name();
-                if (name == "LungAnim") lung_s = true;
-                else if (name == "Heart") Heart_s = true;
-                else if (name == "Brain Prefeb") brain_s = true;
-            }
-            ProbeSlowMotion(0.015f, 400.f);
-            break;
-        }
+        case ProbeSeen::Target: ProbeSlowMotion(0.015f, 400.f); break;
         case ProbeSeen::Other:
             Gun::camDetachChk = true;
             follow::followChk = false;
@@ -97,6 +86,11 @@ void bulletRayHit::RateShot() {
             hud->hitText_Off();
         }
         Bullet_hitted = true;
+        // The organ flags name the same zone the rating paid for.
+        const std::string& name = zone->gameObject->name();
+        if (name == "LungAnim") lung_s = true;
+        else if (name == "Heart") Heart_s = true;
+        else if (name == "Brain Prefeb") brain_s = true;
         return;
     }
 }

@@ -3,14 +3,16 @@
 // level ends and is left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "contentgen/contracts.h"
 #include "hud/HudFixture.h"
 #include "level/ObjectiveHandler.h"
+#include "level/Timer.h"
 #include "platform/core/WorldSpeed.h"
-#include "platform/render/Terrain.h"
+#include "platform/physics/Terrain.h"
 #include "weapon/AS_Bullet.h"
 #include "weapon/VitalZone.h"
 #include "weapon/follow.h"
@@ -20,13 +22,13 @@ namespace {
 using namespace platform;
 using game::GlobalScripts;
 namespace C = contentgen::contract;
+namespace hunting = wildscope::testing::hunting;
 
 class HuntRules : public hudtest::HudFixture {
 protected:
     game::Gun* gun() { return FindObjectOfType<game::GunHanddle>()->CurrentGun.get(); }
     game::FPSController* view() { return game::FPSController::instance.get(); }
     Vector3 eye() { return view()->FPSCamera->transform()->position(); }
-    void StepFn(int n) { Step(n); }
 
     // Level 0 in the forest, its objective confirmed, its own animals out of the way.
     void Play() {
@@ -35,6 +37,14 @@ protected:
         for (auto& a : game::brenk_LevelsContoller::instance->Animals)
             if (a) a->SetActive(false);
         Step(2);
+    }
+
+    // The level again in a new world: a level's kills would soon win it.
+    void PlayAgain() {
+        Clean();
+        Fresh();
+        InputSystem::Attach(*engine);
+        Play();
     }
 
     // A fresh animal of `kind` standing still `metres` ahead of the hunter, turned by `yaw`.
@@ -46,28 +56,46 @@ protected:
         const std::string scene = std::string(R"({"objects":[{"prefab":")") + C::animalPrefab(kind) +
                                   R"(","name":"target","transform":{"position":[)" + std::to_string(at.x) + "," +
                                   std::to_string(at.y) + "," + std::to_string(at.z) + R"(],"rotation":[0,)" +
-                                  std::to_string(yaw) + "]}}]}";
+                                  std::to_string(yaw) + ",0]}}]}";
         std::string error;
         auto roots = LoadText(scene, &error);
         EXPECT_TRUE(error.empty()) << error;
         if (roots.empty()) return nullptr;
         GrazeInPlace(roots[0]);
+        // It stays the animal it is: a calm kind turning aggressive would be another object.
+        if (auto* change = roots[0]->GetComponent("ChangeAi")) static_cast<Behaviour*>(change)->SetEnabled(false);
         Step(2);
         return roots[0];
     }
 
-    // A point of `zone` whose line from the eye strikes that zone as the most vital of the animal.
+    // The line from the eye through `p` strikes `zone` as the most vital of its animal.
+    bool Strikes(GameObject& zone, Vector3 p) {
+        auto path = Physics::RaycastAll(eye(), Normalized(p - eye()), 2000.f, game::kShotLayerMask);
+        const RayHit* struck = game::VitalZone::Struck(path);
+        return struck && struck->gameObject == &zone;
+    }
+    // A point of `zone`, its centre where it can be, whose line from the eye strikes that zone as
+    // the most vital of its animal, with a few centimetres to spare for the bullet's drop.
     bool AimPoint(GameObject& zone, Vector3* out) {
         const Vector3 c = hunting::ZoneCentre(zone);
-        const float r = 0.25f;
-        for (Vector3 offset : {Vector3(0), Vec::up * r, -Vec::up * r, Vec::right * r, Vec::left * r,
-                               Vec::up * (0.5f * r), -Vec::up * (0.5f * r), Vec::forward * r, -Vec::forward * r}) {
-            const Vector3 p = c + offset * (zone.CompareTag("Body") ? 2.f : 0.5f);
-            auto path = Physics::RaycastAll(eye(), Normalized(p - eye()), 2000.f, game::kShotLayerMask);
-            const RayHit* struck = game::VitalZone::Struck(path);
-            if (struck && struck->gameObject == &zone) {
-                *out = p;
-                return true;
+        float size = 0.1f;
+        if (auto* sphere = zone.GetComponent<SphereCollider>()) size = sphere->radius * zone.transform()->lossyScale().x;
+        if (auto* box = zone.GetComponent<BoxCollider>()) {
+            const Vector3 e = box->size * zone.transform()->lossyScale();
+            size = 0.5f * std::min({e.x, e.y, e.z});
+        }
+        // The body is broad and the lungs fill much of it: its mark keeps further from them.
+        const float margin = zone.CompareTag("Body") ? 0.06f : 0.02f;
+        for (float f : {0.f, 0.2f, 0.4f, 0.6f, 0.8f}) {
+            for (Vector3 dir : {Vec::up, -Vec::up, Vec::right, Vec::left, Vec::forward, -Vec::forward}) {
+                const Vector3 p = c + dir * (f * size);
+                bool all = Strikes(zone, p);
+                for (Vector3 d : {Vec::up, -Vec::up, Vec::right, Vec::left}) all = all && Strikes(zone, p + d * margin);
+                if (all) {
+                    *out = p;
+                    return true;
+                }
+                if (f == 0.f) break;
             }
         }
         return false;
@@ -89,6 +117,7 @@ protected:
         const bool green = g->simpleAim->color == Color::green();
         if (green) {
             hunting::Click("Fire1", step);
+            StepUntil([&] { return bool(g->bullet); }, 5.0);  // it leaves once the camera has swung out
             StepUntil([&] { return !g->bullet && view()->FPSCamera->enabled(); }, 60.0);
         }
         InputSystem::SetKey(KeyCode::LeftShift, false);
@@ -113,15 +142,15 @@ TEST_F(HuntRules, EveryZoneOfEveryKindPaysWhatItStruck) {
                         {"Heart", "HEART SHOT", "$150", 150, 0, false, true, false},
                         {"Lungs", "LUNGS SHOT", "$150", 150, 0, false, false, true},
                         {"Body", "BODY SHOT", "$50", 50, 20, false, false, false}};
-    Play();
     for (std::string_view kind : C::kAnimalKinds) {
         for (const Row& row : rows) {
             SCOPED_TRACE(std::string(kind) + " " + row.tag);
+            PlayAgain();
             GameObject* animal = nullptr;
             GameObject* zone = nullptr;
             Vector3 aim{0.f};
             // Broadside first, then the other ways an animal may stand.
-            for (float yaw : {90.f, 60.f, 120.f, 0.f, 180.f, 30.f, 150.f}) {
+            for (float yaw : {90.f, 60.f, 120.f, 30.f, 150.f, 0.f, 180.f, 210.f, 240.f, 270.f, 300.f, 330.f}) {
                 animal = Place(kind, 22.f, yaw);
                 ASSERT_TRUE(animal);
                 zone = nullptr;
@@ -146,13 +175,11 @@ TEST_F(HuntRules, EveryZoneOfEveryKindPaysWhatItStruck) {
                 ASSERT_TRUE(live);
                 EXPECT_EQ(health->hp, row.hpLeft);
             } else {
-                EXPECT_TRUE(!live || !live->activeSelf()) << "a vital zone kills at once";
+                EXPECT_TRUE(!live || !live->activeSelf()) << "a vital zone kills at once; hp " << (live ? health->hp : -1);
             }
             EXPECT_EQ(game::bulletRayHit::brain_s, row.brain);
             EXPECT_EQ(game::bulletRayHit::Heart_s, row.heart);
             EXPECT_EQ(game::bulletRayHit::lung_s, row.lung);
-            if (live) platform::Destroy(live.get());
-            Step(2);
             if (HasFatalFailure()) return;
         }
     }
@@ -166,7 +193,7 @@ TEST_F(HuntRules, APanelHoldsTheWorldsSpeedWhateverTheShotAsks) {
     enum class When { Ride, KillCam, TimeOut };
     for (When when : {When::Ride, When::KillCam, When::TimeOut}) {
         SCOPED_TRACE(static_cast<int>(when));
-        Play();
+        PlayAgain();
         GameObject* animal = Place("deer", 22.f, 90.f);
         GameObject* heart = nullptr;
         for (auto* z : animal->GetComponentsInChildren<game::AS_BulletHiter>())
@@ -184,15 +211,16 @@ TEST_F(HuntRules, APanelHoldsTheWorldsSpeedWhateverTheShotAsks) {
         hunting::Click("Fire1", step);
         Ref<GameObject> live(animal);
         if (when == When::Ride) {
-            ASSERT_TRUE(gun()->bullet);
+            ASSERT_TRUE(StepUntil([&] { return bool(gun()->bullet); }, 5.0));
             PressKey(KeyCode::Escape);
         } else if (when == When::KillCam) {
             ASSERT_TRUE(StepUntil([&] { return !live || !live->activeSelf(); }, 30.0));
             PressKey(KeyCode::Escape);
         } else {
-            game::Timer::timemanager->time = 0.01f;
-            Step(2);
-            ASSERT_TRUE(Shown("FailedPanel"));
+            ASSERT_TRUE(StepUntil([&] { return bool(gun()->bullet); }, 5.0));
+            game::Timer::timemanager->time = 0.001f;
+            ASSERT_TRUE(StepUntil([&] { return Shown("FailedPanel"); }, 10.0));
+            ASSERT_TRUE(gun()->bullet) << "the clock ran out during the follow shot";
         }
         const float held = when == When::TimeOut ? failed : paused;
         EXPECT_TRUE(when == When::TimeOut || hud().paused());
@@ -207,9 +235,6 @@ TEST_F(HuntRules, APanelHoldsTheWorldsSpeedWhateverTheShotAsks) {
             StepSeconds(2.0);
             EXPECT_FLOAT_EQ(Time::timeScale, 1.f) << "the shot is over: play at normal speed";
         }
-        Clean();
-        Fresh();
-        platform::InputSystem::Attach(*engine);
     }
 }
 
@@ -237,7 +262,7 @@ TEST_F(HuntRules, RestartDuringARatedShotStartsTheLevelClean) {
     ASSERT_TRUE(StepUntil([&] { return !hud().isLoading() && Shown("ObjectivePanel"); }, 30.0));
     EXPECT_EQ(game::DamageManager::KilledAnimal, 0);
     Step(5);
-    EXPECT_EQ(TextOf("HuntedAnimal"), "0/" + std::to_string(hud().KillTarget()));
+    EXPECT_EQ(TextOf("KillCounter/HuntedAnimal"), "0/" + std::to_string(hud().KillTarget()));
     EXPECT_FALSE(WorldSpeed::Held());
 }
 
