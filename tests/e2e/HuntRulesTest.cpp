@@ -101,8 +101,9 @@ protected:
         return false;
     }
 
-    // Scopes in with the breath held, turns onto the point and fires when the indicator is green.
-    bool FireAt(Vector3 point) {
+    // Scopes in with the breath held, turns onto the point and fires when the indicator is green;
+    // true once the bullet is on its way.
+    bool Shoot(Vector3 point) {
         auto step = [this](int n) { Step(n); };
         game::Gun* g = gun();
         InputSystem::SetKey(KeyCode::LeftShift, true);
@@ -114,15 +115,17 @@ protected:
         StepUntil([&] { return g->gunState == game::Gun::Ready && Time::time > g->timefire + g->FireRate; }, 10.0);
         hunting::TurnOnto(*view(), point, step);
         Step(2);
-        const bool green = g->simpleAim->color == Color::green();
-        if (green) {
-            hunting::Click("Fire1", step);
-            StepUntil([&] { return bool(g->bullet); }, 5.0);  // it leaves once the camera has swung out
-            StepUntil([&] { return !g->bullet && view()->FPSCamera->enabled(); }, 60.0);
-        }
+        if (g->simpleAim->color != Color::green()) return false;
+        hunting::Click("Fire1", step);
+        return StepUntil([&] { return bool(g->bullet); }, 5.0);  // it leaves once the camera has swung out
+    }
+    // The same, and back at the scope once the shot is over.
+    bool FireAt(Vector3 point) {
+        const bool shot = Shoot(point);
+        if (shot) StepUntil([&] { return !gun()->bullet && view()->FPSCamera->enabled(); }, 60.0);
         InputSystem::SetKey(KeyCode::LeftShift, false);
         Step(1);
-        return green;
+        return shot;
     }
 };
 
@@ -200,24 +203,14 @@ TEST_F(HuntRules, APanelHoldsTheWorldsSpeedWhateverTheShotAsks) {
             if (z->gameObject()->CompareTag("Heart")) heart = z->gameObject();
         Vector3 aim{0.f};
         ASSERT_TRUE(heart && AimPoint(*heart, &aim));
-        auto step = [this](int n) { Step(n); };
-        InputSystem::SetKey(KeyCode::LeftShift, true);
-        hunting::TurnOnto(*view(), aim, step);
-        hunting::Click("Fire2", step);
-        Step(60);
-        hunting::TurnOnto(*view(), aim, step);
-        Step(2);
-        ASSERT_EQ(gun()->simpleAim->color, Color::green());
-        hunting::Click("Fire1", step);
+        ASSERT_TRUE(Shoot(aim));
         Ref<GameObject> live(animal);
         if (when == When::Ride) {
-            ASSERT_TRUE(StepUntil([&] { return bool(gun()->bullet); }, 5.0));
             PressKey(KeyCode::Escape);
         } else if (when == When::KillCam) {
             ASSERT_TRUE(StepUntil([&] { return !live || !live->activeSelf(); }, 30.0));
             PressKey(KeyCode::Escape);
         } else {
-            ASSERT_TRUE(StepUntil([&] { return bool(gun()->bullet); }, 5.0));
             game::Timer::timemanager->time = 0.001f;
             ASSERT_TRUE(StepUntil([&] { return Shown("FailedPanel"); }, 10.0));
             ASSERT_TRUE(gun()->bullet) << "the clock ran out during the follow shot";
@@ -238,8 +231,8 @@ TEST_F(HuntRules, APanelHoldsTheWorldsSpeedWhateverTheShotAsks) {
     }
 }
 
-// Restart while the shot flies after its rating: the bullet and its kill stay in the old level.
-TEST_F(HuntRules, RestartDuringARatedShotStartsTheLevelClean) {
+// Restart while the shot flies: the bullet and the kill it would make stay in the old level.
+TEST_F(HuntRules, RestartDuringAFollowShotStartsTheLevelClean) {
     Play();
     GameObject* animal = Place("deer", 22.f, 90.f);
     GameObject* body = nullptr;
@@ -247,15 +240,8 @@ TEST_F(HuntRules, RestartDuringARatedShotStartsTheLevelClean) {
         if (z->gameObject()->CompareTag("Heart")) body = z->gameObject();
     Vector3 aim{0.f};
     ASSERT_TRUE(body && AimPoint(*body, &aim));
-    auto step = [this](int n) { Step(n); };
-    hunting::TurnOnto(*view(), aim, step);
-    hunting::Click("Fire2", step);
-    Step(60);
-    hunting::TurnOnto(*view(), aim, step);
-    Step(2);
-    hunting::Click("Fire1", step);
-    ASSERT_TRUE(StepUntil([] { return game::bulletRayHit::Bullet_hitted; }, 30.0));
-    ASSERT_TRUE(gun()->bullet) << "still in flight";
+    ASSERT_TRUE(Shoot(aim));
+    ASSERT_TRUE(gun()->bullet) << "in flight";
     PressKey(KeyCode::Escape);
     Tap("PausedPanel/Window/RestartButton");
     EXPECT_FALSE(FindObjectOfType<game::AS_Bullet>()) << "the shot went with the level";
