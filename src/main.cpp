@@ -17,6 +17,7 @@
 #include "bot/AutoPlayer.h"
 #include "level/brenk_Game_Controller.h"
 #include "platform/core/Time.h"
+#include "platform/core/WorldSpeed.h"
 #include "state/GlobalScripts.h"
 #include "state/Levels.h"
 #include "state/SavedInt.h"
@@ -246,7 +247,7 @@ int Run(int argc, char** argv) {
         };
     if (start)
         session.afterLoad = [] {
-            platform::Time::timeScale = 1.f;
+            platform::WorldSpeed::Reset(1.f);
             game::GlobalScripts::GameStarted = true;
         };
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/WorldSpeed.h"
 #include "platform/scene/ContentRoots.h"
 #include "platform/scene/SceneData.h"
 
@@ -144,6 +145,7 @@ Scene SceneManager::GetActiveScene() { return current_ ? current_->active_ : Sce
 
 bool SceneManager::Activate(const std::string& name, std::unique_ptr<SceneData> data) {
     engine_.RemoveSceneObjects();
+    WorldSpeed::SceneChanged();
     active_ = Scene{name, BuildIndexOf(name)};
     for (size_t i = 0; i < engine_.hooks.sceneCleared.size(); ++i) engine_.hooks.sceneCleared[i]();
     data->Instantiate(engine_);
