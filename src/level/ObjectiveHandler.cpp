@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "damage/DamageManager.h"
 #include "level/Timer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -97,7 +98,9 @@ Objective* ObjectiveHandler::At(int index) {
 }
 
 void ObjectiveHandler::ShowKills() {
-    if (platform::Text* t = killedEnemies.get()) t->SetText(std::to_string(KilledEnem) + "/" + std::to_string(TotalEnemies));
+    // The animals killed in the level: the same count the win check reads.
+    if (platform::Text* t = killedEnemies.get())
+        t->SetText(std::to_string(DamageManager::KilledAnimal) + "/" + std::to_string(TotalEnemies));
 }
 
 void ObjectiveHandler::Apply(Objective& o) {

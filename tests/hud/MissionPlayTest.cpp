@@ -130,9 +130,12 @@ TEST_F(MissionPlay, MissionSixteenFromItsObjectiveToMissionComplete) {
     Tap("PausedPanel/Window/ResumeButton");
     EXPECT_TRUE(animals[0]->activeSelf());
 
-    const int target = hud().kills[1];  // mission levels read the table from index 15 down
-    ASSERT_EQ(target, 3);
-    for (int k = 1; k <= target; ++k) {
+    const int target = hud().KillTarget();  // every animal the objective lists
+    ASSERT_EQ(target, 4);
+    EXPECT_FALSE(Shown("KillCounter")) << "one kill counter: the objective's";
+    // Through the scope for all but the last, the far boar down by the lake (the bot's soak level
+    // hunts it down); here it falls as the others did, through its health.
+    for (int k = 1; k < target; ++k) {
         animals = GameObject::FindGameObjectsWithTag("Enemy");
         // The land hides the rest: walk toward the nearest until a head shows over the rise.
         for (int tries = 0; tries < 20 && !HeadInSight(animals); ++tries) {
@@ -142,6 +145,9 @@ TEST_F(MissionPlay, MissionSixteenFromItsObjectiveToMissionComplete) {
         EXPECT_EQ(game::DamageManager::KilledAnimal, k);
         EXPECT_EQ(Label("Missions/ObjectiveUi/ObjectiveKills"), std::to_string(k) + "/4");
     }
+    EXPECT_FALSE(GlobalScripts::timeOver) << "three of four is not the win";
+    Kill();
+    EXPECT_EQ(Label("Missions/ObjectiveUi/ObjectiveKills"), "4/4");
     EXPECT_GT(game::Timer::timemanager->time, 0.f) << "won inside the time limit";
     EXPECT_TRUE(GlobalScripts::timeOver);
     EXPECT_FALSE(Shown("GoodJobPanel"));
