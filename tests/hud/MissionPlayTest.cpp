@@ -122,6 +122,9 @@ TEST_F(MissionPlay, MissionSixteenFromItsObjectiveToMissionComplete) {
     StepUntil([&] { return !ring->activeSelf(); }, 12.0);
     platform::InputSystem::SetKey(platform::KeyCode::W, false);
     EXPECT_FALSE(ring->activeSelf()) << "the checkpoint was passed";
+    // Its sound outlives the ring that played it.
+    auto* ding = Find("Missions/Mission16/Dressing/CheckpointCircleDing")->GetComponent<platform::AudioSource>();
+    EXPECT_TRUE(ding->isPlaying());
     Step(10);
 
     // The pause button also takes the objective's animals out of the world until resume.
