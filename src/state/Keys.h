@@ -33,6 +33,9 @@ struct PrefKeys {
   static constexpr int kLastKeyedGun = 9;
   // "Gun<n>"; n outside 1..9 still gives "Gun<n>", which nothing writes.
   static std::string Gun(int n);
+
+  // Tells the store how each key merges and what range it reads in (once, before any store opens).
+  static void DeclareRules();
 };
 
 }  // namespace game

@@ -45,6 +45,16 @@ bool SceneManager::ReadBuildList(std::vector<std::string>& names, std::string& e
         error = "build.json: file not found in the content folders";
         return false;
     }
+    // The list names a few scenes; anything past this is not a build list.
+    constexpr std::uintmax_t kMaxBuildListBytes = 1u << 20;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(*file, ec);
+    if (ec || size > kMaxBuildListBytes) {
+        error = ec ? "build.json: cannot read: " + ec.message()
+                   : "build.json: the file is " + std::to_string(size) + " bytes, more than the " +
+                         std::to_string(kMaxBuildListBytes) + " a build list may have";
+        return false;
+    }
     std::ifstream in(*file);
     nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
