@@ -139,10 +139,6 @@ bool brenk_GamePlay_UI_Handler::PanelShown() const {
 
 int brenk_GamePlay_UI_Handler::KillTarget() const {
     const int level = GlobalScripts::CurrLevelIndex;
-    // A mission is won by the animals its objective lists: the count its own counter shows.
-    if (level > Levels::kHybrid)
-        if (const ObjectiveHandler* o = ObjectiveHandler::instance.get(); o && o->started() && o->TotalEnemies > 0)
-            return o->TotalEnemies;
     const int* k = At(kills, level <= Levels::kHybrid ? level : index);
     return k ? *k : -1;
 }

@@ -46,11 +46,11 @@ TEST_F(LevelEnd, ReplayingAPassedLevelRaisesNothing) {
 
 TEST_F(LevelEnd, AWonMissionLevelShowsItsEndScreenAndNextGoesHome) {
     Play(20);
-    // One kill counter, the mission's, and the win is at the count its objective lists.
+    // One kill counter, the mission's, counting toward the kills that win it.
     EXPECT_FALSE(Shown("KillCounter"));
     auto* objective = Find("Missions/ObjectiveUi/ObjectiveKills")->GetComponent<platform::Text>();
     EXPECT_EQ(objective->text, "0/" + std::to_string(hud().KillTarget()));
-    EXPECT_EQ(hud().KillTarget(), 8) << "the animals its objective lists";
+    EXPECT_EQ(hud().KillTarget(), hud().kills[5]);
     KillTarget();
     EXPECT_FALSE(Shown("GoodJobPanel"));  // no story in mission levels
     StepSeconds(3.1);
