@@ -99,7 +99,10 @@ bool BotHands::Shown(const std::string& path) {
 }
 
 bool BotHands::Reach(platform::Engine& engine, const std::string& path, platform::Vector2& at) {
-    platform::GameObject* go = Find(path);
+    return Reach(engine, Find(path), at);
+}
+
+bool BotHands::Reach(platform::Engine& engine, platform::GameObject* go, platform::Vector2& at) {
     if (!go || !go->activeInHierarchy()) return false;
     auto* rect = go->GetComponent<platform::UiRect>();
     if (!rect) return false;

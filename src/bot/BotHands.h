@@ -47,6 +47,7 @@ public:
     // Where a pointer reaches the control at `path` (from a scene root): its centre, when it is on
     // screen, interactable and not covered by something else.
     static bool Reach(platform::Engine& engine, const std::string& path, platform::Vector2& at);
+    static bool Reach(platform::Engine& engine, platform::GameObject* go, platform::Vector2& at);
     static platform::GameObject* Find(const std::string& path);
     static bool Shown(const std::string& path);
 

@@ -7,6 +7,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Outside.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -101,10 +102,20 @@ std::unique_ptr<FrameJournal> FrameJournal::Replay(const std::filesystem::path& 
             if (h.scene.empty()) return fail("the header names no scene");
             continue;
         }
-        if (doc.is_array()) {  // a frame: [real seconds, events]
-            if (doc.size() != 2 || !doc[0].is_number() || !doc[1].is_array() || doc[0].get<double>() < 0)
-                return fail("expected a frame [seconds, [events]]");
-            j->frames_.push_back({doc[0].get<double>(), doc[1].dump()});
+        if (doc.is_array()) {  // a frame: [real seconds, events] or [real seconds, events, answers]
+            if (doc.size() < 2 || doc.size() > 3 || !doc[0].is_number() || !doc[1].is_array() ||
+                doc[0].get<double>() < 0)
+                return fail("expected a frame [seconds, [events]] or [seconds, [events], [answers]]");
+            Frame f{doc[0].get<double>(), doc[1].dump(), {}};
+            if (doc.size() == 3) {
+                if (!doc[2].is_array()) return fail("a frame's answers are not a list");
+                for (const auto& a : doc[2]) {
+                    if (!a.is_array() || a.size() != 2 || !a[0].is_string() || !a[1].is_number_integer())
+                        return fail("expected an answer [\"what\", integer]");
+                    f.answers.push_back({a[0].get<std::string>(), a[1].get<int64_t>()});
+                }
+            }
+            j->frames_.push_back(std::move(f));
             continue;
         }
         if (!doc.is_object() || !doc.contains("second") || !doc["second"].is_number_integer())
@@ -135,8 +146,36 @@ std::unique_ptr<FrameJournal> FrameJournal::Replay(const std::filesystem::path& 
     return j;
 }
 
+FrameJournal::~FrameJournal() {
+    if (started_) Outside::SetTap(nullptr);
+}
+
+int64_t FrameJournal::Reply(std::string_view what, const std::function<int64_t()>& live) {
+    if (!replaying_) {
+        const int64_t value = live();
+        asked_.push_back({std::string(what), value});
+        return value;
+    }
+    // The frame's answers come in the order they were asked; one asked out of turn is a departure.
+    if (frame_ < static_cast<int>(frames_.size())) {
+        const auto& answers = frames_[static_cast<size_t>(frame_)].answers;
+        if (answered_ < answers.size() && answers[answered_].what == what) return answers[answered_++].value;
+    }
+    if (frame_ < static_cast<int>(frames_.size()))
+        Depart(fmt::format("replay departs at frame {}: the run asks \"{}\", which the recording did not", frame_, what));
+    return live();
+}
+
+void FrameJournal::Depart(const std::string& why) {
+    if (!departure_.empty()) return;
+    departure_ = why;
+    spdlog::error("{}", departure_);
+}
+
 bool FrameJournal::Start(std::string& error) {
     Random::InitState(header_.seed);
+    started_ = true;
+    Outside::SetTap([this](std::string_view what, const std::function<int64_t()>& live) { return Reply(what, live); });
     SceneManager::deterministicLoads = true;
     FileRequest::deterministic = true;
     auto& store = KeyValueStore::Current();
@@ -179,8 +218,20 @@ double FrameJournal::BeforeFrame(double live) {
 
 void FrameJournal::AfterFrame(Engine& engine) {
     if (!replaying_) {
-        out_ << "[" << nlohmann::json(lastDt_).dump() << "," << InputSystem::RecordedFrameEvents() << "]\n";
+        out_ << "[" << nlohmann::json(lastDt_).dump() << "," << InputSystem::RecordedFrameEvents();
+        if (!asked_.empty()) {
+            nlohmann::json answers = nlohmann::json::array();
+            for (const auto& a : asked_) answers.push_back({a.what, a.value});
+            out_ << "," << answers.dump();
+            asked_.clear();
+        }
+        out_ << "]\n";
+    } else if (departure_.empty() && frame_ < static_cast<int>(frames_.size()) &&
+               answered_ < frames_[static_cast<size_t>(frame_)].answers.size()) {
+        Depart(fmt::format("replay departs at frame {}: the run did not ask \"{}\", which the recording did", frame_,
+                           frames_[static_cast<size_t>(frame_)].answers[answered_].what));
     }
+    answered_ = 0;
     ++frame_;
     const int second = static_cast<int>(std::floor(Time::realtimeSinceStartup));
     if (second <= lastSecond_) return;
@@ -195,10 +246,7 @@ void FrameJournal::AfterFrame(Engine& engine) {
     if (it == recorded_.end()) return;
     ++compared_;
     std::string diff = Compare(it->second, now);
-    if (!diff.empty()) {
-        departure_ = fmt::format("replay departs at second {}: {}", second, diff);
-        spdlog::error("{}", departure_);
-    }
+    if (!diff.empty()) Depart(fmt::format("replay departs at second {}: {}", second, diff));
 }
 
 bool FrameJournal::finished() const {

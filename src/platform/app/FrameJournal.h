@@ -2,8 +2,8 @@
 // Records a run so it can be played again to the same outcome, and plays it back.
 //
 // A recording holds everything a run depends on: the build, the random seed, the scene and the
-// game's own start options, the saved keys at the start, and per frame the real seconds and the
-// input events. Once per real second it also keeps a digest of the world (where the objects are,
+// game's own start options, the saved keys at the start, and per frame the real seconds, the
+// input events and every answer the run had from outside (platform/core/Outside). Once per real second it also keeps a digest of the world (where the objects are,
 // the time scale, the scene, the saved keys), so a replay can say the first second and the object
 // where it departs.
 //
@@ -12,10 +12,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -51,13 +53,15 @@ public:
                                                 std::string& error);
     // Reads a whole recording; refused with one error naming the file and line.
     static std::unique_ptr<FrameJournal> Replay(const std::filesystem::path& file, std::string& error);
+    ~FrameJournal();
 
     bool replaying() const { return replaying_; }
     const ReplayHeader& header() const { return header_; }
 
-    // Before the first scene loads: seeds the random numbers. A recording takes the saved keys of
-    // the current store into its header; a replay puts the recorded keys into the current store
-    // (which should be a memory-only one: a replay never touches the player's progress).
+    // Before the first scene loads: seeds the random numbers and takes over the outside answers.
+    // A recording takes the saved keys of the current store into its header; a replay puts the
+    // recorded keys into the current store (which should be a memory-only one: a replay never
+    // touches the player's progress).
     bool Start(std::string& error);
 
     // The real seconds of the coming frame. A replay returns the recorded ones and queues that
@@ -81,19 +85,29 @@ public:
     static std::string Compare(const WorldDigest& recorded, const WorldDigest& now);
 
 private:
+    struct Answer {
+        std::string what;
+        int64_t value = 0;
+    };
     struct Frame {
         double dt = 0;
         std::string events;
+        std::vector<Answer> answers;  // what the run read from outside during the frame, in order
     };
 
     void WriteDigest(const WorldDigest& d);
+    int64_t Reply(std::string_view what, const std::function<int64_t()>& live);
+    void Depart(const std::string& why);
 
     bool replaying_ = false;
+    bool started_ = false;
     ReplayHeader header_;
     std::filesystem::path file_;
     std::ofstream out_;
     std::vector<Frame> frames_;
     std::map<int, WorldDigest> recorded_;
+    std::vector<Answer> asked_;         // recording: this frame's outside answers so far
+    size_t answered_ = 0;               // replay: how many of this frame's answers were given
     std::map<std::string, Vector3> written_;  // what the file's digests say so far (they hold changes only)
     double lastDt_ = 0;
     int frame_ = 0;
