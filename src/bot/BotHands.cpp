@@ -1,5 +1,7 @@
 #include "bot/BotHands.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -69,6 +71,11 @@ void BotHands::Hold(platform::KeyCode key, bool down) {
     else
         held_.erase(key);
     InputSystem::SetKey(key, down);
+}
+
+void BotHands::Key(platform::KeyCode key, int frames) {
+    Then([this, key] { Hold(key, true); }, std::max(1, frames));
+    Then([this, key] { Hold(key, false); }, 1);
 }
 
 void BotHands::Look(platform::Vector2 counts) {

@@ -35,6 +35,8 @@ public:
     // Pressed for the coming frame, released on the next.
     void PressNow(const std::string& button);
     void Hold(platform::KeyCode key, bool down);
+    // A key held down for `frames` frames, then let go.
+    void Key(platform::KeyCode key, int frames);
     // Mouse motion in counts (the view turns by the binding's sensitivity per count).
     void Look(platform::Vector2 counts);
     // The same at once, for the coming frame (aiming frame by frame).
