@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <utility>
 
 #include "damage/DamageManager.h"
 #include "hud/brenk_GamePlay_UI_Handler.h"
@@ -49,6 +50,7 @@ bool Finite(platform::Quaternion q) {
 void HuntInvariants::SceneLoaded() {
     raises_ = 0;
     killsAtTarget_ = -1;
+    levelStarts_ = true;
 }
 
 std::string HuntInvariants::Check(platform::Engine& engine) {
@@ -99,6 +101,9 @@ std::string HuntInvariants::Counters() {
     if (!InGame() || !ui) return {};
     const int target = ui->KillTarget();
     const int killed = game::DamageManager::KilledAnimal;
+    // Nothing of the level left behind counts in the next one.
+    if (std::exchange(levelStarts_, false) && killed != 0)
+        return fmt::format("the level starts with the kill counter at {}", killed);
     if (target < 0) return {};
     if (killed >= target && killsAtTarget_ < 0) killsAtTarget_ = killed;
     if (killsAtTarget_ >= 0 && killed > killsAtTarget_)

@@ -43,6 +43,7 @@ private:
     std::map<std::string, int> progress_;  // Unlocked, Unlocked1 and the rifles owned
     int raises_ = 0;                       // progress raised in this visit of the level
     int killsAtTarget_ = -1;               // the kill counter on the frame it reached the target
+    bool levelStarts_ = false;             // the first check since a scene was made
 };
 
 }  // namespace bot

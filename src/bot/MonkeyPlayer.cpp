@@ -124,7 +124,9 @@ void MonkeyPlayer::Tick() {
     const std::string scene = platform::SceneManager::GetActiveScene().name;
     const double now = Time::realtimeSinceStartup;
     if (mode_ == Mode::Hunt) {
-        if (now < modeEnds_ && InPlay()) {
+        // Now and then the hands break off mid-shot (a pause in the follow shot, a restart while
+        // the bullet flies).
+        if (now < modeEnds_ && InPlay() && !Chance(0.004)) {
             hunter_.Tick(hands_);
             return;
         }
@@ -188,7 +190,7 @@ void MonkeyPlayer::Wander(const std::string& scene) {
     if (InPlay() && Chance(0.5)) {
         // Lend the hands to the hunter a while: it scopes, aims at a zone and fires.
         mode_ = Mode::Hunt;
-        modeEnds_ = std::min(modeEnds_, Time::realtimeSinceStartup) + Uniform(2.0, 15.0);
+        modeEnds_ = std::min(modeEnds_, Time::realtimeSinceStartup) + Uniform(5.0, 40.0);
         hunter_.Reset();
         return;
     }
