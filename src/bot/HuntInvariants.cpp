@@ -142,7 +142,8 @@ std::string HuntInvariants::World(platform::Engine& engine) const {
         if (!go || go->isTemplate()) continue;
         const platform::Transform* t = go->transform();
         if (!Finite(t->position()) || !Finite(t->rotation()))
-            return fmt::format("the object \"{}\" has a non-finite pose", go->name());
+            return fmt::format("the object \"{}\" has a non-finite pose (time scale {}, fixed step {})", go->name(),
+                               Time::timeScale, Time::fixedDeltaTime);
     }
     const platform::Terrain* land = platform::Terrain::activeTerrain;
     if (!InGame() || !land || !land->data()) return {};

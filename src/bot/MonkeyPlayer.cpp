@@ -59,6 +59,7 @@ int HomeScore(const std::string& name) {
 // How much a wandering player is drawn to a control: the ones that lead on into a level more
 // than the ones that lead back.
 double PullOf(const std::string& name) {
+    if (name == "Start" || name == "PlayButton" || name == "OkButton") return 30.0;
     for (const char* on : {"Start", "Play", "Level", "Card", "Hunting", "Ok", "Resume", "Next", "Restart"})
         if (name.find(on) != std::string::npos) return 6.0;
     return HomeScore(name) > 0 ? 0.5 : 1.0;
