@@ -115,6 +115,7 @@ std::unique_ptr<FrameJournal> FrameJournal::Replay(const std::filesystem::path& 
                     f.answers.push_back({a[0].get<std::string>(), a[1].get<int64_t>()});
                 }
             }
+            j->answers_ = j->answers_ || !f.answers.empty();
             j->frames_.push_back(std::move(f));
             continue;
         }
@@ -156,6 +157,8 @@ int64_t FrameJournal::Reply(std::string_view what, const std::function<int64_t()
         asked_.push_back({std::string(what), value});
         return value;
     }
+    // A recording made before answers were kept has none: the run asks the world as it is.
+    if (!answers_) return live();
     // The frame's answers come in the order they were asked; one asked out of turn is a departure.
     if (frame_ < static_cast<int>(frames_.size())) {
         const auto& answers = frames_[static_cast<size_t>(frame_)].answers;
@@ -226,7 +229,7 @@ void FrameJournal::AfterFrame(Engine& engine) {
             asked_.clear();
         }
         out_ << "]\n";
-    } else if (departure_.empty() && frame_ < static_cast<int>(frames_.size()) &&
+    } else if (answers_ && departure_.empty() && frame_ < static_cast<int>(frames_.size()) &&
                answered_ < frames_[static_cast<size_t>(frame_)].answers.size()) {
         Depart(fmt::format("replay departs at frame {}: the run did not ask \"{}\", which the recording did", frame_,
                            frames_[static_cast<size_t>(frame_)].answers[answered_].what));

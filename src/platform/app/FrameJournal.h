@@ -108,6 +108,7 @@ private:
     std::map<int, WorldDigest> recorded_;
     std::vector<Answer> asked_;         // recording: this frame's outside answers so far
     size_t answered_ = 0;               // replay: how many of this frame's answers were given
+    bool answers_ = false;              // replay: the recording keeps outside answers at all
     std::map<std::string, Vector3> written_;  // what the file's digests say so far (they hold changes only)
     double lastDt_ = 0;
     int frame_ = 0;
