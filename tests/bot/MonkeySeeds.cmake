@@ -1,12 +1,11 @@
 # Seeds of the tireless player that still break an invariant, each an open fault of the game, shown
-# by ctest as disabled until it is mended. What each broke, in five minutes of play:
-#   1  frame 13673: the success panel is up but the time scale is 0.01 (the panel holds 0.001)
-#   2  frame 3790: the paused panel is up but the time scale is 0.1255 (pause during the kill cam)
-#   3  frame 9260: the paused panel is up but the time scale is 0.1255
-#   4  frame 6337: the paused panel is up but the time scale is 0.1255
-#   5  frame 2846: the loading panel is up but the time scale is 0.3 (restart while the bullet flies)
-#   6  frame 3546: the loading panel is up but the time scale is 0.3
-#   7  frame 1583: the loading panel is up but the time scale is 0.004
-#   8  frame 6925: the loading panel is up but the time scale is 0.3
+# by ctest as disabled until it is mended. What each broke, in five minutes of play: a restart
+# during a shot leaves the old level's slow motion running (the kill cam or the action camera
+# still asks for its scale while the loading bar fills, and into the level started again).
+#   2  frame 16865: the objective panel is up but the time scale is 0.01
+#   3  frame 11542: the loading panel is up but the time scale is 0.01 (the panel holds 1)
+#   5  frame 3107: the loading panel is up but the time scale is 0.01 (the panel holds 1)
+#   7  frame 2949: the loading panel is up but the time scale is 0.625 (the panel holds 1)
+#   8  frame 17645: the loading panel is up but the time scale is 0.01 (the panel holds 1)
 set(WILDSCOPE_MONKEY_NOT_YET_HELD
-    1 2 3 4 5 6 7 8)
+    2 3 5 7 8)

@@ -51,9 +51,16 @@ public:
 
     static std::unique_ptr<FrameJournal> Record(const std::filesystem::path& file, ReplayHeader header,
                                                 std::string& error);
-    // Reads a whole recording; refused with one error naming the file and line.
+    // Reads a whole recording; refused with one error naming the file, line and field. A recording is
+    // outside input: sizes and nesting are bounded before parsing and every field is checked.
     static std::unique_ptr<FrameJournal> Replay(const std::filesystem::path& file, std::string& error);
     ~FrameJournal();
+    // The same for a recording already in memory (`name` goes into errors).
+    static std::unique_ptr<FrameJournal> Parse(const std::string& name, std::string_view text, std::string& error);
+
+    static constexpr std::uintmax_t kMaxFileBytes = 1ull << 30;
+    static constexpr std::size_t kMaxLineBytes = 64u << 20;
+    static constexpr std::size_t kMaxDepth = 16;
 
     bool replaying() const { return replaying_; }
     const ReplayHeader& header() const { return header_; }
@@ -78,6 +85,8 @@ public:
     int framesPlayed() const { return frame_; }
     int frameCount() const { return static_cast<int>(frames_.size()); }
     int digestsCompared() const { return compared_; }
+    // Recording: why the file could not be written in full ("" while it could).
+    const std::string& writeError() const { return writeError_; }
 
     // The digest of the running world (tracked: objects at the top two levels of the hierarchy).
     static WorldDigest Digest(Engine& engine, int second);
@@ -95,9 +104,17 @@ private:
         std::vector<Answer> answers;  // what the run read from outside during the frame, in order
     };
 
+    // A recorded digest as the file has it: what changed since the one before.
+    struct DigestLine {
+        WorldDigest head;  // second, scene, time scale, keys (objects stay empty)
+        std::vector<std::pair<std::string, Vector3>> set;
+        std::vector<std::string> gone;
+    };
+
     void WriteDigest(const WorldDigest& d);
     int64_t Reply(std::string_view what, const std::function<int64_t()>& live);
     void Depart(const std::string& why);
+    void CheckWritten();
 
     bool replaying_ = false;
     bool started_ = false;
@@ -105,16 +122,19 @@ private:
     std::filesystem::path file_;
     std::ofstream out_;
     std::vector<Frame> frames_;
-    std::map<int, WorldDigest> recorded_;
-    std::vector<Answer> asked_;         // recording: this frame's outside answers so far
-    size_t answered_ = 0;               // replay: how many of this frame's answers were given
-    bool answers_ = false;              // replay: the recording keeps outside answers at all
+    std::vector<DigestLine> recorded_;  // in rising seconds
+    size_t nextDigest_ = 0;              // the first recorded digest not yet applied to `world_`
+    WorldDigest world_;                  // replay: the recorded world at the last applied digest
+    std::vector<Answer> asked_;          // recording: this frame's outside answers so far
+    size_t answered_ = 0;                // replay: how many of this frame's answers were given
+    bool answers_ = false;               // replay: the recording keeps outside answers at all
     std::map<std::string, Vector3> written_;  // what the file's digests say so far (they hold changes only)
     double lastDt_ = 0;
     int frame_ = 0;
     int lastSecond_ = 0;
     int compared_ = 0;
     std::string departure_;
+    std::string writeError_;
 };
 
 }  // namespace platform
