@@ -160,13 +160,17 @@ int Run(int argc, char** argv) {
     if (!offscreen && !screenshot.empty()) return usageError("--screenshot needs --offscreen");
 
     std::shared_ptr<bot::MonkeyPlayer> monkey;
+    bool monkeyOwnsRecording = false;  // the default recording goes again when every invariant held
     if (monkeySeed >= 0) {
         if (autoplay || !replayFile.empty() || offscreen) return usageError("--monkey plays alone and headless");
         headless = true;
         seed = monkeySeed;
         monkey = std::make_shared<bot::MonkeyPlayer>(static_cast<uint32_t>(monkeySeed), monkeyMinutes * 60.0);
         // Every monkey run is recorded, so the frame that broke an invariant can be played again.
-        if (recordFile.empty()) recordFile = "monkey-" + std::to_string(monkeySeed) + ".wsrec";
+        if (recordFile.empty()) {
+            recordFile = "monkey-" + std::to_string(monkeySeed) + ".wsrec";
+            monkeyOwnsRecording = true;
+        }
         platform::SceneManager::deterministicLoads = platform::FileRequest::deterministic = true;
     }
 
@@ -349,7 +353,11 @@ int Run(int argc, char** argv) {
         if (monkey) {
             std::error_code ec;
             if (!monkeyData.empty()) std::filesystem::remove_all(monkeyData, ec);
-            if (monkey->fault().empty()) return summary.sceneLoaded ? 0 : 1;
+            if (monkey->fault().empty()) {
+                session.journal.reset();
+                if (monkeyOwnsRecording) std::filesystem::remove(recordFile, ec);
+                return summary.sceneLoaded ? 0 : 1;
+            }
             std::printf("monkey: the run is recorded in %s: wildscope --headless --replay %s\n", recordFile.c_str(),
                         recordFile.c_str());
             return 5;
