@@ -3,6 +3,7 @@
 // trigger (walking over the rise when the land hides the rest), and the end screen's button.
 #include "HudFixture.h"
 #include "animals/EnemySpawner.h"
+#include "animals/PlayerHealth.h"
 #include "animals/PrisonDogcontroller.h"
 #include "damage/DamageCharacter.h"
 #include "level/ObjectiveHandler.h"
@@ -216,7 +217,7 @@ TEST_F(MissionPlay, TheMissionDogChasesAndBites) {
     GameObject* dog = Find("Missions/Mission17/Dressing/PrisonDog0");
     ASSERT_TRUE(dog);
     GameObject* player = GameObject::FindWithTag("Player");
-    auto* health = player->GetComponent<game::DamageCharacter>();
+    auto* health = player->GetComponent<game::PlayerHealth>();
     ASSERT_TRUE(health);
     // Walk toward it until it starts the chase.
     auto* controller = dog->GetComponent<game::PrisonDogcontroller>();
@@ -225,7 +226,8 @@ TEST_F(MissionPlay, TheMissionDogChasesAndBites) {
     ASSERT_TRUE(StepUntil([&] { return controller->distance() < 20.f; }, 15.0));
     platform::InputSystem::SetKey(platform::KeyCode::W, false);
     ASSERT_TRUE(StepUntil([&] { return controller->bites() > 0; }, 15.0)) << "the dog reached the hunter";
-    ASSERT_TRUE(StepUntil([&] { return health->currentHealth < health->TotalHealth; }, 3.0)) << "the bite landed";
+    ASSERT_TRUE(StepUntil([&] { return health->currentHealth < 100.f; }, 3.0)) << "the bite landed on the health shown";
+    EXPECT_EQ(Find("HealthText")->GetComponent<platform::Text>()->text, game::PlayerHealth::Format(health->currentHealth));
     EXPECT_TRUE(Find("HealthHud")->transform()->Find("BloodImage")->gameObject()->activeSelf()) << "the blood shows";
 }
 
