@@ -1,5 +1,8 @@
 #include "hud/brenk_GamePlay_UI_Handler.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <spdlog/spdlog.h>
 
 #include "damage/DamageManager.h"
@@ -16,6 +19,7 @@
 #include "state/Scenes.h"
 #include "level/brenk_Game_Controller.h"
 #include "menus/Guns_Selection.h"
+#include "weapon/Gun.h"
 #include "weapon/bulletRayHit.h"
 
 namespace game {
@@ -75,7 +79,12 @@ void brenk_GamePlay_UI_Handler::Awake() {
     if (auto* d = At(DummyGuns, rifle)) Show(*d, true);
 }
 
+int brenk_GamePlay_UI_Handler::LevelCoins() const {
+    return std::max(0, platform::KeyValueStore::Current().GetInt(std::string(PrefKeys::Coins)) - coinsAtStart_);
+}
+
 void brenk_GamePlay_UI_Handler::Start() {
+    coinsAtStart_ = platform::KeyValueStore::Current().GetInt(std::string(PrefKeys::Coins));
     ReleaseUnreferencedAssets();
     Show(ObjectivePanel, true);
     Show(UICanvas, true);
@@ -101,6 +110,9 @@ void brenk_GamePlay_UI_Handler::Update() {
             StartCoroutine(Loading_off());
         }
     }
+    ShowCounters();
+    // Nothing of the hunt shows through a panel.
+    if (PanelShown() && Shown(hitText)) text_off();
     DesktopControls();
 }
 
@@ -208,7 +220,21 @@ void brenk_GamePlay_UI_Handler::Level_Completed() {
 void brenk_GamePlay_UI_Handler::Level_Failed() {
     Time::timeScale = kFailedTimeScale;
     ReleaseUnreferencedAssets();
+    // The clock's own "TIME UP" would show through the panel; the panel says it instead.
+    if (Shown(timeUpText)) {
+        Show(timeUpText, false);
+        if (failedTitle) failedTitle->SetText(kTimeUpTitle);
+    }
     Show(failedPanel, true);
+}
+
+void brenk_GamePlay_UI_Handler::Player_Killed(const std::string& cause) {
+    spdlog::info("Player killed by {}", cause);
+    if (failedTitle) failedTitle->SetText(kKilledTitle);
+    if (failedSubtitle) failedSubtitle->SetText("Killed by a " + cause);
+    // A shot's rating must not hang over the death panel either.
+    text_off();
+    Level_Failed();
 }
 
 void brenk_GamePlay_UI_Handler::Lev_Fail_Text() {
@@ -306,6 +332,46 @@ void brenk_GamePlay_UI_Handler::text_off() {
     Show(ScoreText, false);
 }
 
+void brenk_GamePlay_UI_Handler::SetKillLine(const std::string& line) {
+    // The coins row is part of the one line now; its own label stays hidden.
+    Show(ScoreText, false);
+    if (!hitText) return;
+    if (auto* label = hitText->GetComponent<platform::Text>()) label->SetText(line);
+    Show(hitText, true);
+}
+
+void brenk_GamePlay_UI_Handler::ShowRating(const std::string& rating, const std::string& coins) {
+    killLine_ = rating + "  " + coins;
+    SetKillLine(killLine_);
+    // The line stays its full time, whatever line it replaced.
+    CancelInvoke("text_off");
+    hitText_Off();
+}
+
+void brenk_GamePlay_UI_Handler::ShowDistanceScore(float metres, int points) {
+    const std::string score = std::to_string(static_cast<long long>(std::floor(metres))) + " M  +" + std::to_string(points);
+    // A kill the rating did not see (no follow shot) still gets its line.
+    SetKillLine(Shown(hitText) && !killLine_.empty() ? killLine_ + "  " + score : score);
+    killLine_.clear();
+    CancelInvoke("text_off");
+    hitText_Off();
+}
+
+std::string brenk_GamePlay_UI_Handler::AmmoReading(int loaded, int reserve, bool infinite, bool reloading) {
+    if (reloading) return kReloadingText;
+    return "AMMO " + std::to_string(loaded) + " | " + (infinite ? std::string("\u221e") : std::to_string(reserve));
+}
+
+void brenk_GamePlay_UI_Handler::ShowCounters() {
+    if (coinsText) coinsText->SetText("$" + std::to_string(platform::KeyValueStore::Current().GetInt(std::string(PrefKeys::Coins))));
+    if (!ammoText) return;
+    const Gun* gun = Gun::instance.get();
+    ammoText->gameObject()->SetActive(gun != nullptr);
+    if (!gun) return;
+    const bool reloading = gun->gunState == Gun::ReloadRequested || gun->gunState == Gun::Reloading;
+    ammoText->SetText(AmmoReading(gun->RoundsLoaded(), gun->AmmoPack, gun->InfinityAmmo, reloading));
+}
+
 void brenk_GamePlay_UI_Handler::Reflect(platform::TypeBuilder<brenk_GamePlay_UI_Handler>& t) {
     using C = brenk_GamePlay_UI_Handler;
     t.field("successPanel", &C::successPanel)
@@ -334,6 +400,10 @@ void brenk_GamePlay_UI_Handler::Reflect(platform::TypeBuilder<brenk_GamePlay_UI_
         .field("CrossHair_Image", &C::CrossHair_Image)
         .field("YouHit_Target", &C::YouHit_Target)
         .field("MissionCompletePanel", &C::MissionCompletePanel)
+        .field("failedTitle", &C::failedTitle)
+        .field("failedSubtitle", &C::failedSubtitle)
+        .field("coinsText", &C::coinsText)
+        .field("ammoText", &C::ammoText)
         .method("OnObjectiveOk", &C::OnObjectiveOk)
         .method("Complete_level", &C::Complete_level)
         .method("Level_Failed", &C::Level_Failed)

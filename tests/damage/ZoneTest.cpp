@@ -166,8 +166,9 @@ TEST_F(RatingTest, EachZoneTagShowsItsRatingAndPaysItsCoinsOnce) {
         probe->HittingDetect();
         probe->HittingDetect();  // the probe keeps looking on later steps
         EXPECT_EQ(keys().GetInt("Coins"), 1000 + c.coins);
-        EXPECT_EQ(Label(hud->hitText.get()), c.text);
-        EXPECT_EQ(Label(hud->ScoreText.get()), c.money);
+        // One kill line: the rating and its coins together, no second label.
+        EXPECT_EQ(Label(hud->hitText.get()), c.coins > 0 ? std::string(c.text) + "  " + c.money : c.text);
+        EXPECT_EQ(Label(hud->ScoreText.get()), "(hidden)");
         EXPECT_EQ(game::bulletRayHit::Bullet_hitted, c.coins > 0);
         const double shown = Time::time;
         ASSERT_TRUE(StepUntil([&] { return !hud->hitText->activeSelf() && !hud->ScoreText->activeSelf(); }, 5.0));
@@ -186,11 +187,11 @@ TEST_F(RatingTest, APathThroughHeadAndBodyIsRatedOnceByTheZoneItMeetsNext) {
     Step(1);
     probe->HittingDetect();
     EXPECT_EQ(keys().GetInt("Coins"), 100);
-    EXPECT_EQ(Label(hud->hitText.get()), "HEAD SHOT");
+    EXPECT_EQ(Label(hud->hitText.get()), "HEAD SHOT  $100");
     probe->transform()->SetPosition(Vector3(0, 0, 0.6f));  // now before the body zone
     probe->HittingDetect();
     EXPECT_EQ(keys().GetInt("Coins"), 100) << "one rating per shot";
-    EXPECT_EQ(Label(hud->hitText.get()), "HEAD SHOT");
+    EXPECT_EQ(Label(hud->hitText.get()), "HEAD SHOT  $100");
 }
 
 TEST_F(RatingTest, OrgansSetTheirFlagsByNameOnlyWhenTheyAreZones) {
