@@ -121,6 +121,19 @@ TEST_F(HuntFeel, AChargingAnimalTakesSeveralBitesAndItsKillNamesIt) {
     EXPECT_FALSE(Shown("FailedPanel"));
 }
 
+// A level that is over takes no wounds: a bite after the win neither kills nor covers its panels.
+TEST_F(HuntFeel, ABiteAfterTheWinChangesNothing) {
+    ASSERT_TRUE(Open(0, true));
+    TypeAndConfirm();
+    KillTarget();
+    ASSERT_TRUE(Shown("GoodJobPanel"));
+    auto* health = GameObject::FindWithTag("Player")->GetComponent<PlayerHealth>();
+    health->DamagePlayer(500.f);
+    Step(2);
+    EXPECT_FALSE(health->dead());
+    EXPECT_FALSE(Shown("FailedPanel"));
+}
+
 // The HUD counts the rifle's rounds: one fewer each shot, "RELOADING" while the magazine goes in,
 // full again after; R reloads a part-empty magazine. Coins read the saved coins.
 TEST_F(HuntFeel, TheMagazineFallsWithEachShotAndRefillsOnReload) {
