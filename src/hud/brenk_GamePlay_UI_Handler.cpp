@@ -231,7 +231,8 @@ void brenk_GamePlay_UI_Handler::Level_Failed() {
 void brenk_GamePlay_UI_Handler::Player_Killed(const std::string& cause) {
     spdlog::info("Player killed by {}", cause);
     if (failedTitle) failedTitle->SetText(kKilledTitle);
-    if (failedSubtitle) failedSubtitle->SetText("Killed by a " + cause);
+    const bool vowel = !cause.empty() && std::string_view("aeiou").find(cause.front()) != std::string_view::npos;
+    if (failedSubtitle) failedSubtitle->SetText((vowel ? "Killed by an " : "Killed by a ") + cause);
     // A shot's rating must not hang over the death panel either.
     text_off();
     Level_Failed();

@@ -21,8 +21,18 @@ void WeatherAnchor::Fill(Vector3 centre) {
     filled_ = true;
 }
 
+// The camera the player looks through: the main one, else (a follow shot, a kill cam) the
+// frontmost enabled camera that draws the world to the screen.
+platform::Camera* WeatherAnchor::Eye() {
+    if (platform::Camera* cam = platform::Camera::main()) return cam;
+    platform::Camera* best = nullptr;
+    for (platform::Camera* c : platform::Camera::allCameras())
+        if (!c->targetTexture && (c->cullingMask & 1) && (!best || c->depth > best->depth)) best = c;
+    return best;
+}
+
 void WeatherAnchor::LateUpdate() {
-    platform::Camera* cam = platform::Camera::main();
+    platform::Camera* cam = Eye();
     if (!cam) return;
     const Vector3 centre = cam->transform()->position() + offset;
     transform()->SetPosition(centre);

@@ -7,6 +7,10 @@
 #include "platform/core/Math.h"
 #include "platform/core/Reflect.h"
 
+namespace platform {
+class Camera;
+}
+
 namespace game {
 
 class WeatherAnchor : public platform::Behaviour {
@@ -20,6 +24,7 @@ public:
     void OnEnable() override { filled_ = false; }
     void LateUpdate() override;
 
+    static platform::Camera* Eye();
     // Which way and how fast the weather moves.
     platform::Vector3 Motion() const { return wind + platform::Vector3(0.f, -fallSpeed, 0.f); }
 

@@ -71,6 +71,24 @@ TEST_F(Weather, FillsTheViewAroundTheCameraFallsWithTheWindAndFollowsThePlayer) 
     }
 }
 
+// On a follow shot or a kill cam the main camera is off: the weather is around the frontmost
+// camera that draws the world to the screen.
+TEST_F(Weather, FollowsTheCameraThePlayerLooksThrough) {
+    auto camera = [](const char* name, float depth, int mask) {
+        auto* c = platform::GameObject::Create(name)->AddComponent<platform::Camera>();
+        c->depth = depth;
+        c->cullingMask = mask;
+        return c;
+    };
+    auto* view = camera("view", 0.f, -1);
+    auto* ride = camera("ride", 3.f, -4097);
+    camera("hands", 5.f, 1 << 8);  // the rifle's own layer only
+    Step(1);
+    EXPECT_EQ(game::WeatherAnchor::Eye(), ride);
+    view->gameObject()->SetTag("MainCamera");
+    EXPECT_EQ(game::WeatherAnchor::Eye(), view);
+}
+
 // Weather draws its flakes from its own generator: the game's next random numbers are the same
 // with or without it.
 TEST_F(Weather, LeavesTheGamesRandomNumbersAlone) {
