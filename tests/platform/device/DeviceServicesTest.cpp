@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -171,8 +172,10 @@ TEST(Application, QuitRequestAndStreamingFolder) {
 
   // Nothing fixed at build time: the folder comes from the content the game runs from.
   EXPECT_EQ(Application::StreamingAssetsPath(), fs::path());
-  EXPECT_EQ(Application::FindStreamingAssets({"/nonexistent", WILDSCOPE_BUILD_CONTENT}),
-            fs::path(WILDSCOPE_BUILD_CONTENT) / "streaming");
+  const fs::path root = fs::temp_directory_path() / ("wildscope_streaming_" + std::to_string(::getpid()));
+  fs::create_directories(root / "streaming");
+  EXPECT_EQ(Application::FindStreamingAssets({"/nonexistent", root}), root / "streaming");
+  fs::remove_all(root);
   EXPECT_EQ(Application::FindStreamingAssets({"/nonexistent"}), fs::path());
   Application::SetStreamingAssetsPath("/opt/game/streaming");
   EXPECT_EQ(Application::StreamingAssetsPath(), fs::path("/opt/game/streaming"));
