@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/render/Font.h"
 #include "platform/render/GpuContext.h"
 #include "platform/render/ShaderSources.h"
+#include "platform/render/StreamBuffer.h"
 
 namespace platform {
 
@@ -44,6 +46,7 @@ constexpr GLint kUnitRock = 4;
 constexpr GLint kUnitBump = 5;
 constexpr GLint kUnitMask = 6;
 constexpr GLint kUnitShadow = 7;
+constexpr GLint kUnitDetail = 8;
 
 constexpr GLuint kAttrModel = 4;
 
@@ -56,6 +59,7 @@ struct Program {
   GLint distortion = -1, waveSpeed = -1, waveScale = -1, reflectColor = -1, deepColor = -1, reflectivity = -1;
   GLint invViewProjRot = -1, tint = -1, exposure = -1, add = -1, additive = -1, proj = -1;
   GLint toneMap = -1, toneExposure = -1, terrainSize = -1, detailScale = -1, dryColor = -1, packedBump = -1;
+  GLint grassColor = -1, dirtColor = -1, rockColor = -1;
   std::uint64_t serial = 0;  // frame uniforms last set for this camera/environment serial
 
   void locate() {
@@ -71,6 +75,7 @@ struct Program {
     exposure = l("u_exposure"), add = l("u_add"), additive = l("u_additive"), proj = l("u_proj");
     toneMap = l("u_toneMap"), toneExposure = l("u_toneExposure"), terrainSize = l("u_terrainSize");
     detailScale = l("u_detailScale"), dryColor = l("u_dryColor"), packedBump = l("u_packedBump");
+    grassColor = l("u_grassColor"), dirtColor = l("u_dirtColor"), rockColor = l("u_rockColor");
     glUseProgram(id);
     glUniform1i(l("u_mainTex"), kUnitMain);
     glUniform1i(l("u_tex"), kUnitMain);
@@ -81,6 +86,7 @@ struct Program {
     glUniform1i(l("u_rockTex"), kUnitRock);
     glUniform1i(l("u_bumpTex"), kUnitBump);
     glUniform1i(l("u_maskTex"), kUnitMask);
+    glUniform1i(l("u_detailTex"), kUnitDetail);
   }
 };
 
@@ -210,12 +216,22 @@ void setMat4(GLint loc, const glm::mat4& m) {
   if (loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, &m[0][0]);
 }
 
+// A float attribute of the bound vertex array at `offset` of the bound GL_ARRAY_BUFFER.
+void pointAttribute(GLuint attr, GLint comps, std::size_t stride, std::size_t offset) {
+  glEnableVertexAttribArray(attr);
+  glVertexAttribPointer(attr, comps, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                        reinterpret_cast<const void*>(offset));
+}
+
 }  // namespace
 
 struct Renderer::Impl {
   ProgramVariants lit{"lit", shader_src::kLitVertex, shader_src::kLitFragment};
   ProgramVariants litMatte{"lit", shader_src::kLitVertex, shader_src::kLitFragment, "#define WS_VERTEX_SPECULAR 1\n"};
   ProgramVariants terrain{"terrain", shader_src::kTerrainVertex, shader_src::kTerrainFragment};
+  // Below level 4, a ground whose colours were baked into one texture (`_DetailTex`).
+  ProgramVariants terrainBaked{"terrain", shader_src::kTerrainVertex, shader_src::kTerrainFragment,
+                               "#define WS_BAKED_GROUND 1\n"};
   Program cutout, unlit, thermal, water, scope, error, shadow, skybox, tint, particle, ui;
 
   std::uint32_t nextId = 1;
@@ -226,7 +242,9 @@ struct Renderer::Impl {
   std::unordered_map<std::uint32_t, GpuRenderTexture> renderTextures;
 
   GLuint whiteTex = 0, flatNormalTex = 0, blackCube = 0, dummyShadow = 0;
-  GLuint emptyVao = 0, instanceVbo = 0, dynVao = 0, dynVbo = 0, uiVao = 0, uiVbo = 0;
+  GLuint emptyVao = 0, dynVao = 0, uiVao = 0;
+  // Per-frame data streams through these; no draw allocates a buffer of its own.
+  std::unique_ptr<StreamBuffer> instanceStream, dynStream, uiStream;
 
   // Current camera.
   bool inCamera = false;
@@ -283,7 +301,7 @@ struct Renderer::Impl {
       case Kind::Lit:
       case Kind::Transparent: return variant(matte ? litMatte : lit, quality);
       case Kind::Cutout: return cutout;
-      case Kind::Terrain: return variant(terrain, quality);
+      case Kind::Terrain: return variant(quality < 4 && mat.getTexture("_DetailTex") ? terrainBaked : terrain, quality);
       case Kind::Unlit:
       case Kind::Ui: return unlit;
       case Kind::Thermal: return thermal;
@@ -367,31 +385,12 @@ std::unique_ptr<Renderer> Renderer::create(GpuContext& context, std::string& err
   glActiveTexture(GL_TEXTURE0);
 
   glGenVertexArrays(1, &m.emptyVao);
-  glGenBuffers(1, &m.instanceVbo);
-
   glGenVertexArrays(1, &m.dynVao);
-  glGenBuffers(1, &m.dynVbo);
-  glBindVertexArray(m.dynVao);
-  glBindBuffer(GL_ARRAY_BUFFER, m.dynVbo);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(DynVertex), (void*)offsetof(DynVertex, position));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(DynVertex), (void*)offsetof(DynVertex, uv));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(DynVertex), (void*)offsetof(DynVertex, color));
-
   glGenVertexArrays(1, &m.uiVao);
-  glGenBuffers(1, &m.uiVbo);
-  glBindVertexArray(m.uiVao);
-  glBindBuffer(GL_ARRAY_BUFFER, m.uiVbo);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, position));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, extra));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, uv));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, color));
+  // Sized for a busy frame of the game's scenes, so they stay as made after the first frames.
+  m.instanceStream = std::make_unique<StreamBuffer>(std::size_t{16} << 20);
+  m.dynStream = std::make_unique<StreamBuffer>(std::size_t{1} << 20);
+  m.uiStream = std::make_unique<StreamBuffer>(std::size_t{2} << 20);
   glBindVertexArray(0);
 
   glDepthFunc(GL_LEQUAL);
@@ -399,8 +398,14 @@ std::unique_ptr<Renderer> Renderer::create(GpuContext& context, std::string& err
 }
 
 Renderer::~Renderer() {
-  if (!context_.makeCurrent()) return;  // the context is gone; GL objects went with it
   Impl& m = *impl_;
+  if (!context_.makeCurrent()) {  // the context is gone; GL objects went with it
+    for (auto* s : {&m.instanceStream, &m.dynStream, &m.uiStream}) static_cast<void>(s->release());
+    return;
+  }
+  m.instanceStream.reset();
+  m.dynStream.reset();
+  m.uiStream.reset();
   for (auto& [id, mesh] : m.meshes) {
     glDeleteVertexArrays(1, &mesh.vao);
     glDeleteBuffers(4, mesh.vbo);
@@ -413,7 +418,7 @@ Renderer::~Renderer() {
     glDeleteRenderbuffers(1, &rt.depth);
   }
   for (auto& [id, ft] : m.fontTextures) glDeleteTextures(1, &ft.id);
-  for (ProgramVariants* set : {&m.lit, &m.litMatte, &m.terrain})
+  for (ProgramVariants* set : {&m.lit, &m.litMatte, &m.terrain, &m.terrainBaked})
     for (Program& p : set->byQuality)
       if (p.id) glDeleteProgram(p.id);
   for (Program* p : {&m.cutout, &m.unlit, &m.thermal, &m.water, &m.scope, &m.error, &m.shadow, &m.skybox, &m.tint,
@@ -424,8 +429,6 @@ Renderer::~Renderer() {
   if (m.shadowFbo) glDeleteFramebuffers(1, &m.shadowFbo);
   GLuint vaos[] = {m.emptyVao, m.dynVao, m.uiVao};
   glDeleteVertexArrays(3, vaos);
-  GLuint bufs[] = {m.instanceVbo, m.dynVbo, m.uiVbo};
-  glDeleteBuffers(3, bufs);
 }
 
 // --- resources ---------------------------------------------------------------
@@ -866,12 +869,12 @@ void drawSubmesh(Renderer::Impl& m, const GpuMesh& g, const RenderSubMesh& s, co
     for (int c = 0; c < 4; ++c) glVertexAttrib4fv(kAttrModel + c, &(*models)[c][0]);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(s.indexCount), GL_UNSIGNED_INT, offset);
   } else {
-    glBindBuffer(GL_ARRAY_BUFFER, m.instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(glm::mat4)), models, GL_STREAM_DRAW);
+    const std::size_t at = m.instanceStream->upload(models, count * sizeof(glm::mat4), sizeof(glm::vec4));
+    stats.bufferGrowths += m.instanceStream->takeGrowths();
     for (int c = 0; c < 4; ++c) {
       glEnableVertexAttribArray(kAttrModel + c);
       glVertexAttribPointer(kAttrModel + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                            reinterpret_cast<const void*>(sizeof(glm::vec4) * c));
+                            reinterpret_cast<const void*>(at + sizeof(glm::vec4) * c));
       glVertexAttribDivisor(kAttrModel + c, 1);
     }
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(s.indexCount), GL_UNSIGNED_INT, offset,
@@ -1091,8 +1094,14 @@ void applyMaterial(Renderer::Impl& m, Program& p, Kind k, const Material& mat) {
     setFloat(p.detailScale, mat.getFloat("_DetailScale", 1.0f / 6.0f));
     setVec4(p.dryColor, mat.getColor("_DryColor", glm::vec4(1.0f)));
     setFloat(p.packedBump, mat.getFloat("_PackedBump", 0.0f) > 0.5f ? 1.0f : 0.0f);
-    const std::pair<GLint, const char*> layers[] = {
-        {kUnitDirt, "_DirtTex"}, {kUnitRock, "_RockTex"}, {kUnitBump, "_BumpMap"}, {kUnitMask, "_MaskTex"}};
+    setVec4(p.grassColor, mat.getColor("_GrassColor", glm::vec4(1.0f)));
+    setVec4(p.dirtColor, mat.getColor("_DirtColor", glm::vec4(1.0f)));
+    setVec4(p.rockColor, mat.getColor("_RockColor", glm::vec4(1.0f)));
+    const std::pair<GLint, const char*> layers[] = {{kUnitDirt, "_DirtTex"},
+                                                    {kUnitRock, "_RockTex"},
+                                                    {kUnitBump, "_BumpMap"},
+                                                    {kUnitMask, "_MaskTex"},
+                                                    {kUnitDetail, "_DetailTex"}};
     for (const auto& [unit, name] : layers) {
       glActiveTexture(GL_TEXTURE0 + unit);
       const TextureHandle t = mat.getTexture(name);
@@ -1166,9 +1175,11 @@ void drawDynamic(Renderer::Impl& m, const Environment& env, const Material& mat,
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(m.dynVao);
-  glBindBuffer(GL_ARRAY_BUFFER, m.dynVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.dynVerts.size() * sizeof(DynVertex)), m.dynVerts.data(),
-               GL_STREAM_DRAW);
+  const std::size_t at = m.dynStream->upload(m.dynVerts.data(), m.dynVerts.size() * sizeof(DynVertex), sizeof(float));
+  stats.bufferGrowths += m.dynStream->takeGrowths();
+  pointAttribute(0, 3, sizeof(DynVertex), at + offsetof(DynVertex, position));
+  pointAttribute(2, 2, sizeof(DynVertex), at + offsetof(DynVertex, uv));
+  pointAttribute(3, 4, sizeof(DynVertex), at + offsetof(DynVertex, color));
   glDrawArrays(mode, 0, static_cast<GLsizei>(m.dynVerts.size()));
   stats.drawCalls += 1;
   stats.triangles += mode == GL_TRIANGLES ? m.dynVerts.size() / 3 : m.dynVerts.size() - 2;
@@ -1274,9 +1285,12 @@ void flushUi(Renderer::Impl& m, RenderStats& stats) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, m.uiTex ? m.uiTex : m.whiteTex);
   glBindVertexArray(m.uiVao);
-  glBindBuffer(GL_ARRAY_BUFFER, m.uiVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.uiVerts.size() * sizeof(UiVertex)), m.uiVerts.data(),
-               GL_STREAM_DRAW);
+  const std::size_t at = m.uiStream->upload(m.uiVerts.data(), m.uiVerts.size() * sizeof(UiVertex), sizeof(float));
+  stats.bufferGrowths += m.uiStream->takeGrowths();
+  pointAttribute(0, 2, sizeof(UiVertex), at + offsetof(UiVertex, position));
+  pointAttribute(1, 4, sizeof(UiVertex), at + offsetof(UiVertex, extra));
+  pointAttribute(2, 2, sizeof(UiVertex), at + offsetof(UiVertex, uv));
+  pointAttribute(3, 4, sizeof(UiVertex), at + offsetof(UiVertex, color));
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m.uiVerts.size()));
   stats.drawCalls += 1;
   stats.triangles += m.uiVerts.size() / 3;
