@@ -5,6 +5,9 @@
 #include <spdlog/spdlog.h>
 
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <filesystem>
 #include <random>
 #include <string>
@@ -76,6 +79,12 @@ Bad values end the program with a one-line error and exit code 2.)";
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Two heaps for the whole process: glibc would give each allocating thread (the GL driver's,
+    // the worker pools') a heap of its own and keep its freed memory, which more than triples
+    // the footprint of a long run at the same speed.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     CLI::App app{"Wildscope, a first-person sniper hunting game"};
     app.footer(kModes);
     bool headless = false, offscreen = false, fullscreen = false, noVsync = false;
