@@ -348,6 +348,7 @@ void BM_GameplayHitches(benchmark::State& state) {
   std::vector<int> draws;
   std::vector<double> mainMs;  // the main thread's CPU time: it moves with the game's own work, not the machine's
   double loadMs = 0;
+  int growthsLater = 0;  // streaming buffers made anew after the first second
   for (auto _ : state) {
     state.PauseTiming();
     const auto l0 = std::chrono::steady_clock::now();
@@ -357,6 +358,7 @@ void BM_GameplayHitches(benchmark::State& state) {
     ms.clear();
     draws.clear();
     mainMs.clear();
+    growthsLater = 0;
     for (int i = 0; i < 600; ++i) {
       const auto t0 = std::chrono::steady_clock::now();
       const double main0 = threadCpuMs();
@@ -364,6 +366,7 @@ void BM_GameplayHitches(benchmark::State& state) {
       ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
       mainMs.push_back(threadCpuMs() - main0);
       draws.push_back(s.renderer->stats().drawCalls);
+      if (i >= 60) growthsLater += s.renderer->stats().bufferGrowths;
       if (i == 0) Gameplay::pressObjectiveOk();
     }
   }
@@ -386,6 +389,11 @@ void BM_GameplayHitches(benchmark::State& state) {
   state.counters["frame0_ms"] = ms.front();
   state.counters["load_ms"] = loadMs;  // the scene file to its first frame, GPU preparation included
   state.counters["worst_after_1s_x_median"] = worstLater / median;
+  std::vector<double> mainSorted(mainMs.begin(), mainMs.end());
+  std::sort(mainSorted.begin(), mainSorted.end());
+  state.counters["main_worst_after_1s_x_median"] =
+      *std::max_element(mainMs.begin() + 60, mainMs.end()) / mainSorted[mainSorted.size() / 2];
+  state.counters["buffer_growths_after_1s"] = growthsLater;
 }
 
 // The floor of a frame on this rasterizer: one pass over every pixel with nothing else drawn, as a

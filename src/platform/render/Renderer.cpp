@@ -388,9 +388,9 @@ std::unique_ptr<Renderer> Renderer::create(GpuContext& context, std::string& err
   glGenVertexArrays(1, &m.dynVao);
   glGenVertexArrays(1, &m.uiVao);
   // Sized for a busy frame of the game's scenes, so they stay as made after the first frames.
-  m.instanceStream = std::make_unique<StreamBuffer>(std::size_t{16} << 20);
+  m.instanceStream = std::make_unique<StreamBuffer>(std::size_t{8} << 20);
   m.dynStream = std::make_unique<StreamBuffer>(std::size_t{1} << 20);
-  m.uiStream = std::make_unique<StreamBuffer>(std::size_t{2} << 20);
+  m.uiStream = std::make_unique<StreamBuffer>(std::size_t{1} << 20);
   glBindVertexArray(0);
 
   glDepthFunc(GL_LEQUAL);

@@ -5,7 +5,7 @@
 
 namespace platform {
 
-StreamBuffer::StreamBuffer(std::size_t initialBytes) { grow(std::max<std::size_t>(initialBytes, 4096)); }
+StreamBuffer::StreamBuffer(std::size_t initialBytes) { grow(std::max<std::size_t>(initialBytes / kSections, 1024)); }
 
 StreamBuffer::~StreamBuffer() {
   for (GLsync& f : fences_)
@@ -19,7 +19,8 @@ int StreamBuffer::takeGrowths() {
   return n;
 }
 
-// A new store: the old one may still be read by draws in flight, which GL keeps alive for them.
+// A new store with sections of at least `bytes`: the old one may still be read by draws in flight,
+// which GL keeps alive for them.
 void StreamBuffer::grow(std::size_t bytes) {
   for (GLsync& f : fences_)
     if (f) {

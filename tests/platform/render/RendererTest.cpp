@@ -342,6 +342,45 @@ TEST_F(RendererTest, InstancedLinesAndParticles) {
   r().destroy(cube);
 }
 
+// Per-frame data streams through buffers that stay as made: frame after frame each draw shows its
+// own instances, through laps of the stream and one batch bigger than a section of it, and after the
+// first frame only that batch makes a store.
+TEST_F(RendererTest, StreamedInstancesStayTheirsWithoutNewBuffers) {
+  MeshHandle cube = r().createMesh(render_test::box({0.5f, 0.5f, 0.5f}));
+  Material red("unlit");
+  red.setColor("_Color", {1, 0, 0, 1});
+  glm::mat4 proj;
+  CameraSetup cam;
+  cam.background = {0, 0, 0, 1};
+  cam.view = camera({0, 0, -10}, {0, 0, 0}, proj);
+  cam.projection = proj;
+  const glm::mat4 vp = proj * cam.view;
+  const glm::vec3 spots[] = {{-4, 0, 0}, {0, 0, 0}, {4, 0, 0}};
+  for (int frame = 0; frame < 24; ++frame) {
+    // 15 000 instances (1 MB), all but one shrunk to nothing; frame 20 sends 60 000 (3.8 MB).
+    std::vector<glm::mat4> models(frame == 20 ? 60000 : 15000, glm::scale(glm::mat4(1), glm::vec3(0.0f)));
+    models[models.size() / 2] = glm::translate(glm::mat4(1), spots[frame % 3]);
+    r().beginFrame();
+    r().beginCamera(cam);
+    r().drawMeshInstanced(cube, 0, red, models);
+    r().drawMeshInstanced(cube, 0, red, models);
+    r().endCamera();
+    const ImageRgba8 img = r().readPixels(RenderTarget::screen());
+    for (int i = 0; i < 3; ++i) {
+      const glm::ivec2 p = project(vp, spots[i]);
+      EXPECT_TRUE(near(img.at(p.x, p.y), i == frame % 3 ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 0, 0, 1)))
+          << "frame " << frame << ", spot " << i << ": " << img.at(p.x, p.y);
+    }
+    const int growths = r().stats().bufferGrowths;
+    if (frame == 20) {
+      EXPECT_GE(growths, 1) << "the big batch";
+    } else if (frame > 0) {
+      EXPECT_EQ(growths, 0) << "frame " << frame;
+    }
+  }
+  r().destroy(cube);
+}
+
 // At quality 4 the ground under a box is in its shadow; below 4 there is no shadow map.
 TEST_F(RendererTest, ShadowMapDarkensGroundUnderCaster) {
   MeshHandle floor = r().createMesh(render_test::ground(20));
