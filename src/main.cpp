@@ -16,6 +16,7 @@
 #include "bot/AttractMode.h"
 #include "bot/AutoPlayer.h"
 #include "level/brenk_Game_Controller.h"
+#include "menus/QualityChoice.h"
 #include "platform/core/Time.h"
 #include "state/GlobalScripts.h"
 #include "state/Levels.h"
@@ -28,6 +29,7 @@
 #include "platform/core/Engine.h"
 #include "platform/device/FileRequest.h"
 #include "platform/device/KeyValueStore.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/scene/ContentRoots.h"
 #include "platform/scene/SceneManager.h"
 #include "weapon/WeaponTypes.h"
@@ -300,6 +302,11 @@ int main(int argc, char** argv) {
     }
     platform::WindowOptions opt;
     opt.session = session;
+    // The first start picks the quality level that fits this machine; the settings panel can change it.
+    opt.session.beforeLoad = [then = session.beforeLoad] {
+        if (then) then();
+        game::QualityChoice::OnFirstStart(platform::RenderSystem::gpu());
+    };
     opt.width = width;
     opt.height = height;
     opt.fullscreen = fullscreen;

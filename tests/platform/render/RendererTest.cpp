@@ -7,6 +7,7 @@
 #include "platform/render/Font.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/Projection.h"
+#include "platform/render/QualityProbe.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/MeshShapes.h"
 #include "platform/render/RenderFixture.h"
@@ -379,6 +380,32 @@ TEST_F(RendererTest, StreamedInstancesStayTheirsWithoutNewBuffers) {
     }
   }
   r().destroy(cube);
+}
+
+// The level that fits: the richest whose foretold frame keeps 60 frames a second; the measured pass
+// draws off the screen and leaves the environment as it found it.
+TEST_F(RendererTest, QualityProbeFitsTheLevelToTheMeasuredPass) {
+  const struct {
+    double passMs;
+    int level;
+  } cases[] = {{0.5, 5}, {4.0, 5}, {5.0, 4}, {8.0, 3}, {9.0, 2}, {11.0, 1}, {13.0, 0}, {60.0, 0}};
+  for (const auto& c : cases) EXPECT_EQ(QualityProbe::LevelFor(c.passMs), c.level) << c.passMs << " ms";
+
+  Environment env;
+  env.quality = 1;
+  r().setEnvironment(env);
+  r().beginFrame();
+  CameraSetup cam;
+  cam.background = {0, 0, 1, 1};
+  r().beginCamera(cam);
+  r().endCamera();
+  double ms = 0;
+  const int level = QualityProbe::Choose(r(), &ms);
+  EXPECT_GT(ms, 0.0);
+  EXPECT_EQ(level, QualityProbe::LevelFor(ms));
+  EXPECT_EQ(r().environment().quality, 1);
+  const ImageRgba8 img = r().readPixels(RenderTarget::screen());
+  EXPECT_TRUE(near(img.at(kWidth / 2, kHeight / 2), {0, 0, 1, 1})) << img.at(kWidth / 2, kHeight / 2);
 }
 
 // At quality 4 the ground under a box is in its shadow; below 4 there is no shadow map.
