@@ -87,7 +87,10 @@ TEST_F(FirstStartQuality, ChosenOnceShownInTheSettingsAndOverridden) {
     Open("brenk_Main_menu");
     Click(MC + "/MainMenuPanel/SettingsButton");
     Settle();
-    auto* slider = Get(SET + "/QualitySlider")->GetComponent<platform::Slider>();
+    platform::GameObject* sliderObject = Get(SET + "/QualitySlider");
+    ASSERT_NE(sliderObject, nullptr);
+    auto* slider = sliderObject->GetComponent<platform::Slider>();
+    ASSERT_NE(slider, nullptr);
     EXPECT_FLOAT_EQ(slider->Value(), float(chosen));
     const int other = chosen == 1 ? 2 : 1;
     slider->SetValue(float(other));
