@@ -348,6 +348,7 @@ void BM_GameplayHitches(benchmark::State& state) {
   std::vector<int> draws;
   std::vector<double> mainMs;  // the main thread's CPU time: it moves with the game's own work, not the machine's
   double loadMs = 0;
+  int growthsLater = 0;  // streaming buffers made anew after the first second
   for (auto _ : state) {
     state.PauseTiming();
     const auto l0 = std::chrono::steady_clock::now();
@@ -357,6 +358,7 @@ void BM_GameplayHitches(benchmark::State& state) {
     ms.clear();
     draws.clear();
     mainMs.clear();
+    growthsLater = 0;
     for (int i = 0; i < 600; ++i) {
       const auto t0 = std::chrono::steady_clock::now();
       const double main0 = threadCpuMs();
@@ -364,6 +366,7 @@ void BM_GameplayHitches(benchmark::State& state) {
       ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
       mainMs.push_back(threadCpuMs() - main0);
       draws.push_back(s.renderer->stats().drawCalls);
+      if (i >= 60) growthsLater += s.renderer->stats().bufferGrowths;
       if (i == 0) Gameplay::pressObjectiveOk();
     }
   }
@@ -386,12 +389,18 @@ void BM_GameplayHitches(benchmark::State& state) {
   state.counters["frame0_ms"] = ms.front();
   state.counters["load_ms"] = loadMs;  // the scene file to its first frame, GPU preparation included
   state.counters["worst_after_1s_x_median"] = worstLater / median;
+  std::vector<double> mainSorted(mainMs.begin(), mainMs.end());
+  std::sort(mainSorted.begin(), mainSorted.end());
+  state.counters["main_worst_after_1s_x_median"] =
+      *std::max_element(mainMs.begin() + 60, mainMs.end()) / mainSorted[mainSorted.size() / 2];
+  state.counters["buffer_growths_after_1s"] = growthsLater;
 }
 
 // The floor of a frame on this rasterizer: one pass over every pixel with nothing else drawn, as a
 // multiple of the clear-only frame measured in the same function. Argument: 0 a flat colour, 1 one
 // texture (unlit, no fog), 2 the ground's shader and 3 a lit textured matte surface, both at the
-// default level with the game's fog and tone curve, 4 the sky alone. The eye stands 1.7 m over flat
+// default level with the game's fog and tone curve, 4 the sky alone, 5 the ground baked into one
+// texture as the game's content draws it. The eye stands 1.7 m over flat
 // ground looking 35 degrees down, so the ground fills the view from under the feet to 19 m out (the
 // textures minified as in play); for the sky it looks 35 degrees up.
 struct FloorPass {
@@ -433,11 +442,12 @@ struct FloorPass {
     ready = true;
   }
   void use(int kind) {
-    material = Material(kind == 2 ? "terrain" : kind == 3 ? "lit" : kind == 4 ? "skybox" : "unlit");
+    material = Material(kind == 2 || kind == 5 ? "terrain" : kind == 3 ? "lit" : kind == 4 ? "skybox" : "unlit");
     if (kind == 4) material.setCubemap("_Tex", sky);
     if (kind >= 1) material.setTexture("_MainTex", textures[0]);
     if (kind == 3) material.setFloat("_Glossiness", 0.05f);  // foliage, bark, rock
-    if (kind == 2) {
+    if (kind == 2 || kind == 5) {
+      if (kind == 5) material.setTexture("_DetailTex", textures[3]);
       material.setTexture("_DirtTex", textures[1]);
       material.setTexture("_RockTex", textures[2]);
       material.setTexture("_BumpMap", textures[3]);
@@ -499,9 +509,14 @@ void BM_ShadingFloor(benchmark::State& state) {
   state.counters["all_threads_cpu_ms"] = 1000.0 * (processCpuSeconds() - cpu0) / static_cast<double>(state.iterations());
   state.counters["clear_ms"] = clearMs;
   state.counters["x_clear"] = frameMs / clearMs;
-  state.SetLabel(kind == 0 ? "flat colour" : kind == 1 ? "one texture" : kind == 2 ? "ground" : kind == 3 ? "lit textured" : "sky");
+  state.SetLabel(kind == 0   ? "flat colour"
+                 : kind == 1 ? "one texture"
+                 : kind == 2 ? "ground"
+                 : kind == 3 ? "lit textured"
+                 : kind == 4 ? "sky"
+                             : "baked ground");
 }
-BENCHMARK(BM_ShadingFloor)->DenseRange(0, 4)->ArgName("kind")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShadingFloor)->DenseRange(0, 5)->ArgName("kind")->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Prints the usual table, then each scene's frame time as a multiple of the clear-only frame.
 // Only measured rows count: with --benchmark_repetitions the reporter also gets aggregate rows

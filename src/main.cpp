@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <exception>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <filesystem>
 #include <random>
 #include <string>
@@ -18,6 +21,7 @@
 #include "bot/AutoPlayer.h"
 #include "bot/MonkeyPlayer.h"
 #include "level/brenk_Game_Controller.h"
+#include "menus/QualityChoice.h"
 #include "platform/core/Time.h"
 #include "platform/core/WorldSpeed.h"
 #include "state/GlobalScripts.h"
@@ -32,6 +36,7 @@
 #include "platform/core/Engine.h"
 #include "platform/device/FileRequest.h"
 #include "platform/device/KeyValueStore.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/scene/ContentRoots.h"
 #include "platform/scene/SceneManager.h"
 #include "weapon/WeaponTypes.h"
@@ -390,6 +395,11 @@ int Run(int argc, char** argv) {
     }
     platform::WindowOptions opt;
     opt.session = session;
+    // The first start picks the quality level that fits this machine; the settings panel can change it.
+    opt.session.beforeLoad = [then = session.beforeLoad] {
+        if (then) then();
+        game::QualityChoice::OnFirstStart(platform::RenderSystem::gpu());
+    };
     opt.width = width;
     opt.height = height;
     opt.fullscreen = fullscreen;
@@ -405,6 +415,12 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Two heaps for the whole process: glibc would give each allocating thread (the GL driver's,
+    // the worker pools') a heap of its own and keep its freed memory, which more than triples
+    // the footprint of a long run at the same speed.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     // Nothing is meant to throw this far; if something does, it ends with one line, not an abort.
     try {
         return Run(argc, argv);

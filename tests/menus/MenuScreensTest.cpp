@@ -1,10 +1,12 @@
 // The main menu, its settings and dialogs, the choosers and the level lists, on the shipped scenes.
 #include "MenuFixture.h"
+#include "menus/QualityChoice.h"
 #include "menus/LevelSelections_brenk.h"
 #include "menus/brenk_LevelSelections.h"
 #include "platform/device/Application.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/ui/Slider.h"
+#include "support/GpuScene.h"
 
 namespace menutest {
 namespace {
@@ -65,6 +67,39 @@ TEST_F(MainMenuScreen, QualityTruncatesAndSoundTogglesAndBothLastIntoTheNextRun)
     EXPECT_TRUE(SettingPanel::issound);
     EXPECT_TRUE(platform::AudioListener::pause);
     EXPECT_FLOAT_EQ(QualitySlider()->Value(), 4.f);
+}
+
+// The first start measures the GPU, picks a level and stores it where the settings panel keeps its
+// own: the panel shows it, and once the player moves the slider later starts keep the player's.
+class FirstStartQuality : public wildscope::testing::GpuScene<MenuFixture, 320, 240> {};
+
+TEST_F(FirstStartQuality, ChosenOnceShownInTheSettingsAndOverridden) {
+    auto& store = platform::KeyValueStore::Current();
+    ASSERT_EQ(store.GetInt(SettingPanel::kQualityKey), 0);
+    EXPECT_EQ(game::QualityChoice::OnFirstStart(nullptr), -1) << "no GPU, nothing to measure";
+    EXPECT_EQ(store.GetInt(SettingPanel::kQualityKey), 0);
+
+    SettingPanel::ResetForTests();
+    const int chosen = game::QualityChoice::OnFirstStart(renderer_.get());
+    ASSERT_GE(chosen, 0);
+    ASSERT_LE(chosen, 5);
+    EXPECT_EQ(store.GetInt(SettingPanel::kQualityKey), chosen + 1);
+    Open("brenk_Main_menu");
+    Click(MC + "/MainMenuPanel/SettingsButton");
+    Settle();
+    platform::GameObject* sliderObject = Get(SET + "/QualitySlider");
+    ASSERT_NE(sliderObject, nullptr);
+    auto* slider = sliderObject->GetComponent<platform::Slider>();
+    ASSERT_NE(slider, nullptr);
+    EXPECT_FLOAT_EQ(slider->Value(), float(chosen));
+    const int other = chosen == 1 ? 2 : 1;
+    slider->SetValue(float(other));
+
+    // The next start: the player's level stands and nothing is measured again.
+    SettingPanel::ResetForTests();
+    EXPECT_EQ(game::QualityChoice::OnFirstStart(renderer_.get()), -1);
+    Open("brenk_Main_menu");
+    EXPECT_EQ(platform::QualitySettings::GetQualityLevel(), other);
 }
 
 // The kill cam (on until switched off) and the frame-time read-out (off until switched on) are

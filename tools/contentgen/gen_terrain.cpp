@@ -1,5 +1,6 @@
 // The landscape: a 1.2 km heightfield (fractal noise, a ridge ring, a valley
 // with a lake, flat clearings) and the mesh groups dressed on it.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -465,12 +466,42 @@ void generateTerrain(Output& out) {
     return img;
   };
   out.png(normals, "textures/terrain/ground_normal.png");
-  out.png(withBump(groundTexture(Ground::Grass, 31), 0), "textures/terrain/ground_grass.png");
-  out.png(withBump(groundTexture(Ground::Dirt, 32), 1), "textures/terrain/ground_dirt.png");
-  out.png(groundTexture(Ground::Rock, 33), "textures/terrain/ground_rock.png");
-  out.png(withBump(groundTexture(Ground::Snow, 34), 0), "textures/terrain/ground_snow.png");
-  out.png(withBump(groundTexture(Ground::FrozenDirt, 35), 1), "textures/terrain/ground_frozen_dirt.png");
-  out.png(groundTexture(Ground::SnowRock, 36), "textures/terrain/ground_snow_rock.png");
+  const Image grass = groundTexture(Ground::Grass, 31), dirt = groundTexture(Ground::Dirt, 32);
+  const Image rock = groundTexture(Ground::Rock, 33), snowGround = groundTexture(Ground::Snow, 34);
+  const Image frozen = groundTexture(Ground::FrozenDirt, 35), snowRock = groundTexture(Ground::SnowRock, 36);
+  out.png(withBump(grass, 0), "textures/terrain/ground_grass.png");
+  out.png(withBump(dirt, 1), "textures/terrain/ground_dirt.png");
+  out.png(rock, "textures/terrain/ground_rock.png");
+  out.png(withBump(snowGround, 0), "textures/terrain/ground_snow.png");
+  out.png(withBump(frozen, 1), "textures/terrain/ground_frozen_dirt.png");
+  out.png(snowRock, "textures/terrain/ground_snow_rock.png");
+  // The default quality's ground reads one texture: each ground's colour is its mean (a material
+  // colour) times the brightness of its texel over that mean, grass in r and dirt in g (halved, so
+  // up to twice the mean fits), with the bumps in b and a. Rock takes the dirt's grain.
+  auto mean = [](const Image& img) {
+    glm::vec3 sum(0.0f);
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) sum += glm::vec3(img.get(x, y));
+    return sum / float(img.width() * img.height());
+  };
+  auto luma = [](glm::vec3 c) { return glm::dot(c, glm::vec3(0.299f, 0.587f, 0.114f)); };
+  auto detail = [&](const Image& a, const Image& b) {
+    const float la = std::max(luma(mean(a)), 1e-3f), lb = std::max(luma(mean(b)), 1e-3f);
+    Image img(a.width(), a.height());
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) {
+        const float ra = luma(glm::vec3(a.get(x, y))) / la, rb = luma(glm::vec3(b.get(x, y))) / lb;
+        img.set(x, y, {glm::clamp(ra * 0.5f, 0.0f, 1.0f), glm::clamp(rb * 0.5f, 0.0f, 1.0f), normals.get(x, y)[0],
+                       normals.get(x, y)[1]});
+      }
+    return img;
+  };
+  out.png(detail(grass, dirt), "textures/terrain/ground_detail.png");
+  out.png(detail(snowGround, frozen), "textures/terrain/ground_snow_detail.png");
+  auto colour = [&](const Image& img) {
+    const glm::vec3 c = mean(img);
+    return nlohmann::json{c.r, c.g, c.b, 1};
+  };
 
   // Materials: terrain, cliff and dirt edges tile; the rest use the scenery palette. The ground
   // blends detail textures by slope, height, moisture and paths on the GPU.
@@ -497,12 +528,16 @@ void generateTerrain(Output& out) {
               {"floats", {{"_Glossiness", snow ? 0.25 : 0.03}, {"_TerrainSize", kSize}, {"_DetailScale", 1.0 / 6.0}, {"_PackedBump", 1}}},
               {"colors",
                {{"_Color", {1, 1, 1, 1}},
-                {"_DryColor", snow ? nlohmann::json{1, 1, 1, 1} : nlohmann::json{1.2, 1.08, 0.72, 1}}}},
+                {"_DryColor", snow ? nlohmann::json{1, 1, 1, 1} : nlohmann::json{1.2, 1.08, 0.72, 1}},
+                {"_GrassColor", colour(snow ? snowGround : grass)},
+                {"_DirtColor", colour(snow ? frozen : dirt)},
+                {"_RockColor", colour(snow ? snowRock : rock)}}},
               {"textures",
                {{"_MainTex", t + (snow ? "snow.png" : "grass.png")},
                 {"_DirtTex", t + (snow ? "frozen_dirt.png" : "dirt.png")},
                 {"_RockTex", t + (snow ? "snow_rock.png" : "rock.png")},
                 {"_BumpMap", t + "normal.png"},
+                {"_DetailTex", t + (snow ? "snow_detail.png" : "detail.png")},
                 {"_MaskTex", t + "mask.png"}}}},
              C::terrainGroupMaterial(forest, "terrain"));
   }

@@ -95,7 +95,14 @@ struct PhysicsWorld::Impl {
     void CollectEvents();
     void UpdateDamping(float dt);
 
-    btDefaultCollisionConfiguration config;
+    // Pools for a few hundred touching pairs (Bullet's default of 4096 each is megabytes per world,
+    // all touched at creation); past them Bullet allocates from the heap.
+    btDefaultCollisionConfiguration config{[] {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+        return info;
+    }()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

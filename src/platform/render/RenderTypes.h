@@ -116,6 +116,7 @@ struct Particle {
 struct RenderStats {
   int drawCalls = 0;
   std::int64_t triangles = 0;
+  int bufferGrowths = 0;  // streaming buffers made anew (only in the first frames of a run)
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -12,7 +13,10 @@
 
 #include "platform/render/Font.h"
 #include "platform/render/GpuContext.h"
+#include "platform/render/ShaderProgram.h"
 #include "platform/render/ShaderSources.h"
+#include "platform/render/ShaderVariants.h"
+#include "platform/render/StreamBuffer.h"
 
 namespace platform {
 
@@ -35,54 +39,9 @@ Kind kindOf(const std::string& shader) {
   return Kind::Unknown;
 }
 
-// Texture units shared by every program.
-constexpr GLint kUnitMain = 0;
-constexpr GLint kUnitReflection = 1;
-constexpr GLint kUnitCube = 2;
-constexpr GLint kUnitDirt = 3;
-constexpr GLint kUnitRock = 4;
-constexpr GLint kUnitBump = 5;
-constexpr GLint kUnitMask = 6;
-constexpr GLint kUnitShadow = 7;
-
 constexpr GLuint kAttrModel = 4;
+constexpr float kMatteGlossiness = 0.1f;
 
-struct Program {
-  GLuint id = 0;
-  GLint viewProj = -1, cameraPos = -1, fogOn = -1, fogDensity = -1, fogColor = -1;
-  GLint toSun = -1, sunColor = -1, ambient = -1, quality = -1, time = -1;
-  GLint shadowOn = -1, shadowMatrix = -1;
-  GLint color = -1, glossiness = -1, emission = -1, brightness = -1;
-  GLint distortion = -1, waveSpeed = -1, waveScale = -1, reflectColor = -1, deepColor = -1, reflectivity = -1;
-  GLint invViewProjRot = -1, tint = -1, exposure = -1, add = -1, additive = -1, proj = -1;
-  GLint toneMap = -1, toneExposure = -1, terrainSize = -1, detailScale = -1, dryColor = -1, packedBump = -1;
-  std::uint64_t serial = 0;  // frame uniforms last set for this camera/environment serial
-
-  void locate() {
-    auto l = [&](const char* n) { return glGetUniformLocation(id, n); };
-    viewProj = l("u_viewProj"), cameraPos = l("u_cameraPos"), fogOn = l("u_fogOn");
-    fogDensity = l("u_fogDensity"), fogColor = l("u_fogColor"), toSun = l("u_toSun");
-    sunColor = l("u_sunColor"), ambient = l("u_ambient"), quality = l("u_quality"), time = l("u_time");
-    shadowOn = l("u_shadowOn"), shadowMatrix = l("u_shadowMatrix"), color = l("u_color");
-    glossiness = l("u_glossiness"), emission = l("u_emission"), brightness = l("u_brightness");
-    distortion = l("u_distortion"), waveSpeed = l("u_waveSpeed"), waveScale = l("u_waveScale");
-    deepColor = l("u_deepColor"), reflectivity = l("u_reflectivity");
-    reflectColor = l("u_reflectColor"), invViewProjRot = l("u_invViewProjRot"), tint = l("u_tint");
-    exposure = l("u_exposure"), add = l("u_add"), additive = l("u_additive"), proj = l("u_proj");
-    toneMap = l("u_toneMap"), toneExposure = l("u_toneExposure"), terrainSize = l("u_terrainSize");
-    detailScale = l("u_detailScale"), dryColor = l("u_dryColor"), packedBump = l("u_packedBump");
-    glUseProgram(id);
-    glUniform1i(l("u_mainTex"), kUnitMain);
-    glUniform1i(l("u_tex"), kUnitMain);
-    glUniform1i(l("u_reflectionTex"), kUnitReflection);
-    glUniform1i(l("u_cube"), kUnitCube);
-    glUniform1i(l("u_shadowMap"), kUnitShadow);
-    glUniform1i(l("u_dirtTex"), kUnitDirt);
-    glUniform1i(l("u_rockTex"), kUnitRock);
-    glUniform1i(l("u_bumpTex"), kUnitBump);
-    glUniform1i(l("u_maskTex"), kUnitMask);
-  }
-};
 
 struct GpuMesh {
   GLuint vao = 0, ibo = 0;
@@ -130,69 +89,7 @@ struct UiVertex {
   glm::vec4 color;
 };
 
-bool compile(GLuint shader, const char* src, std::string& log) {
-  glShaderSource(shader, 1, &src, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char buf[4096];
-    glGetShaderInfoLog(shader, sizeof buf, nullptr, buf);
-    log = buf;
-  }
-  return ok != 0;
-}
 
-// Both stages see WS_QUALITY, the quality level they are built for, and `defines` right after
-// their version line.
-bool link(Program& p, const char* name, const char* vs, const char* fs, std::string& error, int quality = 3,
-          const char* defines = "") {
-  GLuint v = glCreateShader(GL_VERTEX_SHADER), f = glCreateShader(GL_FRAGMENT_SHADER);
-  std::string log;
-  std::string frag = fs;
-  const std::string define = "#define WS_QUALITY " + std::to_string(quality) + "\n" + defines;
-  frag.insert(frag.find('\n') + 1, define);
-  std::string vert = vs;
-  vert.insert(vert.find('\n') + 1, define);
-  bool ok = compile(v, vert.c_str(), log);
-  if (!ok) error = std::string("shader ") + name + ": vertex stage: " + log;
-  if (ok && !(ok = compile(f, frag.c_str(), log))) error = std::string("shader ") + name + ": fragment stage: " + log;
-  if (ok) {
-    p.id = glCreateProgram();
-    glAttachShader(p.id, v);
-    glAttachShader(p.id, f);
-    glLinkProgram(p.id);
-    GLint linked = 0;
-    glGetProgramiv(p.id, GL_LINK_STATUS, &linked);
-    if (!linked) {
-      char buf[4096];
-      glGetProgramInfoLog(p.id, sizeof buf, nullptr, buf);
-      error = std::string("shader ") + name + ": link: " + buf;
-      ok = false;
-    }
-  }
-  glDeleteShader(v);
-  glDeleteShader(f);
-  if (ok) p.locate();
-  if (!ok && p.id) {
-    glDeleteProgram(p.id);
-    p.id = 0;
-  }
-  return ok;
-}
-
-constexpr int kQualityLevels = 6;
-constexpr float kMatteGlossiness = 0.1f;
-
-// A shader built once per quality level, on first use: what a level leaves out is compiled out.
-struct ProgramVariants {
-  const char* name;
-  const char* vertex;
-  const char* fragment;
-  const char* defines = "";
-  std::array<Program, kQualityLevels> byQuality{};
-  std::array<bool, kQualityLevels> failed{};
-};
 
 void setVec3(GLint loc, glm::vec3 v) {
   if (loc >= 0) glUniform3f(loc, v.x, v.y, v.z);
@@ -210,13 +107,23 @@ void setMat4(GLint loc, const glm::mat4& m) {
   if (loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, &m[0][0]);
 }
 
+// A float attribute of the bound vertex array at `offset` of the bound GL_ARRAY_BUFFER.
+void pointAttribute(GLuint attr, GLint comps, std::size_t stride, std::size_t offset) {
+  glEnableVertexAttribArray(attr);
+  glVertexAttribPointer(attr, comps, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                        reinterpret_cast<const void*>(offset));
+}
+
 }  // namespace
 
 struct Renderer::Impl {
-  ProgramVariants lit{"lit", shader_src::kLitVertex, shader_src::kLitFragment};
-  ProgramVariants litMatte{"lit", shader_src::kLitVertex, shader_src::kLitFragment, "#define WS_VERTEX_SPECULAR 1\n"};
-  ProgramVariants terrain{"terrain", shader_src::kTerrainVertex, shader_src::kTerrainFragment};
-  Program cutout, unlit, thermal, water, scope, error, shadow, skybox, tint, particle, ui;
+  ShaderVariants lit{"lit", shader_src::kLitVertex, shader_src::kLitFragment};
+  ShaderVariants litMatte{"lit", shader_src::kLitVertex, shader_src::kLitFragment, "#define WS_VERTEX_SPECULAR 1\n"};
+  ShaderVariants terrain{"terrain", shader_src::kTerrainVertex, shader_src::kTerrainFragment};
+  // Below level 4, a ground whose colours were baked into one texture (`_DetailTex`).
+  ShaderVariants terrainBaked{"terrain", shader_src::kTerrainVertex, shader_src::kTerrainFragment,
+                               "#define WS_BAKED_GROUND 1\n"};
+  ShaderProgram cutout, unlit, thermal, water, scope, error, shadow, skybox, tint, particle, ui;
 
   std::uint32_t nextId = 1;
   std::unordered_map<std::uint32_t, GpuMesh> meshes;
@@ -226,7 +133,9 @@ struct Renderer::Impl {
   std::unordered_map<std::uint32_t, GpuRenderTexture> renderTextures;
 
   GLuint whiteTex = 0, flatNormalTex = 0, blackCube = 0, dummyShadow = 0;
-  GLuint emptyVao = 0, instanceVbo = 0, dynVao = 0, dynVbo = 0, uiVao = 0, uiVbo = 0;
+  GLuint emptyVao = 0, dynVao = 0, uiVao = 0;
+  // Per-frame data streams through these; no draw allocates a buffer of its own.
+  std::unique_ptr<StreamBuffer> instanceStream, dynStream, uiStream;
 
   // Current camera.
   bool inCamera = false;
@@ -262,28 +171,22 @@ struct Renderer::Impl {
     if (warned.insert(msg).second) spdlog::warn("render: {}", msg);
   }
 
-  Program& variant(ProgramVariants& set, int quality) {
-    const int q = std::clamp(quality, 0, kQualityLevels - 1);
-    Program& p = set.byQuality[static_cast<std::size_t>(q)];
-    if (!p.id && !set.failed[static_cast<std::size_t>(q)]) {
-      std::string err;
-      if (!link(p, set.name, set.vertex, set.fragment, err, q, set.defines)) {
-        set.failed[static_cast<std::size_t>(q)] = true;
-        warnOnce(err + ": drawn magenta");
-      }
-    }
-    return p.id ? p : error;
+  ShaderProgram& variant(ShaderVariants& set, int quality) {
+    std::string err;
+    ShaderProgram* p = set.get(quality, err);
+    if (!err.empty()) warnOnce(err + ": drawn magenta");
+    return p ? *p : error;
   }
 
   // Below level 4 a nearly matte surface (foliage, bushes, bark, rock: a faint, broad sheen)
   // takes its sheen from the vertex stage, sparing the pixels the specular term.
-  Program& programFor(Kind k, int quality, const Material& mat) {
+  ShaderProgram& programFor(Kind k, int quality, const Material& mat) {
     const bool matte = quality >= 2 && quality < 4 && mat.getFloat("_Glossiness", 0.0f) < kMatteGlossiness;
     switch (k) {
       case Kind::Lit:
       case Kind::Transparent: return variant(matte ? litMatte : lit, quality);
       case Kind::Cutout: return cutout;
-      case Kind::Terrain: return variant(terrain, quality);
+      case Kind::Terrain: return variant(quality < 4 && mat.getTexture("_DetailTex") ? terrainBaked : terrain, quality);
       case Kind::Unlit:
       case Kind::Ui: return unlit;
       case Kind::Thermal: return thermal;
@@ -317,19 +220,19 @@ std::unique_ptr<Renderer> Renderer::create(GpuContext& context, std::string& err
   Impl& m = *r->impl_;
   namespace s = shader_src;
   // The default level's variants are built now, so a fault in their sources shows at once.
-  const bool ok = link(m.lit.byQuality[3], "lit", s::kLitVertex, s::kLitFragment, error, 3) &&
-                  link(m.cutout, "cutout", s::kLitVertex, s::kCutoutFragment, error) &&
-                  link(m.terrain.byQuality[3], "terrain", s::kTerrainVertex, s::kTerrainFragment, error, 3) &&
-                  link(m.unlit, "unlit", s::kLitVertex, s::kUnlitFragment, error) &&
-                  link(m.thermal, "thermal", s::kMeshVertex, s::kThermalFragment, error) &&
-                  link(m.water, "water", s::kMeshVertex, s::kWaterFragment, error) &&
-                  link(m.scope, "scopelens", s::kMeshVertex, s::kScopeLensFragment, error) &&
-                  link(m.error, "error", s::kMeshVertex, s::kErrorFragment, error) &&
-                  link(m.shadow, "shadow", s::kMeshVertex, s::kShadowFragment, error) &&
-                  link(m.skybox, "skybox", s::kSkyboxVertex, s::kSkyboxFragment, error) &&
-                  link(m.tint, "tint", s::kFullscreenVertex, s::kTintFragment, error) &&
-                  link(m.particle, "particles", s::kDynamicVertex, s::kParticleFragment, error) &&
-                  link(m.ui, "ui", s::kUiVertex, s::kUiFragment, error);
+  const bool ok = m.lit.byQuality[3].build("lit", s::kLitVertex, s::kLitFragment, error, 3) &&
+                  m.cutout.build("cutout", s::kLitVertex, s::kCutoutFragment, error) &&
+                  m.terrain.byQuality[3].build("terrain", s::kTerrainVertex, s::kTerrainFragment, error, 3) &&
+                  m.unlit.build("unlit", s::kLitVertex, s::kUnlitFragment, error) &&
+                  m.thermal.build("thermal", s::kMeshVertex, s::kThermalFragment, error) &&
+                  m.water.build("water", s::kMeshVertex, s::kWaterFragment, error) &&
+                  m.scope.build("scopelens", s::kMeshVertex, s::kScopeLensFragment, error) &&
+                  m.error.build("error", s::kMeshVertex, s::kErrorFragment, error) &&
+                  m.shadow.build("shadow", s::kMeshVertex, s::kShadowFragment, error) &&
+                  m.skybox.build("skybox", s::kSkyboxVertex, s::kSkyboxFragment, error) &&
+                  m.tint.build("tint", s::kFullscreenVertex, s::kTintFragment, error) &&
+                  m.particle.build("particles", s::kDynamicVertex, s::kParticleFragment, error) &&
+                  m.ui.build("ui", s::kUiVertex, s::kUiFragment, error);
   if (!ok) return nullptr;
 
   // Defaults that stand in for missing textures and maps.
@@ -367,31 +270,12 @@ std::unique_ptr<Renderer> Renderer::create(GpuContext& context, std::string& err
   glActiveTexture(GL_TEXTURE0);
 
   glGenVertexArrays(1, &m.emptyVao);
-  glGenBuffers(1, &m.instanceVbo);
-
   glGenVertexArrays(1, &m.dynVao);
-  glGenBuffers(1, &m.dynVbo);
-  glBindVertexArray(m.dynVao);
-  glBindBuffer(GL_ARRAY_BUFFER, m.dynVbo);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(DynVertex), (void*)offsetof(DynVertex, position));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(DynVertex), (void*)offsetof(DynVertex, uv));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(DynVertex), (void*)offsetof(DynVertex, color));
-
   glGenVertexArrays(1, &m.uiVao);
-  glGenBuffers(1, &m.uiVbo);
-  glBindVertexArray(m.uiVao);
-  glBindBuffer(GL_ARRAY_BUFFER, m.uiVbo);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, position));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, extra));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, uv));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, color));
+  // Sized for a busy frame of the game's scenes, so they stay as made after the first frames.
+  m.instanceStream = std::make_unique<StreamBuffer>(std::size_t{8} << 20);
+  m.dynStream = std::make_unique<StreamBuffer>(std::size_t{1} << 20);
+  m.uiStream = std::make_unique<StreamBuffer>(std::size_t{1} << 20);
   glBindVertexArray(0);
 
   glDepthFunc(GL_LEQUAL);
@@ -399,8 +283,14 @@ std::unique_ptr<Renderer> Renderer::create(GpuContext& context, std::string& err
 }
 
 Renderer::~Renderer() {
-  if (!context_.makeCurrent()) return;  // the context is gone; GL objects went with it
   Impl& m = *impl_;
+  if (!context_.makeCurrent()) {  // the context is gone; GL objects went with it
+    for (auto* s : {&m.instanceStream, &m.dynStream, &m.uiStream}) static_cast<void>(s->release());
+    return;
+  }
+  m.instanceStream.reset();
+  m.dynStream.reset();
+  m.uiStream.reset();
   for (auto& [id, mesh] : m.meshes) {
     glDeleteVertexArrays(1, &mesh.vao);
     glDeleteBuffers(4, mesh.vbo);
@@ -413,10 +303,10 @@ Renderer::~Renderer() {
     glDeleteRenderbuffers(1, &rt.depth);
   }
   for (auto& [id, ft] : m.fontTextures) glDeleteTextures(1, &ft.id);
-  for (ProgramVariants* set : {&m.lit, &m.litMatte, &m.terrain})
-    for (Program& p : set->byQuality)
+  for (ShaderVariants* set : {&m.lit, &m.litMatte, &m.terrain, &m.terrainBaked})
+    for (ShaderProgram& p : set->byQuality)
       if (p.id) glDeleteProgram(p.id);
-  for (Program* p : {&m.cutout, &m.unlit, &m.thermal, &m.water, &m.scope, &m.error, &m.shadow, &m.skybox, &m.tint,
+  for (ShaderProgram* p : {&m.cutout, &m.unlit, &m.thermal, &m.water, &m.scope, &m.error, &m.shadow, &m.skybox, &m.tint,
                      &m.particle, &m.ui})
     if (p->id) glDeleteProgram(p->id);
   GLuint texs[] = {m.whiteTex, m.flatNormalTex, m.blackCube, m.dummyShadow, m.shadowTex};
@@ -424,8 +314,6 @@ Renderer::~Renderer() {
   if (m.shadowFbo) glDeleteFramebuffers(1, &m.shadowFbo);
   GLuint vaos[] = {m.emptyVao, m.dynVao, m.uiVao};
   glDeleteVertexArrays(3, vaos);
-  GLuint bufs[] = {m.instanceVbo, m.dynVbo, m.uiVbo};
-  glDeleteBuffers(3, bufs);
 }
 
 // --- resources ---------------------------------------------------------------
@@ -788,7 +676,7 @@ void Renderer::setTrilinear(bool on) {
 
 namespace {
 
-void setFrameUniforms(Program& p, Renderer::Impl& m, const Environment& env) {
+void setFrameUniforms(ShaderProgram& p, Renderer::Impl& m, const Environment& env) {
   if (p.serial == m.serial) return;
   p.serial = m.serial;
   setMat4(p.viewProj, m.viewProj);
@@ -866,12 +754,12 @@ void drawSubmesh(Renderer::Impl& m, const GpuMesh& g, const RenderSubMesh& s, co
     for (int c = 0; c < 4; ++c) glVertexAttrib4fv(kAttrModel + c, &(*models)[c][0]);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(s.indexCount), GL_UNSIGNED_INT, offset);
   } else {
-    glBindBuffer(GL_ARRAY_BUFFER, m.instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(glm::mat4)), models, GL_STREAM_DRAW);
+    const std::size_t at = m.instanceStream->upload(models, count * sizeof(glm::mat4), sizeof(glm::vec4));
+    stats.bufferGrowths += m.instanceStream->takeGrowths();
     for (int c = 0; c < 4; ++c) {
       glEnableVertexAttribArray(kAttrModel + c);
       glVertexAttribPointer(kAttrModel + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                            reinterpret_cast<const void*>(sizeof(glm::vec4) * c));
+                            reinterpret_cast<const void*>(at + sizeof(glm::vec4) * c));
       glVertexAttribDivisor(kAttrModel + c, 1);
     }
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(s.indexCount), GL_UNSIGNED_INT, offset,
@@ -1062,7 +950,7 @@ void applyRenderState(Renderer::Impl& m, Kind k, const Material& mat) {
   }
 }
 
-void applyMaterial(Renderer::Impl& m, Program& p, Kind k, const Material& mat) {
+void applyMaterial(Renderer::Impl& m, ShaderProgram& p, Kind k, const Material& mat) {
   setVec4(p.color, mat.getColor("_Color", glm::vec4(1.0f)));
   setFloat(p.glossiness, mat.getFloat("_Glossiness", 0.0f));
   setVec4(p.emission, mat.getColor("_EmissionColor", glm::vec4(0.0f)));
@@ -1091,8 +979,14 @@ void applyMaterial(Renderer::Impl& m, Program& p, Kind k, const Material& mat) {
     setFloat(p.detailScale, mat.getFloat("_DetailScale", 1.0f / 6.0f));
     setVec4(p.dryColor, mat.getColor("_DryColor", glm::vec4(1.0f)));
     setFloat(p.packedBump, mat.getFloat("_PackedBump", 0.0f) > 0.5f ? 1.0f : 0.0f);
-    const std::pair<GLint, const char*> layers[] = {
-        {kUnitDirt, "_DirtTex"}, {kUnitRock, "_RockTex"}, {kUnitBump, "_BumpMap"}, {kUnitMask, "_MaskTex"}};
+    setVec4(p.grassColor, mat.getColor("_GrassColor", glm::vec4(1.0f)));
+    setVec4(p.dirtColor, mat.getColor("_DirtColor", glm::vec4(1.0f)));
+    setVec4(p.rockColor, mat.getColor("_RockColor", glm::vec4(1.0f)));
+    const std::pair<GLint, const char*> layers[] = {{kUnitDirt, "_DirtTex"},
+                                                    {kUnitRock, "_RockTex"},
+                                                    {kUnitBump, "_BumpMap"},
+                                                    {kUnitMask, "_MaskTex"},
+                                                    {kUnitDetail, "_DetailTex"}};
     for (const auto& [unit, name] : layers) {
       glActiveTexture(GL_TEXTURE0 + unit);
       const TextureHandle t = mat.getTexture(name);
@@ -1115,7 +1009,7 @@ void Renderer::drawMesh(MeshHandle mesh, int submesh, const Material& material, 
   const Kind k = kindOf(material.shader());
   if (k == Kind::Unknown) m.warnOnce("unknown shader \"" + material.shader() + "\": drawn magenta");
   if (k == Kind::Skybox) return m.warnOnce("skybox materials draw through ClearMode::Skybox, not on meshes");
-  Program& p = m.programFor(k, env_.quality, material);
+  ShaderProgram& p = m.programFor(k, env_.quality, material);
   glUseProgram(p.id);
   setFrameUniforms(p, m, env_);
   applyMaterial(m, p, k, material);
@@ -1135,7 +1029,7 @@ void Renderer::drawMeshInstanced(MeshHandle mesh, int submesh, const Material& m
     return m.warnOnce("draw of a submesh the mesh does not have: skipped");
   const Kind k = kindOf(material.shader());
   if (k == Kind::Skybox) return m.warnOnce("skybox materials draw through ClearMode::Skybox, not on meshes");
-  Program& p = m.programFor(k, env_.quality, material);
+  ShaderProgram& p = m.programFor(k, env_.quality, material);
   glUseProgram(p.id);
   setFrameUniforms(p, m, env_);
   applyMaterial(m, p, k, material);
@@ -1148,7 +1042,7 @@ namespace {
 
 void drawDynamic(Renderer::Impl& m, const Environment& env, const Material& mat, GLenum mode, RenderStats& stats) {
   if (m.dynVerts.empty()) return;
-  Program& p = m.particle;
+  ShaderProgram& p = m.particle;
   glUseProgram(p.id);
   setFrameUniforms(p, m, env);
   const bool additive = kindOf(mat.shader()) == Kind::Particles && mat.getFloat("_Additive", 0.0f) > 0.5f;
@@ -1166,9 +1060,11 @@ void drawDynamic(Renderer::Impl& m, const Environment& env, const Material& mat,
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(m.dynVao);
-  glBindBuffer(GL_ARRAY_BUFFER, m.dynVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.dynVerts.size() * sizeof(DynVertex)), m.dynVerts.data(),
-               GL_STREAM_DRAW);
+  const std::size_t at = m.dynStream->upload(m.dynVerts.data(), m.dynVerts.size() * sizeof(DynVertex), sizeof(float));
+  stats.bufferGrowths += m.dynStream->takeGrowths();
+  pointAttribute(0, 3, sizeof(DynVertex), at + offsetof(DynVertex, position));
+  pointAttribute(2, 2, sizeof(DynVertex), at + offsetof(DynVertex, uv));
+  pointAttribute(3, 4, sizeof(DynVertex), at + offsetof(DynVertex, color));
   glDrawArrays(mode, 0, static_cast<GLsizei>(m.dynVerts.size()));
   stats.drawCalls += 1;
   stats.triangles += mode == GL_TRIANGLES ? m.dynVerts.size() / 3 : m.dynVerts.size() - 2;
@@ -1274,9 +1170,12 @@ void flushUi(Renderer::Impl& m, RenderStats& stats) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, m.uiTex ? m.uiTex : m.whiteTex);
   glBindVertexArray(m.uiVao);
-  glBindBuffer(GL_ARRAY_BUFFER, m.uiVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.uiVerts.size() * sizeof(UiVertex)), m.uiVerts.data(),
-               GL_STREAM_DRAW);
+  const std::size_t at = m.uiStream->upload(m.uiVerts.data(), m.uiVerts.size() * sizeof(UiVertex), sizeof(float));
+  stats.bufferGrowths += m.uiStream->takeGrowths();
+  pointAttribute(0, 2, sizeof(UiVertex), at + offsetof(UiVertex, position));
+  pointAttribute(1, 4, sizeof(UiVertex), at + offsetof(UiVertex, extra));
+  pointAttribute(2, 2, sizeof(UiVertex), at + offsetof(UiVertex, uv));
+  pointAttribute(3, 4, sizeof(UiVertex), at + offsetof(UiVertex, color));
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m.uiVerts.size()));
   stats.drawCalls += 1;
   stats.triangles += m.uiVerts.size() / 3;

@@ -221,14 +221,31 @@ in vec2 v_maskUv;
 in vec3 v_blend;
 in vec3 v_sunFrame;
 in vec4 v_fog;
+#ifdef WS_BAKED_GROUND
+// One tiling texture a pixel besides the mask: the grounds' mean colours times the grain of their
+// texels (`_DetailTex`: grass r, dirt g, halved; the bumps' x and y in b and a).
+uniform sampler2D u_detailTex;
+uniform vec4 u_grassColor;
+uniform vec4 u_dirtColor;
+uniform vec4 u_rockColor;
+#endif
 void main() {
   // The mask is coarse (metres a texel): its top level never shimmers and skips the level pick.
   vec4 mask = textureLod(u_maskTex, v_maskUv, 0.0);
+#ifdef WS_BAKED_GROUND
+  vec4 d = texture(u_detailTex, v_detailUv.xy);
+  vec3 c = u_grassColor.rgb * (2.0 * d.r) * mix(u_dryColor.rgb, vec3(1.0), smoothstep(0.15, 0.65, mask.r));
+  c = mix(c, u_dirtColor.rgb * (2.0 * d.g), clamp(max(max(mask.g, mask.b), v_blend.x), 0.0, 1.0));
+  c = mix(c, u_rockColor.rgb * (2.0 * d.g), v_blend.y);
+  vec2 bumpTexel = d.ba;
+#else
   vec4 grass = texture(u_mainTex, v_detailUv.xy);
   vec4 dirt = texture(u_dirtTex, v_detailUv.xy);
   vec3 c = grass.rgb * mix(u_dryColor.rgb, vec3(1.0), smoothstep(0.15, 0.65, mask.r));
   c = mix(c, dirt.rgb, clamp(max(max(mask.g, mask.b), v_blend.x), 0.0, 1.0));
   c = mix(c, texture(u_rockTex, v_detailUv.zw).rgb, v_blend.y);
+  vec2 bumpTexel = vec2(grass.a, dirt.a);
+#endif
   vec3 base = toLinear(clamp(c * u_color.rgb, 0.0, 1.0));
   vec3 light;
 #if WS_QUALITY <= 0
@@ -239,7 +256,7 @@ void main() {
   // Bumps a few pixels across are lost beyond some tens of metres: the near ground gets them. The
   // bumped normal, in the surface's frame (tangent, bitangent, normal), lit through the vertex
   // stage's sun terms: one dot and one inverse square root a pixel.
-  vec2 b = (vec2(grass.a, dirt.a) * 2.0 - 1.0) * u_packedBump;
+  vec2 b = (bumpTexel * 2.0 - 1.0) * u_packedBump;
   float up = max(sqrt(max(1.0 - dot(b, b), 0.0)), 0.2);
   vec3 m = vec3(b * v_blend.z, 1.0 + (up - 1.0) * v_blend.z);
   light = u_ambient + u_sunColor * max(dot(m, v_sunFrame), 0.0) * inversesqrt(dot(m, m));

@@ -95,15 +95,51 @@ TEST_F(LandscapeShading, GroundBlendsBySlopeAndMask) {
       {"the shore is dirt", {255, 0, 255, 255}, flat, glm::vec4(dirt) / 255.0f},
       {"a steep slope is rock", {255, 0, 0, 255}, steep, glm::vec4(rock) / 255.0f},
   };
-  // The default level blends in its own path (weights from the vertex stage); 4 keeps the rich one.
-  for (const int quality : {3, 4})
-    for (const Case& c : cases) {
-      ground.setTexture("_MaskTex", solid(c.mask));
-      Environment env = flatLight();
-      env.quality = quality;
-      const glm::u8vec4 px = centreOf(ground, c.normal, env);
-      EXPECT_TRUE(near(px, c.expected, 0.04f)) << c.what << " at quality " << quality << ": " << px;
+  // The same ground baked into one grain texture (each ground at its mean's brightness) and mean
+  // colours, as the generator writes it.
+  Material baked = ground;
+  baked.setTexture("_DetailTex", solid({128, 128, 128, 128}));
+  baked.setColor("_GrassColor", glm::vec4(grass) / 255.0f);
+  baked.setColor("_DirtColor", glm::vec4(dirt) / 255.0f);
+  baked.setColor("_RockColor", glm::vec4(rock) / 255.0f);
+  // The default level blends in its own path (weights from the vertex stage), the baked ground at
+  // the default level and below; 4 keeps the rich one.
+  for (const int quality : {1, 3, 4})
+    for (Material* mat : {&ground, &baked})
+      for (const Case& c : cases) {
+        mat->setTexture("_MaskTex", solid(c.mask));
+        Environment env = flatLight();
+        env.quality = quality;
+        const glm::u8vec4 px = centreOf(*mat, c.normal, env);
+        EXPECT_TRUE(near(px, c.expected, 0.04f))
+            << c.what << " at quality " << quality << (mat == &baked ? ", baked" : "") << ": " << px;
+      }
+}
+
+// The mask is read where the ground lies over the map: a footpath one mask column wide shows on the
+// ground over it and not beside it, in the baked ground and the blended one alike.
+TEST_F(LandscapeShading, GroundReadsTheMaskWhereItLies) {
+  const glm::u8vec4 grass(40, 160, 40, 255), dirt(150, 100, 50, 255);
+  for (const bool bake : {false, true}) {
+    Material ground("terrain");
+    ground.setTexture("_MainTex", solid(grass));
+    ground.setTexture("_DirtTex", solid(dirt));
+    if (bake) {
+      ground.setTexture("_DetailTex", solid({128, 128, 128, 128}));
+      ground.setColor("_GrassColor", glm::vec4(grass) / 255.0f);
+      ground.setColor("_DirtColor", glm::vec4(dirt) / 255.0f);
     }
+    // 4 x 4 texels over 8 m: the third column (5 to 6 m east) is path, the rest moist grass.
+    RenderImage mask;
+    mask.width = mask.height = 4;
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) mask.pixels.insert(mask.pixels.end(), {255, std::uint8_t(x == 2 ? 255 : 0), 0, 255});
+    ground.setTexture("_MaskTex", r().createTexture(mask));
+    ground.setFloat("_TerrainSize", 8.0f);
+    // The square 5 m east of the eye, facing it: over the path's column.
+    const glm::u8vec4 px = centreOf(ground, glm::normalize(glm::vec3(-0.01f, 1, 0)), flatLight(), 5.0f, {1, 0, 0});
+    EXPECT_TRUE(near(px, glm::vec4(dirt) / 255.0f, 0.06f)) << (bake ? "baked: " : "blended: ") << px;
+  }
 }
 
 // At the default level the bumps come from the alpha of the grass (x) and dirt (y) when the

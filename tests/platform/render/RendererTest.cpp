@@ -7,6 +7,7 @@
 #include "platform/render/Font.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/Projection.h"
+#include "platform/render/QualityProbe.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/MeshShapes.h"
 #include "platform/render/RenderFixture.h"
@@ -340,6 +341,71 @@ TEST_F(RendererTest, InstancedLinesAndParticles) {
   EXPECT_TRUE(near(img.at(spark.x, spark.y), {0, 0, 1, 1})) << img.at(spark.x, spark.y);
   EXPECT_GE(r().stats().drawCalls, 4);
   r().destroy(cube);
+}
+
+// Per-frame data streams through buffers that stay as made: frame after frame each draw shows its
+// own instances, through laps of the stream and one batch bigger than a section of it, and after the
+// first frame only that batch makes a store.
+TEST_F(RendererTest, StreamedInstancesStayTheirsWithoutNewBuffers) {
+  MeshHandle cube = r().createMesh(render_test::box({0.5f, 0.5f, 0.5f}));
+  Material red("unlit");
+  red.setColor("_Color", {1, 0, 0, 1});
+  glm::mat4 proj;
+  CameraSetup cam;
+  cam.background = {0, 0, 0, 1};
+  cam.view = camera({0, 0, -10}, {0, 0, 0}, proj);
+  cam.projection = proj;
+  const glm::mat4 vp = proj * cam.view;
+  const glm::vec3 spots[] = {{-4, 0, 0}, {0, 0, 0}, {4, 0, 0}};
+  for (int frame = 0; frame < 24; ++frame) {
+    // 15 000 instances (1 MB), all but one shrunk to nothing; frame 20 sends 60 000 (3.8 MB).
+    std::vector<glm::mat4> models(frame == 20 ? 60000 : 15000, glm::scale(glm::mat4(1), glm::vec3(0.0f)));
+    models[models.size() / 2] = glm::translate(glm::mat4(1), spots[frame % 3]);
+    r().beginFrame();
+    r().beginCamera(cam);
+    r().drawMeshInstanced(cube, 0, red, models);
+    r().drawMeshInstanced(cube, 0, red, models);
+    r().endCamera();
+    const ImageRgba8 img = r().readPixels(RenderTarget::screen());
+    for (int i = 0; i < 3; ++i) {
+      const glm::ivec2 p = project(vp, spots[i]);
+      EXPECT_TRUE(near(img.at(p.x, p.y), i == frame % 3 ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 0, 0, 1)))
+          << "frame " << frame << ", spot " << i << ": " << img.at(p.x, p.y);
+    }
+    const int growths = r().stats().bufferGrowths;
+    if (frame == 20) {
+      EXPECT_GE(growths, 1) << "the big batch";
+    } else if (frame > 0) {
+      EXPECT_EQ(growths, 0) << "frame " << frame;
+    }
+  }
+  r().destroy(cube);
+}
+
+// The level that fits: the richest whose foretold frame keeps 60 frames a second; the measured pass
+// draws off the screen and leaves the environment as it found it.
+TEST_F(RendererTest, QualityProbeFitsTheLevelToTheMeasuredPass) {
+  const struct {
+    double passMs;
+    int level;
+  } cases[] = {{0.5, 5}, {4.0, 5}, {5.0, 4}, {8.0, 3}, {9.0, 2}, {11.0, 1}, {13.0, 0}, {60.0, 0}};
+  for (const auto& c : cases) EXPECT_EQ(QualityProbe::LevelFor(c.passMs), c.level) << c.passMs << " ms";
+
+  Environment env;
+  env.quality = 1;
+  r().setEnvironment(env);
+  r().beginFrame();
+  CameraSetup cam;
+  cam.background = {0, 0, 1, 1};
+  r().beginCamera(cam);
+  r().endCamera();
+  double ms = 0;
+  const int level = QualityProbe::Choose(r(), &ms);
+  EXPECT_GT(ms, 0.0);
+  EXPECT_EQ(level, QualityProbe::LevelFor(ms));
+  EXPECT_EQ(r().environment().quality, 1);
+  const ImageRgba8 img = r().readPixels(RenderTarget::screen());
+  EXPECT_TRUE(near(img.at(kWidth / 2, kHeight / 2), {0, 0, 1, 1})) << img.at(kWidth / 2, kHeight / 2);
 }
 
 // At quality 4 the ground under a box is in its shadow; below 4 there is no shadow map.
