@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "GameTypes.h"
 #include "contentgen/contracts.h"
 #include "platform/app/OffscreenApp.h"
 #include "platform/core/Engine.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "contentshots: cannot create %s: %s\n", out.c_str(), ec.message().c_str());
         return 1;
     }
+    game::RegisterGameTypes();
     RegisterType<FrameSubject, Behaviour>("FrameSubject");
 
     std::vector<std::pair<std::string, std::string>> subjects;
