@@ -150,7 +150,7 @@ Image animalCoat(const AnimalSpec& s) {
           c *= 0.92f + 0.1f * std::sin(float(x) * 0.9f + 3.0f * hashFloat(x / 4, y / 4, 41u));  // folds
       } else if (inR(kLegs, x)) {
         // v runs down the leg: the body's colour at the top, the leg colour below.
-        c = glm::mix(glm::mix(s.back, s.belly, 0.3f), s.legs, glm::smoothstep(0.1f, 0.55f, v));
+        c = glm::mix(glm::mix(s.back, s.belly, 0.1f), s.legs, glm::smoothstep(0.1f, 0.55f, v));
         if (s.stripes && !s.biped && std::sin(v * 2 * kPi * 7.0f) > 0.1f) c = s.mane;
       } else if (inR(kMane, x)) {
         c = s.mane * streak;
@@ -248,7 +248,7 @@ Rig buildAnimal(Model& m, const AnimalSpec& s, int coatMat, int eyeMat, int orga
   const float T = s.legThick * s.width;
   const float attachY = -hd * 0.3f;
   r.restHeight = r.hipY + attachY;
-  const float reach = r.restHeight / 0.92f;
+  const float reach = r.restHeight / 0.95f;
   auto leg = [&](const std::string& side, glm::vec3 hip, bool front, float thick) {
     Leg L;
     L.hip = hip;
@@ -256,7 +256,7 @@ Rig buildAnimal(Model& m, const AnimalSpec& s, int coatMat, int eyeMat, int orga
     L.l1 = reach * 0.47f;
     L.l2 = reach * 0.53f;
     L.upper = m.addNode(r.torso, "Leg" + side, hip);
-    const float thigh = front ? 1.25f : 1.6f;
+    const float thigh = s.foot == Foot::Pad ? 1.1f : front ? 1.25f : 1.6f;
     MeshData up = tube({{0, 0.45f * L.l1, 0}, {0, 0.1f * L.l1, 0}, {0, -0.5f * L.l1, 0}, {0, -L.l1, 0}},
                        {{thick * 0.9f, thick * thigh}, {thick, thick * thigh}, {thick * 0.7f, thick * 0.95f},
                         {thick * 0.42f, thick * 0.52f}},
@@ -309,10 +309,10 @@ Rig buildAnimal(Model& m, const AnimalSpec& s, int coatMat, int eyeMat, int orga
       r.arms.push_back(a);
     }
   } else {
-    leg("FL", {-hw * 0.58f, attachY, hl * 0.6f}, true, T);
-    leg("FR", {hw * 0.58f, attachY, hl * 0.6f}, true, T);
-    leg("BL", {-hw * 0.58f, attachY, -hl * 0.62f}, false, T * 1.05f);
-    leg("BR", {hw * 0.58f, attachY, -hl * 0.62f}, false, T * 1.05f);
+    leg("FL", {-hw * 0.5f, attachY, hl * 0.6f}, true, T);
+    leg("FR", {hw * 0.5f, attachY, hl * 0.6f}, true, T);
+    leg("BL", {-hw * 0.5f, attachY, -hl * 0.62f}, false, T * 1.05f);
+    leg("BR", {hw * 0.5f, attachY, -hl * 0.62f}, false, T * 1.05f);
   }
   for (Leg& L : r.legs) {
     const glm::vec2 a = legAngles(L, {0, -r.restHeight});
@@ -385,8 +385,9 @@ Rig buildAnimal(Model& m, const AnimalSpec& s, int coatMat, int eyeMat, int orga
       if (s.bigEars) {
         // Broad flat ears hanging against the sides of the head.
         const glm::vec3 o{sd * hx * 0.85f, hy * 0.55f, -0.2f * hz};
-        e.append(tube({o, o + glm::vec3(sd * 0.12f, -hs.y * 0.45f, -0.15f * hz), o + glm::vec3(sd * 0.18f, -hs.y * 0.95f, -0.1f * hz)},
-                      {{0.05f, hs.z * 0.45f}, {0.06f, hs.z * 0.6f}, {0.03f, hs.z * 0.3f}}, 6, 12, {0, 0, 1}, solid(kNeckHead, 0.35f)));
+        e.append(tube({o + glm::vec3(0, hs.y * 0.15f, 0), o + glm::vec3(sd * 0.14f, -hs.y * 0.45f, -0.25f * hz),
+                       o + glm::vec3(sd * 0.2f, -hs.y * 1.1f, -0.2f * hz)},
+                      {{0.05f, hs.z * 0.55f}, {0.07f, hs.z * 0.85f}, {0.04f, hs.z * 0.4f}}, 6, 12, {0, 0, 1}, solid(kNeckHead, 0.35f)));
       } else {
         const glm::vec3 o{sd * hx * 0.55f, hy * 0.75f, -0.22f * hz};
         const glm::vec3 dir = glm::normalize(glm::vec3(sd * 0.45f, 1.0f, -0.35f));
@@ -487,8 +488,8 @@ Rig buildAnimal(Model& m, const AnimalSpec& s, int coatMat, int eyeMat, int orga
   const float heartR = std::max(0.06f, std::min(s.width, s.depth) * 0.2f);
   const int heart = m.addNode(r.torso, std::string(C::kOrganHeart), {0, -hd * 0.42f, frontZ - hl * 0.14f});
   b.zone(heart, "Heart", Collider::sphere({0, 0, 0}, heartR));
-  const glm::vec3 lungSize{s.width * 0.6f, s.depth * 0.45f, s.length * 0.28f};
-  const int lungs = m.addNode(r.torso, std::string(C::kOrganLungs), {0, hd * 0.06f, frontZ - hl * 0.22f});
+  const glm::vec3 lungSize{s.width * 0.6f, s.depth * 0.42f, s.length * 0.28f};
+  const int lungs = m.addNode(r.torso, std::string(C::kOrganLungs), {0, hd * 0.14f, frontZ - hl * 0.22f});
   b.zone(lungs, "Lungs", Collider::box({0, 0, 0}, lungSize));
   const int bz = m.addNode(r.torso, std::string(C::kBodyZone));
   b.zone(bz, "Body", Collider::box({0, 0.02f * hd, 0}, {s.width * 0.9f, s.depth * 0.88f, s.length * 0.95f}));
