@@ -200,7 +200,7 @@ int Run(shotkit::ShotRun& run) {
     }
     if (Placed corpse = Spawn(engine, C::corpsePrefab("deer", 2)); corpse.go) {
         const Vector3 at = from + ahead * 25.f;
-        corpse.Put(at, yaw);
+        corpse.Put(at, yaw + 180.f);  // its back to the hunter
         gameshots::TurnTo(*fps, eye, Vector3(at.x, GroundAt(at) + 0.3f, at.z));
         scope(gameshots::ZoomStepFor(gun, 25.f, 4.f));
         shots.Frames(80);
