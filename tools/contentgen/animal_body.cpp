@@ -480,8 +480,8 @@ Rig buildAnimal(Model& m, const AnimalSpec& s, int coatMat, int eyeMat, int orga
   const int hzNode = m.addNode(r.head, std::string(C::kHeadZone));
   b.zone(hzNode, "Head", Collider::sphere({0, 0, 0.1f * hz + 0.3f * s.snout}, headR));
   // The brain sits in the cranium, behind and above the eyes.
-  const float brainR = std::max(0.04f, 0.55f * std::min(hx, hy));
-  const int brain = m.addNode(r.head, std::string(C::kOrganBrain), {0, 0.2f * hy, -0.2f * hz});
+  const float brainR = std::max(0.045f, 0.7f * std::min(hx, hy));
+  const int brain = m.addNode(r.head, std::string(C::kOrganBrain), {0, 0.15f * hy, -0.12f * hz});
   b.zone(brain, "Brain", Collider::sphere({0, 0, 0}, brainR));
   // The heart low in the chest just behind the front legs, the lungs above and around it.
   const float frontZ = s.biped ? hl * 0.55f : hl * 0.6f;
