@@ -118,7 +118,7 @@ Clip standing(const Model& m, const Rig& r, const char* name, float period, glm:
 }  // namespace
 
 void addAnimalClips(Model& m, const AnimalSpec& s, const Rig& r, GaitSpeeds v) {
-  m.clips.push_back(standing(m, r, C::kClipIdle.data(), 4.0f, {}, {}, 9));
+  m.clips.push_back(standing(m, r, C::kClipIdle.data(), 4.0f, {}, {}, 5));
   // Graze: the neck reaches down until the muzzle nears the grass.
   {
     const float base = r.hipY + s.depth * 0.5f * 0.42f;
