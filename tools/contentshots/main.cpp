@@ -1,6 +1,6 @@
 // Writes an offscreen picture of every animal kind and every rifle on a neutral background, a
 // turntable sheet per kind (four sides in a row) and a strip per gait (six moments of one loop),
-// so anyone can look at the generated content: contentshots OUTDIR [CONTENT_ROOT...]
+// so anyone can look at the generated content: contentshots [--size WxH] OUTDIR [CONTENT_ROOT...]
 #include <spdlog/spdlog.h>
 
 #include <cmath>
@@ -20,6 +20,7 @@
 #include "platform/render/Camera.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/render/MeshRenderer.h"
+#include "shotkit/ShotRun.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -144,8 +145,11 @@ std::string RowSceneText(const std::string& prefab, const std::string& clip, con
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: contentshots OUTDIR [CONTENT_ROOT...]\n");
+    int width = 640, height = 480;
+    std::string sizeError;
+    if (!shotkit::ShotRun::TakeSize(argc, argv, width, height, sizeError) || argc < 2) {
+        if (!sizeError.empty()) std::fprintf(stderr, "contentshots: %s\n", sizeError.c_str());
+        std::fprintf(stderr, "usage: contentshots [--size WxH] OUTDIR [CONTENT_ROOT...]\n");
         return 2;
     }
     const fs::path out = argv[1];
@@ -158,6 +162,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "contentshots: cannot create %s: %s\n", out.c_str(), ec.message().c_str());
         return 1;
     }
+    // The prefabs carry the game's own components (hit zones, damage, the rifle's scripts).
     game::RegisterGameTypes();
     RegisterType<FrameSubject, Behaviour>("FrameSubject");
     RegisterType<FrameRow, Behaviour>("FrameRow");
@@ -186,8 +191,8 @@ int main(int argc, char** argv) {
         o.session.scene = "shot_" + name;
         o.session.contentRoots = roots;
         o.session.contentRoots.insert(o.session.contentRoots.begin(), out);
-        o.width = 640;
-        o.height = 480;
+        o.width = width;
+        o.height = height;
         o.frames = 2;
         o.screenshot = (out / (name + ".png")).string();
         if (OffscreenApp::Run(o) != 0) ++failures;
@@ -198,8 +203,8 @@ int main(int argc, char** argv) {
         o.session.scene = "shot_" + row.name;
         o.session.contentRoots = roots;
         o.session.contentRoots.insert(o.session.contentRoots.begin(), out);
-        o.width = 1200;
-        o.height = 300;
+        o.width = width * 15 / 8;  // a row: 1200x300 at the default size
+        o.height = height * 5 / 8;
         o.frames = 3;
         o.screenshot = (out / (row.name + ".png")).string();
         if (OffscreenApp::Run(o) != 0) ++failures;
