@@ -4,7 +4,7 @@ BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 PLAY_ARGS ?=
 
-.PHONY: deps configure build play test test-asan bench content-pictures gameplay-pictures look-pictures startup-pictures menu-pictures package fuzz fuzz-smoke drill drill-faults clean
+.PHONY: deps configure build play test test-asan bench content-pictures gameplay-pictures animal-pictures look-pictures startup-pictures menu-pictures package fuzz fuzz-smoke drill drill-faults clean
 
 deps:
 	@scripts/install-deps
@@ -35,6 +35,12 @@ content-pictures: build
 # build/<preset>/gameplay-pictures.
 gameplay-pictures: build
 	@$(BUILD)/tools/gameshots/gameshots $(BUILD)/gameplay-pictures
+
+# Offscreen pictures of every animal kind at fixed poses in the gameplay scene (broadside through the
+# scope at 50, 150 and 300 m, a herd grazing and at a gallop, a charging boar, a corpse), into
+# build/<preset>/animal-pictures.
+animal-pictures: build
+	@$(BUILD)/tools/animalshots/animalshots $(BUILD)/animal-pictures
 
 # Offscreen pictures of the landscape at fixed poses (start, lake vista in forest and snow, a
 # scope view, the rifle), into build/<preset>/look-pictures.

@@ -44,6 +44,8 @@ const Temper* find(const std::string& kind) {
   return nullptr;
 }
 
+GaitSpeeds speedsOf(const Temper& t) { return {t.walk, 0.5f * (1.4f * t.walk + 0.5f * (t.walk + t.run)), t.run}; }
+
 nlohmann::json comp(const char* type, nlohmann::json fields = nlohmann::json::object()) {
   return {{"type", type}, {"enabled", true}, {"fields", std::move(fields)}};
 }
@@ -57,6 +59,9 @@ nlohmann::json aiFields(const Temper& t, bool aggressive) {
                       {"sightRange", t.sight},
                       {"sightAngle", t.angle},
                       {"shotHearingRange", t.hearing},
+                      {"walkClipSpeed", speedsOf(t).walk},
+                      {"trotClipSpeed", speedsOf(t).trot},
+                      {"runClipSpeed", speedsOf(t).run},
                       {"startingHealth", 30},
                       {"currentHealth", 30}};
   if (aggressive || std::string(t.temper) == "aggressive")
@@ -73,6 +78,11 @@ nlohmann::json agent(const Temper& t) {
 }
 
 }  // namespace
+
+GaitSpeeds gaitSpeeds(const std::string& kind) {
+  const Temper* t = find(kind);
+  return t ? speedsOf(*t) : GaitSpeeds{};
+}
 
 std::string aggressivePrefab(const std::string& kind) { return "prefabs/" + kind + "_aggressive.json"; }
 

@@ -9,6 +9,13 @@ namespace contentgen {
 
 class Output;
 
+// The ground speeds (m/s) the walk, trot and run clips are made for: the AI plays each clip at
+// its agent's speed over these, so the planted feet stay put.
+struct GaitSpeeds {
+  float walk = 1, trot = 2, run = 4;
+};
+GaitSpeeds gaitSpeeds(const std::string& kind);
+
 // The live animal's prefab with its agent, its AI and the AI's companions added to the root.
 nlohmann::json withAnimalAi(nlohmann::json prefab, const std::string& kind);
 // Writes prefabs/<kind>_aggressive.json from the live prefab when the kind has such a variant.

@@ -52,6 +52,10 @@ inline constexpr std::string_view kClipRun = "Run";
 inline constexpr std::string_view kClipWalk = "Walk";
 inline constexpr std::string_view kClipDeath = "Death";
 inline constexpr std::string_view kClipAttack = "Attack";
+// Every kind also trots between its walk and run, grazes head down and stands alert head up.
+inline constexpr std::string_view kClipTrot = "Trot";
+inline constexpr std::string_view kClipGraze = "Graze";
+inline constexpr std::string_view kClipAlert = "Alert";
 
 // Corpse variants: index = death variant (zone suffix). 0 body shot, 2 vital shot.
 inline constexpr std::array<int, 3> kCorpseVariants = {0, 1, 2};

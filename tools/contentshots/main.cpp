@@ -1,4 +1,5 @@
-// Writes an offscreen picture of every animal kind and every rifle on a neutral background,
+// Writes an offscreen picture of every animal kind and every rifle on a neutral background, a
+// turntable sheet per kind (four sides in a row) and a strip per gait (six moments of one loop),
 // so anyone can look at the generated content: contentshots [--size WxH] OUTDIR [CONTENT_ROOT...]
 #include <spdlog/spdlog.h>
 
@@ -11,10 +12,13 @@
 
 #include "GameTypes.h"
 #include "contentgen/contracts.h"
+#include "platform/ai/AnimalAI.h"
+#include "platform/anim/Animation.h"
 #include "platform/app/OffscreenApp.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
 #include "platform/render/Camera.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/render/MeshRenderer.h"
 #include "shotkit/ShotRun.h"
 
@@ -49,6 +53,68 @@ public:
     }
 };
 
+// A row of copies, "Subject0".."SubjectN", side by side across the view: each held still at its
+// share of one loop of `clip` (a gait strip) or, with `clip` empty, standing at rest as the scene
+// turned it (a turntable). The camera looks at the row from the side.
+class FrameRow : public Behaviour {
+public:
+    std::string clip;
+    static void Reflect(TypeBuilder<FrameRow>& t) { t.field("clip", &FrameRow::clip); }
+    void LateUpdate() override {
+        std::vector<GameObject*> row;
+        for (GameObject* g = nullptr; (g = GameObject::Find("Subject" + std::to_string(row.size())));) row.push_back(g);
+        Camera* cam = GetComponent<Camera>();
+        if (row.empty() || !cam) return;
+        for (size_t i = 0; i < row.size(); ++i) {
+            GameObject* g = row[i];
+            if (auto* ai = g->GetComponent<AnimalAI>()) ai->SetEnabled(false);
+            if (auto* agent = g->GetComponent<NavMeshAgent>()) agent->SetEnabled(false);
+            Animation* a = g->GetComponent<Animation>();
+            const std::string& name = clip.empty() ? std::string(contentgen::contract::kClipIdle) : clip;
+            if (!a || !a->GetState(name)) continue;
+            a->Play(name);
+            AnimationState* st = a->GetState(name);
+            st->speed = 0.0f;
+            st->time = clip.empty() ? 0.0f : st->length() * float(i) / float(row.size());
+            a->Sample();
+        }
+        WorldBounds all{};
+        bool any = false;
+        float widest = 0;
+        for (GameObject* g : row)
+            for (MeshRenderer* r : g->GetComponentsInChildren<MeshRenderer>()) {
+                if (!r->gameObject()->activeInHierarchy()) continue;
+                WorldBounds b = r->bounds();
+                all = any ? WorldBounds{glm::min(all.min, b.min), glm::max(all.max, b.max)} : b;
+                any = true;
+            }
+        if (!any) return;
+        if (!laidOut_) {
+            // Spacing from the first copy's size, so every kind's row reads the same.
+            WorldBounds first{};
+            bool f = false;
+            for (MeshRenderer* r : row[0]->GetComponentsInChildren<MeshRenderer>()) {
+                if (!r->gameObject()->activeInHierarchy()) continue;
+                WorldBounds b = r->bounds();
+                first = f ? WorldBounds{glm::min(first.min, b.min), glm::max(first.max, b.max)} : b;
+                f = true;
+            }
+            widest = std::max(first.size().x, first.size().z) * 1.1f;
+            for (size_t i = 0; i < row.size(); ++i) row[i]->transform()->SetPosition({widest * float(i), 0, 0});
+            laidOut_ = true;
+            return;
+        }
+        const glm::vec3 c = all.center();
+        const float half = 0.5f * std::max(all.size().x / cam->aspect(), all.size().y) * 1.15f;
+        const float distance = half / std::tan(0.5f * cam->fieldOfView * Mathf::Deg2Rad);
+        transform()->SetPosition(c + Vector3(0, 0.1f * distance, -distance));
+        transform()->LookAt(c);
+    }
+
+private:
+    bool laidOut_ = false;
+};
+
 std::string SceneText(const std::string& prefab) {
     return R"({"objects": [
   {"name": "Settings", "components": [{"type": "SceneRenderSettings", "fields": {"ambientLight": [0.45, 0.45, 0.45, 1]}}]},
@@ -59,6 +125,21 @@ std::string SceneText(const std::string& prefab) {
                   {"type": "FrameSubject"}]},
   {"prefab": ")" + prefab + R"(", "name": "Subject"}
 ]})";
+}
+
+std::string RowSceneText(const std::string& prefab, const std::string& clip, const std::vector<float>& yaws) {
+    std::string s = R"({"objects": [
+  {"name": "Settings", "components": [{"type": "SceneRenderSettings", "fields": {"ambientLight": [0.45, 0.45, 0.45, 1]}}]},
+  {"name": "Sun", "transform": {"rotation": [40, -30, 0]}, "components": [{"type": "Light"}]},
+  {"name": "Camera", "tag": "MainCamera",
+   "components": [{"type": "Camera", "fields": {"clearFlags": 2, "backgroundColor": [0.62, 0.64, 0.66, 1],
+                                                "fieldOfView": 30, "nearClipPlane": 0.05}},
+                  {"type": "FrameRow", "fields": {"clip": ")" + clip + R"("}}]})";
+    for (size_t i = 0; i < yaws.size(); ++i)
+        s += R"(,
+  {"prefab": ")" + prefab + R"(", "name": "Subject)" + std::to_string(i) + R"(", "transform": {"rotation": [0, )" +
+             std::to_string(yaws[i]) + ", 0]}}";
+    return s + "\n]}";
 }
 
 }  // namespace
@@ -84,6 +165,19 @@ int main(int argc, char** argv) {
     // The prefabs carry the game's own components (hit zones, damage, the rifle's scripts).
     game::RegisterGameTypes();
     RegisterType<FrameSubject, Behaviour>("FrameSubject");
+    RegisterType<FrameRow, Behaviour>("FrameRow");
+
+    struct Row {
+        std::string name, text;
+    };
+    std::vector<Row> rows;
+    for (auto kind : contentgen::contract::kAnimalKinds) {
+        const std::string prefab = contentgen::contract::animalPrefab(kind), k(kind);
+        // Left side, front, right side, back.
+        rows.push_back({"turntable_" + k, RowSceneText(prefab, "", {-90, 180, 90, 0})});
+        for (auto gait : {contentgen::contract::kClipWalk, contentgen::contract::kClipTrot, contentgen::contract::kClipRun})
+            rows.push_back({"gait_" + k + "_" + std::string(gait), RowSceneText(prefab, std::string(gait), std::vector<float>(6, -90))});
+    }
 
     std::vector<std::pair<std::string, std::string>> subjects;
     for (auto kind : contentgen::contract::kAnimalKinds) subjects.emplace_back(std::string(kind), contentgen::contract::animalPrefab(kind));
@@ -103,7 +197,19 @@ int main(int argc, char** argv) {
         o.screenshot = (out / (name + ".png")).string();
         if (OffscreenApp::Run(o) != 0) ++failures;
     }
+    for (const Row& row : rows) {
+        std::ofstream(out / "scenes" / ("shot_" + row.name + ".json")) << row.text;
+        OffscreenOptions o;
+        o.session.scene = "shot_" + row.name;
+        o.session.contentRoots = roots;
+        o.session.contentRoots.insert(o.session.contentRoots.begin(), out);
+        o.width = width * 15 / 8;  // a row: 1200x300 at the default size
+        o.height = height * 5 / 8;
+        o.frames = 3;
+        o.screenshot = (out / (row.name + ".png")).string();
+        if (OffscreenApp::Run(o) != 0) ++failures;
+    }
     fs::remove_all(out / "scenes", ec);
-    std::printf("contentshots: %zu pictures in %s, %d failed\n", subjects.size() - failures, out.c_str(), failures);
+    std::printf("contentshots: %zu pictures in %s, %d failed\n", subjects.size() + rows.size() - size_t(failures), out.c_str(), failures);
     return failures == 0 ? 0 : 1;
 }

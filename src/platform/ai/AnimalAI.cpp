@@ -74,6 +74,12 @@ void AnimalAI::Reflect(TypeBuilder<AnimalAI>& t) {
         .field("runClip", &AnimalAI::runClip)
         .field("attackClip", &AnimalAI::attackClip)
         .field("deathClip", &AnimalAI::deathClip)
+        .field("trotClip", &AnimalAI::trotClip)
+        .field("grazeClip", &AnimalAI::grazeClip)
+        .field("alertClip", &AnimalAI::alertClip)
+        .field("walkClipSpeed", &AnimalAI::walkClipSpeed)
+        .field("trotClipSpeed", &AnimalAI::trotClipSpeed)
+        .field("runClipSpeed", &AnimalAI::runClipSpeed)
         .method("ApplyDamage", &AnimalAI::ApplyDamage);
 }
 
@@ -128,7 +134,7 @@ void AnimalAI::Start() {
     if (!agent_) spdlog::warn("AnimalAI on '{}': no NavMeshAgent, it stays where it is", gameObject()->name());
     anim_ = GetComponent<Animation>();
     if (anim_) {
-        for (const std::string* c : {&idleClip, &walkClip, &runClip, &attackClip, &deathClip})
+        for (const std::string* c : {&idleClip, &walkClip, &runClip, &attackClip, &deathClip, &trotClip, &grazeClip, &alertClip})
             if (!c->empty() && anim_->GetState(*c)) clips_.push_back(*c);
     }
     home_ = transform()->position();
@@ -311,6 +317,30 @@ void AnimalAI::StartHunt(GameObject& target) {
     }
 }
 
+void AnimalAI::HearLater(const glm::vec3& position, NoiseKind kind, const glm::vec3& source) {
+    if (state_ == AnimalState::Dead || !isActiveAndEnabled()) return;
+    const float range = kind == NoiseKind::Gunshot ? shotHearingRange : impactHearingRange;
+    const float d = glm::distance(position, transform()->position());
+    // Beyond its hearing it never arrives; keep nothing for it.
+    if (FlatDistance(position, transform()->position()) > range) return;
+    coming_.push_back({d / kSoundSpeed, position, source, kind});
+}
+
+void AnimalAI::HearArrived(float dt) {
+    if (coming_.empty()) return;
+    std::vector<Noise> now;
+    for (auto it = coming_.begin(); it != coming_.end();) {
+        it->due -= dt;
+        if (it->due <= 0.0f) {
+            now.push_back(*it);
+            it = coming_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const Noise& n : now) Hear(n.position, n.kind, n.source);
+}
+
 void AnimalAI::Hear(const glm::vec3& position, NoiseKind kind, const glm::vec3& source) {
     if (state_ == AnimalState::Dead || !isActiveAndEnabled()) return;
     const float range = kind == NoiseKind::Gunshot ? shotHearingRange : impactHearingRange;
@@ -319,6 +349,7 @@ void AnimalAI::Hear(const glm::vec3& position, NoiseKind kind, const glm::vec3& 
         // A hunter heard nearby is sought out; a far shot only makes it look up.
         GameObject* t = Target();
         if (t && FlatDistance(t->transform()->position(), transform()->position()) <= huntRange * 2.0f) StartHunt(*t);
+        else alert_ = 3.0f;
         return;
     }
     Frighten(source, true);
@@ -369,6 +400,9 @@ void AnimalAI::Update() {
         if (senseTimer_ <= 0.0f) senseTimer_ = kSenseInterval;
         Sense();
     }
+    HearArrived(dt);
+    if (state_ == AnimalState::Dead) return;
+    alert_ = std::max(0.0f, alert_ - dt);
     Think(dt);
     TrackProgress(dt);
     Animate();
@@ -407,6 +441,7 @@ void AnimalAI::Sense() {
             break;
         case AnimalTemper::Calm:
             if (d <= kNoticeRange && state_ != AnimalState::Flee) Frighten(t->transform()->position(), true);
+            else alert_ = 2.0f;  // it watches the hunter, head up
             break;
     }
 }
@@ -552,9 +587,19 @@ void AnimalAI::Animate() {
         return;
     }
     const float v = agent_ ? glm::length(Flat(agent_->velocity())) : 0.0f;
-    if (v > (walkSpeed + runSpeed) * 0.5f) Play(runClip);
-    else if (v > 0.15f) Play(walkClip);
+    if (v > (walkSpeed + runSpeed) * 0.5f) Pace(runClip, runClipSpeed, v);
+    else if (v > walkSpeed * 1.4f && HasClip(trotClip)) Pace(trotClip, trotClipSpeed, v);
+    else if (v > 0.15f) Pace(walkClip, walkClipSpeed, v);
+    else if (alert_ > 0.0f && HasClip(alertClip)) Play(alertClip);
+    else if (state_ == AnimalState::Graze && HasClip(grazeClip)) Play(grazeClip);
     else Play(idleClip);
+}
+
+void AnimalAI::Pace(const std::string& clip, float madeFor, float speed) {
+    Play(clip);
+    if (madeFor <= 0.0f || !HasClip(clip)) return;
+    // The clip's feet are planted for `madeFor` m/s: play it faster or slower with the agent.
+    if (AnimationState* s = anim_->GetState(clip)) s->speed = std::clamp(speed / madeFor, 0.4f, 2.5f);
 }
 
 }  // namespace platform

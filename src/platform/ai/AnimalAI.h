@@ -59,6 +59,12 @@ public:
 
     std::string idleClip = "Idle", walkClip = "Walk", runClip = "Run", attackClip = "Attack",
                 deathClip = "Death";
+    // Optional: a trot between walk and run, grazing head down, standing alert head up.
+    std::string trotClip = "Trot", grazeClip = "Graze", alertClip = "Alert";
+    // Ground speeds (m/s) the gait clips were made for; the clip plays at the agent's speed over
+    // them so planted feet do not slide. 0 plays the clip at its own rate.
+    float walkClipSpeed = 0.0f, trotClipSpeed = 0.0f, runClipSpeed = 0.0f;
+    static constexpr float kSoundSpeed = 343.0f;  // m/s: a noise reaches each animal this late
 
     // Seconds between two looks and listens; spread over the animals so they do not all think at once.
     static constexpr float kSenseInterval = 0.2f;
@@ -80,6 +86,8 @@ public:
 
     // Reactions, also called by the senses and by herd mates.
     void Hear(const glm::vec3& position, NoiseKind kind, const glm::vec3& source);
+    // The noise reaches this animal after its distance at the speed of sound, then is heard.
+    void HearLater(const glm::vec3& position, NoiseKind kind, const glm::vec3& source);
     void Frighten(const glm::vec3& from, bool warnHerd);
     void StartHunt(GameObject& target);
     void ApplyDamage(float damage);
@@ -148,6 +156,15 @@ private:
     float huntRepath_ = 0.0f;
     float enraged_ = 0.0f;        // a wounded hunter keeps hunting this long whatever the range
     std::string clip_;
+    float alert_ = 0.0f;          // seconds left standing head up after a sight or a far noise
+    struct Noise {
+        float due;                // seconds until it reaches this animal
+        glm::vec3 position, source;
+        NoiseKind kind;
+    };
+    std::vector<Noise> coming_;   // noises still on their way through the air
+    void HearArrived(float dt);
+    void Pace(const std::string& clip, float madeFor, float speed);
     std::vector<std::string> clips_;   // the clips its Animation has
 };
 

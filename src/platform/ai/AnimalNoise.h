@@ -9,7 +9,8 @@ enum class NoiseKind {
     Impact,    // a bullet striking ground or flesh: heard nearby only
 };
 
-// The game tells the animals about noises here; each animal decides whether it heard it.
+// The game tells the animals about noises here; each animal hears it when the sound reaches it
+// (at the speed of sound, so a fast bullet strikes before its shot is heard far off).
 class AnimalNoise {
 public:
     // A noise at `position` now. `source` is where its maker stands (the shooter), when known:

@@ -99,9 +99,25 @@ TEST_F(AnimalAITest, ShotsAndImpactsAreHeardOnlyWithinTheirRanges) {
     Step(5);
     EXPECT_NE(Ai("near")->state(), AnimalState::Flee);
     AnimalNoise::Announce({-60, 0, 0}, NoiseKind::Gunshot);  // 60 m from "near", 184 m from "far"
-    Step(5);
+    StepSeconds(0.5);  // long enough for the sound to travel 184 m
     EXPECT_EQ(Ai("near")->state(), AnimalState::Flee);
     EXPECT_NE(Ai("far")->state(), AnimalState::Flee);
+}
+
+// A shot is heard when its sound arrives: 300 m takes 0.87 s, so a fast bullet strikes a walking
+// animal before it flinches; a nearer one hears it first; an animal dead by then hears nothing.
+TEST_F(AnimalAITest, AShotIsHeardOnlyWhenItsSoundArrives) {
+    const char* calm = R"({"temper": "calm", "shotHearingRange": 400})";
+    Load(Animal("far", {300, 0, 0}, calm) + Animal("near", {30, 0, 0}, calm) + Animal("doomed", {0, 0, 300}, calm));
+    Step(10);
+    AnimalNoise::Announce({0, 1, 0}, NoiseKind::Gunshot, {0, 1, 0});
+    StepSeconds(0.3);
+    EXPECT_EQ(Ai("near")->state(), AnimalState::Flee);
+    EXPECT_NE(Ai("far")->state(), AnimalState::Flee) << "heard before the sound could arrive";
+    Find("doomed")->SendMessage("ApplyDamage", 1000.0f);
+    StepSeconds(0.7);
+    EXPECT_EQ(Ai("far")->state(), AnimalState::Flee);
+    EXPECT_EQ(Ai("doomed")->state(), AnimalState::Dead);
 }
 
 TEST_F(AnimalAITest, AWoundedAnimalWarnsItsHerdButNotOtherKinds) {
