@@ -25,6 +25,7 @@
 #include "platform/core/Engine.h"
 #include "platform/device/FileRequest.h"
 #include "platform/device/KeyValueStore.h"
+#include "state/PlayerSettings.h"
 #include "platform/scene/ContentRoots.h"
 #include "platform/scene/SceneManager.h"
 #include "weapon/WeaponTypes.h"
@@ -223,6 +224,12 @@ int main(int argc, char** argv) {
             game::GlobalScripts::GameStarted = true;
         };
 
+    // The player's controls, sound and display as stored (a replay's own store is in place by then),
+    // before the first frame reads any of them.
+    session.afterLoad = [then = session.afterLoad] {
+        game::PlayerSettings::ApplyAll();
+        if (then) then();
+    };
     if (player)
         session.afterLoad = [player, then = session.afterLoad] {
             if (then) then();
