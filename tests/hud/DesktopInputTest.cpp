@@ -52,6 +52,16 @@ TEST_F(DesktopInput, AClickWithTheViewCapturedFiresAndNeverPressesTheHud) {
     ASSERT_TRUE(Open(0, true));  // level 0 offers the thermal view
     Step(1);
     EXPECT_TRUE(Free()) << "the objective panel wants the pointer";
+    Step(120);
+    // The panel's clicks are the panel's: beside the window, neither button works the rifle.
+    const int loaded = gun().AmmoIn + gun().Clip;
+    ClickMouseAt({100.f, 600.f});
+    InputSystem::SetKey(KeyCode::Mouse1, true);
+    Step(1);
+    InputSystem::SetKey(KeyCode::Mouse1, false);
+    Step(20);
+    EXPECT_EQ(gun().AmmoIn + gun().Clip, loaded) << "a click on the objective panel fired";
+    EXPECT_FALSE(gun().Zooming) << "a right click on the objective panel raised the scope";
     TypeAndConfirm();
     Step(60);
     ASSERT_TRUE(Captured());
