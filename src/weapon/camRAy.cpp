@@ -5,6 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "hud/brenk_GamePlay_UI_Handler.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
@@ -63,6 +64,11 @@ void camRAy::Aim(Vector3 origin, Vector3 dir) {
             Vector3 p = hit.rigidbody ? hit.rigidbody->transform()->position() : hit.transform->position();
             showDistance->SetEnabled(true);
             showDistance->SetText(std::to_string(static_cast<long>(std::lround(Distance(p, origin)))) + "M");
+        }
+        // While a kill line is up it is the one reading on screen: no second zone or distance.
+        if (auto* hud = brenk_GamePlay_UI_Handler::instance.get(); hud && hud->killLineShown()) {
+            if (showDistance) showDistance->SetEnabled(false);
+            if (BodyDetectiontext) BodyDetectiontext->SetEnabled(false);
         }
     } else {
         // Open sky is no target either: an indicator left green from an animal the crosshair has
