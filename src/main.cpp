@@ -37,6 +37,7 @@
 #include "platform/device/FileRequest.h"
 #include "platform/device/KeyValueStore.h"
 #include "platform/render/RenderSystem.h"
+#include "state/PlayerSettings.h"
 #include "platform/scene/ContentRoots.h"
 #include "platform/scene/SceneManager.h"
 #include "weapon/WeaponTypes.h"
@@ -290,6 +291,12 @@ int Run(int argc, char** argv) {
             game::GlobalScripts::GameStarted = true;
         };
 
+    // The player's controls, sound and display as stored (a replay's own store is in place by then),
+    // before the first frame reads any of them.
+    session.afterLoad = [then = session.afterLoad] {
+        game::PlayerSettings::ApplyAll();
+        if (then) then();
+    };
     if (monkey)
         session.afterLoad = [monkey, then = session.afterLoad] {
             if (then) then();

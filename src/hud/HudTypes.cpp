@@ -2,6 +2,7 @@
 
 #include "hud/AutoType.h"
 #include "hud/LiveScene.h"
+#include "hud/KeyHints.h"
 #include "hud/ScoreManager.h"
 #include "hud/ThermalCamView.h"
 #include "hud/Typing.h"
@@ -30,6 +31,7 @@ void RegisterHudTypes() {
     platform::RegisterType<LiveScene, Behaviour>("LiveScene");
     platform::RegisterType<ThermalCamView, Behaviour>("ThermalCamView");
     platform::RegisterType<ScoreManager, Behaviour>("ScoreManager");
+    platform::RegisterType<KeyHints, Behaviour>("KeyHints");
 }
 
 }  // namespace game

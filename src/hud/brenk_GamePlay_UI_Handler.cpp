@@ -14,6 +14,7 @@
 #include "platform/device/KeyValueStore.h"
 #include "platform/input/Cursor.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
 #include "platform/scene/SceneManager.h"
 #include "state/GlobalScripts.h"
 #include "state/Keys.h"
@@ -139,6 +140,10 @@ void brenk_GamePlay_UI_Handler::DesktopControls() {
         if (paused_) OnTapResume();
         else if (GlobalScripts::GameStarted && !GlobalScripts::timeOver && !Shown(failedPanel)) OnTapPause();
     }
+    // Another window took the focus mid-hunt: pause, as the player is not here to play.
+    if (!platform::InputSystem::windowFocused() && GlobalScripts::GameStarted && !GlobalScripts::timeOver &&
+        !PanelShown())
+        OnTapPause();
     const bool waiting = PanelShown();
     Cursor::visible = waiting;
     Cursor::lockState = waiting ? CursorLockMode::None : CursorLockMode::Locked;

@@ -12,6 +12,7 @@
 #include "menus/MenuPanel.h"
 #include "menus/Options.h"
 #include "menus/SceneLink.h"
+#include "menus/ControlsPanel.h"
 #include "menus/SettingPanel.h"
 #include "menus/brenk_Envoirmentselection.h"
 #include "menus/brenk_LevelSelections.h"
@@ -36,6 +37,7 @@ void RegisterMenuTypes() {
     platform::RegisterType<CameraLookSc, Behaviour>("CameraLookSc");
     platform::RegisterType<Brenk_MainMenuScript, Behaviour>("_Brenk_MainMenuScript");
     platform::RegisterType<SettingPanel, Behaviour>("SettingPanel");
+    platform::RegisterType<ControlsPanel, Behaviour>("ControlsPanel");
     platform::RegisterType<ChaptersMoveAnimation, Behaviour>("ChaptersMoveAnimation");
     platform::RegisterType<MainMenu, Behaviour>("MainMenu");
     platform::RegisterType<GamePlay, Behaviour>("GamePlay");

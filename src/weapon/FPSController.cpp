@@ -71,18 +71,29 @@ void FPSController::Update() {
     // The recoil kick sinks back a twentieth per frame.
     stunY += (0.f - stunY) / 20.f;
 
+    // The hand shake is a per-frame rule of a 60-frame second; it runs on that clock whatever the
+    // frame rate, so a window drawing 120 or 1000 frames a second shakes no faster than a phone.
+    float shakeX = 0.f, shakeY = 0.f;
     if (Noise) {
-        const float t = static_cast<float>(Time::time);
-        const float r1 = static_cast<float>(Random::Range(-10, 10));
-        const float r2 = static_cast<float>(Random::Range(-10, 10));
-        noisedeltaX += Time::timeScale * (noiseX * std::cos(t) * r1 / 5.f - noisedeltaX) / 100.f;
-        noisedeltaY += Time::timeScale * (noiseY * std::sin(t) * r2 / 5.f - noisedeltaY) / 100.f;
+        shakeClock_ += Time::unscaledDeltaTime * kShakeStepsPerSecond;
+        // A long stall (a load, a breakpoint) does not come back as a burst of shake.
+        shakeClock_ = std::min(shakeClock_, kMaxShakeSteps);
+        for (; shakeClock_ >= 1.f - 1e-4f; shakeClock_ -= 1.f) {  // 1/60 s frames land on a step each
+            const float t = static_cast<float>(Time::time);
+            const float r1 = static_cast<float>(Random::Range(-10, 10));
+            const float r2 = static_cast<float>(Random::Range(-10, 10));
+            noisedeltaX += Time::timeScale * (noiseX * std::cos(t) * r1 / 5.f - noisedeltaX) / 100.f;
+            noisedeltaY += Time::timeScale * (noiseY * std::sin(t) * r2 / 5.f - noisedeltaY) / 100.f;
+            shakeX += noisedeltaX;
+            shakeY += noisedeltaY;
+        }
     } else {
         noisedeltaX = noisedeltaY = 0.f;
+        shakeClock_ = 0.f;
     }
 
-    rotationXtemp += noisedeltaX * breathHolderVal + mouseDirection.x * sensitivityX * sensitivityXMult;
-    rotationYtemp += noisedeltaY * breathHolderVal + mouseDirection.y * sensitivityY * sensitivityYMult;
+    rotationXtemp += shakeX * breathHolderVal + mouseDirection.x * sensitivityX * sensitivityXMult;
+    rotationYtemp += shakeY * breathHolderVal + mouseDirection.y * sensitivityY * sensitivityYMult;
     // The look input counts once; an input layer that stops feeding it stops the turn.
     mouseDirection = Vector2{0.f};
 

@@ -62,8 +62,13 @@ public:
 
     static void Reflect(platform::TypeBuilder<FPSController>& t);
 
+    // The hand shake's own clock: steps a second, and the most steps one frame may catch up.
+    static constexpr float kShakeStepsPerSecond = 60.f;
+    static constexpr float kMaxShakeSteps = 4.f;
+
 private:
     platform::Transform* Turning() const;
+    float shakeClock_ = 0.f;
 };
 
 }  // namespace game

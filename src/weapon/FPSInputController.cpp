@@ -30,8 +30,11 @@ void FPSInputController::Update() {
     if (!FPSmotor) FPSmotor = Ref<FPSController>(GetComponent<FPSController>());
     FPSController* view = FPSmotor.get();
     FPSGunCommands* gun = Commands();
+    // A panel over the level frees the pointer: its clicks and the wheel belong to the panel, not
+    // to the rifle or the view (the level's HUD locks the cursor again once the panel goes).
+    const bool captured = Cursor::lockState == CursorLockMode::Locked;
     if (view) {
-        view->Aim({Input::GetAxis("Mouse X"), Input::GetAxis("Mouse Y")});
+        view->Aim(captured ? Vector2{Input::GetAxis("Mouse X"), Input::GetAxis("Mouse Y")} : Vector2{0.f});
         view->Move({Input::GetAxis("Horizontal"), 0.f, Input::GetAxis("Vertical")});
         view->Jump(Input::GetButton("Jump"));
         // Sprinting and holding the breath share the key (Shift, a controller's left shoulder).
@@ -39,7 +42,7 @@ void FPSInputController::Update() {
         if (shift) view->Boost(1.4f);
         view->Holdbreath(shift ? 0.f : 1.f);
     }
-    if (!gun) return;
+    if (!gun || !captured) return;
     if (Input::GetButton("Fire1")) gun->Shoot();
     if (Input::GetButtonDown("Fire2")) gun->Zoom();
     const float wheel = Input::GetAxis("Mouse ScrollWheel");

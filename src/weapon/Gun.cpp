@@ -17,6 +17,7 @@
 #include "platform/core/WorldSpeed.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Screen.h"
+#include "state/PlayerSettings.h"
 #include "weapon/AS_ActionCamera.h"
 #include "weapon/AS_Bullet.h"
 #include "weapon/PlayerView.h"
@@ -24,6 +25,7 @@
 #include "weapon/SmoothFollow.h"
 #include "weapon/TimeManager.h"
 #include "weapon/bulletDetector.h"
+#include "weapon/camRAy.h"
 #include "weapon/follow.h"
 
 namespace game {
@@ -209,7 +211,6 @@ void Gun::Shoot() {
             // One camera rides one bullet. While it does, further bullets (the other pellets of the
             // shot, or a shot fired during the ride) fly plain and leave the ride alone.
             const bool riding = NormalCamera && !NormalCamera->enabled() && follow::followChk;
-            if (!riding) follow::followChk = simpleAim && simpleAim->color == Color::green();
             Vector3 pos = transform()->position();
             Quaternion rot = IdentityRotation();
             Vector3 fwd = Vec::forward;
@@ -219,7 +220,14 @@ void Gun::Shoot() {
                 pos = NormalCamera->ScreenToWorldPoint(centre);
                 rot = NormalCamera->transform()->rotation();
                 fwd = NormalCamera->transform()->forward();
+                // The indicator was painted before this frame turned the view (and the hand shook);
+                // paint it again along the line this bullet takes, so green means this bullet's line
+                // crosses a zone.
+                if (!riding)
+                    if (auto* aim = NormalCamera->GetComponent<camRAy>())
+                        aim->Aim(NormalCamera->transform()->position(), Normalized(fwd + 0.001f * Vector3(Offset.x, Offset.y, 0.f)));
             }
+            if (!riding) follow::followChk = simpleAim && simpleAim->color == Color::green();
             GameObject* b = SpawnFromTemplate(*Bullets, pos, rot);
             if (!b) continue;
             if (!riding) bullet = b;
@@ -396,7 +404,9 @@ void Gun::Update() {
     FiringCycle();
 
     if (view) {
-        view->sensitivityXMult = view->sensitivityYMult = Zooming ? MouseSensitiveZoom : MouseSensitive;
+        // The player's scope sensitivity scales the zoomed look (1: the same pixels per count as unzoomed).
+        view->sensitivityXMult = view->sensitivityYMult =
+            Zooming ? MouseSensitiveZoom * PlayerSettings::scopeFactor : MouseSensitive;
         view->Noise = Zooming;
     }
     if (NormalCamera) {

@@ -41,14 +41,12 @@ void camRAy::SetIndicatorAnimator(bool on) {
     if (auto* a = simpleAim->GetComponent<Animator>()) a->SetEnabled(on);
 }
 
-void camRAy::Update() {
-    Transform* t = transform();
-    Vector3 origin = t->position();
-    Vector3 dir = t->forward();
-    RayHit hit;
-    if (!Physics::Raycast(origin, dir, hit, 2000.f, kShotLayerMask) || !hit.gameObject) return;
+void camRAy::Update() { Aim(transform()->position(), transform()->forward()); }
 
-    if (hit.gameObject->GetComponent<AS_BulletHiter>()) {
+void camRAy::Aim(Vector3 origin, Vector3 dir) {
+    RayHit hit;
+    const bool struck = Physics::Raycast(origin, dir, hit, 2000.f, kShotLayerMask) && hit.gameObject;
+    if (struck && hit.gameObject->GetComponent<AS_BulletHiter>()) {
         // Nearest first, so the last entry of the reversed list is the zone under the crosshair.
         auto all = Physics::RaycastAll(origin, dir, 2000.f, kAllLayers);
         if (!all.empty() && all.front().gameObject && BodyDetectiontext) {
@@ -73,8 +71,10 @@ void camRAy::Update() {
             if (BodyDetectiontext) BodyDetectiontext->SetEnabled(false);
         }
     } else {
+        // Open sky is no target either: an indicator left green from an animal the crosshair has
+        // moved off would make the next shot a follow shot into nothing.
         // Started once, not restarted every frame the ray stays off target.
-        if (shoot && !shoot->isPlaying()) shoot->Play();
+        if (struck && shoot && !shoot->isPlaying()) shoot->Play();
         if (simpleAim) simpleAim->color = Color::red();
         SetIndicatorAnimator(false);
         if (showDistance) showDistance->SetEnabled(false);

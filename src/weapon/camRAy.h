@@ -15,6 +15,10 @@ public:
     platform::Ref<platform::AudioSource> shoot;
 
     void Update() override;
+    // One aim ray from `origin` along `dir`: paints the indicator for what lies there. The rifle
+    // calls it at the moment of firing with the bullet's own line, so the colour that decides a
+    // follow shot is never a frame old.
+    void Aim(platform::Vector3 origin, platform::Vector3 dir);
     void FirstDetected(AS_Bullet& bullet, AS_BulletHiter& target, platform::Vector3 point) override;
 
     static void Reflect(platform::TypeBuilder<camRAy>& t);

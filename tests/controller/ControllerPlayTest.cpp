@@ -2,6 +2,7 @@
 // controller feed: the right stick looks, the left moves, the left trigger scopes, the right
 // trigger fires (and asks the controller to rumble), the left shoulder holds the breath and X
 // reloads. No key or mouse event is sent.
+#include "hud/brenk_GamePlay_UI_Handler.h"
 #include "../level/LevelFixture.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
@@ -35,9 +36,10 @@ TEST_F(ControllerPlay, AimScopeAndFireInTheGameplaySceneWithTheControllerAlone) 
     game::GlobalScripts::CurrLevelIndex = 0;
     ASSERT_TRUE(LoadScene("brenk_GamePlay"));
     Step(2);
-    // As --start does: the level's opening screen is not what this test is about.
+    // The level's opening screen is not what this test is about: its OK, as a player presses it
+    // (a panel over the level keeps the rifle and the view still).
     platform::Time::timeScale = 1.f;
-    game::GlobalScripts::GameStarted = true;
+    game::brenk_GamePlay_UI_Handler::instance->OnObjectiveOk();
     platform::GameObject* rig = Find("PlayerRig");
     ASSERT_TRUE(rig);
     auto* view = rig->GetComponent<game::FPSController>();

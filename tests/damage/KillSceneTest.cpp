@@ -306,8 +306,8 @@ TEST_F(KillScene, AHeadShotAtLevelZeroKillsPaysAndScores) {
     InputSystem::SetKey(KeyCode::LeftShift, false);
 }
 
-// A desktop mouse turns the shipped view as in PC shooters: a quarter turn for 2000 counts (about
-// 6 cm of an 800-dpi mouse), not a twentieth of that.
+// A desktop mouse turns the shipped view as in PC shooters: a full turn in about 35 cm of an
+// 800-dpi mouse, so 2000 counts (6.4 cm) turn it 66 degrees.
 TEST_F(KillScene, AMouseSwipeTurnsTheViewAtAShootersPace) {
     ASSERT_NO_FATAL_FAILURE(StartLevel0());
     const float before = view_->rotationX;
@@ -316,7 +316,7 @@ TEST_F(KillScene, AMouseSwipeTurnsTheViewAtAShootersPace) {
         Step(1);
     }
     Step(120);
-    EXPECT_NEAR(view_->rotationX - before, 90.f, 1.f);
+    EXPECT_NEAR(view_->rotationX - before, 66.f, 1.f);
 }
 
 // The right button raises and lowers the scope; a reload lowers it and the button still works after.

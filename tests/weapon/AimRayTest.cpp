@@ -67,12 +67,17 @@ TEST_F(AimRayTest, GreenWithZoneAndDistanceOnATargetRedOtherwise) {
     }
 }
 
-TEST_F(AimRayTest, NothingUnderTheCrosshairKeepsTheLastState) {
+TEST_F(AimRayTest, OpenSkyUnderTheCrosshairIsNoTarget) {
+    // Off the animal into the sky: a green left over from the animal would make the next shot a
+    // follow shot into nothing.
     GameObject* z = Zone("HeadZone", "Head", Vector3(0, 0, 50));
     Step(1);
+    ASSERT_EQ(aim->color, Color::green());
     platform::Destroy(z);
     Step(2);
-    EXPECT_EQ(aim->color, Color::green());
+    EXPECT_EQ(aim->color, Color::red()) << "a shot now is plain";
+    EXPECT_FALSE(distance->enabled());
+    EXPECT_FALSE(zone->enabled());
 }
 
 }  // namespace

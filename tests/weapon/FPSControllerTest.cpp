@@ -14,6 +14,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Screen.h"
 #include "support/SceneFixture.h"
+#include "platform/core/Random.h"
 #include "weapon/FPSController.h"
 #include "weapon/FPSInputController.h"
 #include "weapon/Gun.h"
@@ -203,6 +204,29 @@ TEST_F(FPSView, HoldingBreathRemovesScopeShake) {
     Step();
     EXPECT_EQ(r.fps->noisedeltaX, 0.f);
     EXPECT_EQ(r.fps->noisedeltaY, 0.f);
+}
+
+// The shake is a rule of a 60-frame second: a window drawing 240 or 1000 frames a second sways
+// the scope exactly as fast as 60 frames do (the same shake steps, at the same moments).
+TEST_F(FPSView, TheHandShakeKeepsItsPaceAtEveryFrameRate) {
+    auto wander = [&](double dt) {
+        Rig r = MakeRig();
+        platform::Random::InitState(7);
+        r.fps->Noise = true;
+        StepSeconds(2.0, dt);
+        const float x0 = r.fps->rotationXtemp, y0 = r.fps->rotationYtemp;
+        StepSeconds(20.0, dt);
+        const float dx = r.fps->rotationXtemp - x0, dy = r.fps->rotationYtemp - y0;
+        platform::Destroy(r.root);
+        Step(1, dt);
+        return std::sqrt(dx * dx + dy * dy) / 20.f;  // degrees a second
+    };
+    const float at60 = wander(1.0 / 60.0);
+    ASSERT_GT(at60, 0.f);
+    for (double dt : {1.0 / 120.0, 1.0 / 240.0, 1.0 / 1000.0}) {
+        SCOPED_TRACE(1.0 / dt);
+        EXPECT_NEAR(wander(dt) / at60, 1.f, 0.1f);
+    }
 }
 
 TEST_F(FPSView, CameraBobFollowsWalkingSpeed) {

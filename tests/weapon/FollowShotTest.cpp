@@ -206,6 +206,28 @@ TEST_F(FollowShotTest, ShotWithoutAGreenIndicatorIsPlainAndNeverSlows) {
     EXPECT_FALSE(followCam->enabled());
 }
 
+// The indicator is painted before the frame turns the view; a shot fired after the turn takes the
+// line the bullet flies, not the one painted a frame ago: green over an animal, the view moved
+// off it, the shot is plain (no follow shot into the ground beyond), and back on it, it follows.
+TEST_F(FollowShotTest, TheFollowDecisionIsTheBulletsOwnLine) {
+    Zone("HeadZone", "Head", Vector3(0, 0, 60));
+    Step(1);
+    ASSERT_EQ(aim->color, Color::green());
+    fpsCamera->transform()->SetRotation(Euler(0, 8, 0));  // this frame's turn, after the aim ray
+    gun->Shoot();
+    EXPECT_FALSE(game::follow::followChk);
+    EXPECT_EQ(aim->color, Color::red());
+    EXPECT_FLOAT_EQ(Time::timeScale, 1.f);
+    EXPECT_TRUE(fpsCamera->enabled()) << "no follow shot";
+    StepSeconds(2.0);
+
+    fpsCamera->transform()->SetRotation(Euler(0, 0, 0));
+    aim->color = Color::red();  // painted a frame ago, before the view came back onto the head
+    gun->Shoot();
+    EXPECT_TRUE(game::follow::followChk);
+    EXPECT_FALSE(fpsCamera->enabled()) << "the follow shot rides the bullet";
+}
+
 // The gameplay kill cam beside the follow shot: the flight is the rifle's; once the view is back
 // at the scope the action camera looks at the struck point in its own slow motion, then gives the
 // scope back at normal speed. Switched off by its setting, the shot ends at the scope as before.

@@ -84,8 +84,24 @@ int WindowApp::Run(const WindowOptions& o) {
             SteadyClock clock;
             double lastNow = -1;
             bool fullscreen = o.fullscreen;
-            const auto minFrame = o.maxFps > 0 ? std::chrono::duration<double>(1.0 / o.maxFps)
-                                               : std::chrono::duration<double>(0.0);
+            auto frameCap = [](int fps) {
+                return fps > 0 ? std::chrono::duration<double>(1.0 / fps) : std::chrono::duration<double>(0.0);
+            };
+            auto minFrame = frameCap(o.maxFps);
+            // The mode the player picks in the settings, from whichever frame it is asked.
+            int appliedRequest = Screen::requestSerial;
+            auto applyRequest = [&] {
+                if (appliedRequest == Screen::requestSerial) return;
+                appliedRequest = Screen::requestSerial;
+                const DisplayRequest& m = Screen::requested;
+                if (fullscreen != m.fullscreen) {
+                    fullscreen = m.fullscreen;
+                    SDL_SetWindowFullscreen(window.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                }
+                if (!fullscreen && m.width > 0 && m.height > 0) SDL_SetWindowSize(window.get(), m.width, m.height);
+                context->setVsync(m.vsync);
+                minFrame = frameCap(m.maxFps);
+            };
             for (int frame = 0; o.maxFrames <= 0 || frame < o.maxFrames; ++frame) {
                 const auto frameStart = std::chrono::steady_clock::now();
                 bool quit = false;
@@ -101,6 +117,7 @@ int WindowApp::Run(const WindowOptions& o) {
                     }
                 }
                 if (quit || Application::IsQuitRequested()) break;
+                applyRequest();
                 const glm::ivec2 size = context->screenSize();
                 Screen::width = std::max(1, size.x);
                 Screen::height = std::max(1, size.y);

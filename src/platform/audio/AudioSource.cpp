@@ -1,5 +1,7 @@
 #include "platform/audio/AudioSource.h"
 
+#include <algorithm>
+
 #include <spdlog/spdlog.h>
 
 #include "platform/audio/AudioSystem.h"
@@ -39,7 +41,8 @@ void AudioSource::SyncToBackend(AudioBackend& backend) {
     if (voice_ == 0) return;
     AudioClipId id = AudioSystem::Get().ClipId(clip);
     if (id != appliedClip_) backend.SetClip(voice_, appliedClip_ = id);
-    const float v = mute ? 0.0f : volume;
+    // Loops are the ambience and music; everything else is an effect and follows the effects volume.
+    const float v = mute ? 0.0f : volume * (loop ? 1.0f : std::clamp(effectsVolume, 0.0f, 1.0f));
     if (v != appliedVolume_) backend.SetVolume(voice_, appliedVolume_ = v);
     if (pitch != appliedPitch_) backend.SetPitch(voice_, appliedPitch_ = pitch);
     if (int l = loop ? 1 : 0; l != appliedLoop_) backend.SetLoop(voice_, (appliedLoop_ = l) != 0);

@@ -19,6 +19,9 @@ public:
     bool playOnAwake = true;    // plays the clip each time the source is enabled
     float spatialBlend = 0.0f;  // 0 = heard flat at the listener; above 0 = at this object's position
     bool mute = false;
+    // The player's effects volume in [0, 1]: scales every source that does not loop (its clip and
+    // its one-shots); looping sources (ambience, music) follow only the master volume.
+    static inline float effectsVolume = 1.0f;
 
     // Restarts `clip` from the beginning.
     void Play();

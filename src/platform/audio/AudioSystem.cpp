@@ -69,6 +69,7 @@ void AudioSystem::Use(std::unique_ptr<AudioBackend> backend) {
 void AudioSystem::Reset() {
     AudioListener::pause = false;
     AudioListener::volume = 1.0f;
+    AudioSource::effectsVolume = 1.0f;
     Use(RecordingOptions());
 }
 

@@ -72,6 +72,8 @@ std::vector<AxisBinding> DefaultAxisBindings() {
         Button("Reload", K::R, JoystickButton(2)),
         Button("Switch Gun", K::Q, JoystickButton(3)),
         Button("Hold Breath", K::LeftShift, JoystickButton(9)),
+        // The thermal view where a level offers it; Back on a controller.
+        Button("Thermal", K::T, JoystickButton(4)),
         Stick("Horizontal", ControllerAxis::LeftX, 1.f, false),
         Stick("Vertical", ControllerAxis::LeftY, 1.f, false),
         Stick("Mouse X", ControllerAxis::RightX, kStickLook, true),

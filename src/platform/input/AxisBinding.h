@@ -33,8 +33,8 @@ struct AxisBinding {
 
 // The default set: mouse look, WASD and arrows, wheel, Fire1/Fire2/Jump/Submit/Cancel, and the controller.
 // Look axes per mouse count on the desktop. With the view's default sensitivity (15) a count turns
-// it 0.045 degrees: a full turn is 8000 counts, about 25 cm of an 800-dpi mouse, as in PC shooters.
-inline constexpr float kDesktopMouseLook = 0.003f;
+// it 0.033 degrees: a full turn is about 10,900 counts, 35 cm of an 800-dpi mouse, as in PC shooters.
+inline constexpr float kDesktopMouseLook = 0.0022f;
 // The wheel axis per notch.
 inline constexpr float kMouseWheelStep = 0.1f;
 

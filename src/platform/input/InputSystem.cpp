@@ -72,6 +72,12 @@ struct State {
     bool cursorApplied = false;
     bool appliedVisible = true;
     CursorLockMode appliedLock = CursorLockMode::None;
+    // The window has the keyboard focus (headless runs have no window and count as focused).
+    bool focused = true;
+    // SDL refused relative mode: the view reads motion from a pointer held at the window's centre.
+    bool warpLook = false;
+    bool warped = false;
+    int warpX = 0, warpY = 0;
     std::unordered_map<int32_t, SDL_GameController*> openControllers;
     bool warnedNoScreen = false;
     // The player's own input from the platform; never cleared, so callers compare counts.
@@ -368,6 +374,8 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
         break;
     case SDL_MOUSEMOTION: {
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // our own touches already report fingers
+        // Our own warp back to the centre is no one's hand.
+        if (s.warped && e.motion.x == s.warpX && e.motion.y == s.warpY) break;
         ++s.platformMotions;
         Event p{Event::Kind::MousePosition};
         p.v = ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
@@ -461,7 +469,10 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
             s.height = static_cast<int>(static_cast<float>(e.window.data2) * s.pixelsPerPoint);
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             // Keys released while another window has focus never reach us; let go of everything.
+            s.focused = false;
             Queue(Event{Event::Kind::ReleaseAll});
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            s.focused = true;
         }
         break;
     default: break;
@@ -492,17 +503,38 @@ void InputSystem::BeginFrame(float dt, double now) {
 
 void InputSystem::ApplyCursorToSdl(SDL_Window* window) {
     auto& s = S();
-    if (!s.cursorApplied || s.appliedVisible != Cursor::visible)
-        SDL_ShowCursor(Cursor::visible ? SDL_ENABLE : SDL_DISABLE);
-    if (!s.cursorApplied || s.appliedLock != Cursor::lockState) {
-        if (SDL_SetRelativeMouseMode(Cursor::lockState == CursorLockMode::Locked ? SDL_TRUE : SDL_FALSE) != 0)
-            spdlog::warn("Input: cannot change the mouse lock: {}", SDL_GetError());
-        if (window) SDL_SetWindowGrab(window, Cursor::lockState == CursorLockMode::Confined ? SDL_TRUE : SDL_FALSE);
+    // Another window has the focus: the pointer is the desktop's again, whatever the game asks.
+    const bool visible = Cursor::visible || !s.focused;
+    const CursorLockMode lock = s.focused ? Cursor::lockState : CursorLockMode::None;
+    if (!s.cursorApplied || s.appliedVisible != visible) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    if (!s.cursorApplied || s.appliedLock != lock) {
+        const bool relative = lock == CursorLockMode::Locked;
+        s.warpLook = false;
+        if (SDL_SetRelativeMouseMode(relative ? SDL_TRUE : SDL_FALSE) != 0 && relative) {
+            // No relative mode here: hold the hidden pointer in the window and bring it back to the
+            // centre every frame, so its motion still turns the view and it never rests on a control.
+            spdlog::info("Input: no relative mouse mode ({}); the pointer is held at the window's centre", SDL_GetError());
+            s.warpLook = window != nullptr;
+            SDL_ShowCursor(SDL_DISABLE);
+        }
+        if (window)
+            SDL_SetWindowGrab(window, lock == CursorLockMode::Confined || s.warpLook ? SDL_TRUE : SDL_FALSE);
+    }
+    s.warped = false;
+    if (s.warpLook && window) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        s.warpX = w / 2;
+        s.warpY = h / 2;
+        SDL_WarpMouseInWindow(window, s.warpX, s.warpY);
+        s.warped = true;
     }
     s.cursorApplied = true;
-    s.appliedVisible = Cursor::visible;
-    s.appliedLock = Cursor::lockState;
+    s.appliedVisible = visible;
+    s.appliedLock = lock;
 }
+
+bool InputSystem::windowFocused() { return S().focused; }
 
 void InputSystem::SetScreenSize(int width, int height, float pixelsPerPoint) {
     auto& s = S();
@@ -543,6 +575,7 @@ void InputSystem::Reset() {
     s.width = s.height = 0;
     s.pixelsPerPoint = 1.f;
     s.warnedNoScreen = false;
+    s.focused = true;
     s.touches.tapTime = TouchTracker().tapTime;
     s.touches.tapRadius = TouchTracker().tapRadius;
     Cursor::visible = true;

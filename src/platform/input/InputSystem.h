@@ -40,8 +40,12 @@ public:
     static void BeginFrame();
     // The same with explicit unscaled frame seconds and a clock (seconds), for use without the engine.
     static void BeginFrame(float unscaledDeltaTime, double now);
-    // Applies Cursor::visible and Cursor::lockState to SDL when they changed (window may be null).
+    // Applies Cursor::visible and Cursor::lockState to SDL when they changed (window may be null):
+    // Locked is SDL's relative mode, or where that is refused a hidden pointer warped back to the
+    // window's centre every frame. While the window lacks the focus the pointer is free and shown.
     static void ApplyCursorToSdl(SDL_Window* window);
+    // False from the window losing the keyboard focus until it gains it again (always true headless).
+    static bool windowFocused();
 
     // Screen size in pixels; touches and the mouse are reported against it. `pixelsPerPoint` converts
     // SDL window coordinates to pixels on high-density displays.

@@ -1,5 +1,6 @@
 #include "platform/ui/UiPointerFeed.h"
 
+#include "platform/input/Cursor.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/Touch.h"
 #include "platform/ui/UiEventSystem.h"
@@ -8,8 +9,13 @@
 namespace platform {
 
 void UiPointerFeed::Frame(UiSystem& ui) {
+    // While the view holds the mouse its clicks belong to the game (the rifle), never to a control
+    // under the hidden pointer; a press that was under way when the lock came is let go unclicked.
+    const bool locked = Cursor::lockState == CursorLockMode::Locked;
+    if (locked && !wasLocked_) ui.PointerCancel(UiEventSystem::kMouse);
+    wasLocked_ = locked;
     // While the mouse plays a finger it arrives with the touches instead.
-    if (!InputSystem::mouseAsTouch()) {
+    if (!InputSystem::mouseAsTouch() && !locked) {
         const Vector2 p = InputSystem::mousePosition();
         // Only real motion: a still mouse must not drag what a press from code is holding.
         if (seenMouse_ && p != lastMouse_) ui.PointerMove(UiEventSystem::kMouse, p);

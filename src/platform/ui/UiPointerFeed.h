@@ -1,6 +1,7 @@
 #pragma once
 // The input system's pointers into the UI, once a frame after InputSystem::BeginFrame: the mouse
-// (left button; moves; wheel) as UiEventSystem::kMouse, each touch by its finger id.
+// (left button; moves; wheel) as UiEventSystem::kMouse, each touch by its finger id. While the
+// cursor is locked (the view has the mouse) the mouse reaches no control; touches still do.
 #include "platform/core/Math.h"
 
 namespace platform {
@@ -14,6 +15,7 @@ public:
 private:
     Vector2 lastMouse_{0.f};
     bool seenMouse_ = false;
+    bool wasLocked_ = false;
 };
 
 }  // namespace platform

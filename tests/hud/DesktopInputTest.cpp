@@ -1,0 +1,144 @@
+// The desktop player's hands in the shipped gameplay scene: while the view holds the mouse a
+// click fires the rifle and never presses a HUD control under the hidden pointer; the HUD's
+// controls have keys; the pointer is free on every panel and when the window loses the focus.
+#include <SDL_events.h>
+
+#include "HudFixture.h"
+#include "level/Timer.h"
+#include "level/brenk_LevelsContoller.h"
+#include "platform/input/Cursor.h"
+#include "platform/ui/Text.h"
+
+namespace hudtest {
+namespace {
+
+using platform::Cursor;
+using platform::CursorLockMode;
+using platform::InputSystem;
+using platform::KeyCode;
+
+class DesktopInput : public HudFixture {
+protected:
+    // The centre of a HUD control on the 1280x720 screen (pixels, origin bottom left).
+    platform::Vector2 CentreOf(const std::string& root, const std::string& path) {
+        platform::Transform* t = Find(root)->transform()->Find(path);
+        EXPECT_TRUE(t) << path;
+        auto& ui = platform::UiSystem::Get(*engine);
+        ui.SetScreenSize({1280, 720});
+        ui.Layout();
+        const platform::Rect r = t->gameObject()->GetComponent<platform::UiRect>()->screenRect();
+        return {r.x + r.width / 2, r.y + r.height / 2};
+    }
+    // A left click of the mouse where the pointer is.
+    void ClickMouseAt(platform::Vector2 at) {
+        InputSystem::SetMousePosition(at);
+        InputSystem::SetKey(KeyCode::Mouse0, true);
+        Step(1);
+        InputSystem::SetKey(KeyCode::Mouse0, false);
+        Step(1);
+    }
+    bool Free() { return Cursor::visible && Cursor::lockState == CursorLockMode::None; }
+    bool Captured() { return !Cursor::visible && Cursor::lockState == CursorLockMode::Locked; }
+    static void Focus(bool gained) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+        InputSystem::HandleSdlEvent(e);
+    }
+    game::Gun& gun() { return *platform::FindObjectOfType<game::GunHanddle>()->CurrentGun; }
+};
+
+TEST_F(DesktopInput, AClickWithTheViewCapturedFiresAndNeverPressesTheHud) {
+    ASSERT_TRUE(Open(0, true));  // level 0 offers the thermal view
+    Step(1);
+    EXPECT_TRUE(Free()) << "the objective panel wants the pointer";
+    Step(120);
+    // The panel's clicks are the panel's: beside the window, neither button works the rifle.
+    const int loaded = gun().AmmoIn + gun().Clip;
+    ClickMouseAt({100.f, 600.f});
+    InputSystem::SetKey(KeyCode::Mouse1, true);
+    Step(1);
+    InputSystem::SetKey(KeyCode::Mouse1, false);
+    Step(20);
+    EXPECT_EQ(gun().AmmoIn + gun().Clip, loaded) << "a click on the objective panel fired";
+    EXPECT_FALSE(gun().Zooming) << "a right click on the objective panel raised the scope";
+    TypeAndConfirm();
+    Step(60);
+    ASSERT_TRUE(Captured());
+    auto* thermal = game::brenk_LevelsContoller::instance.get();
+    ASSERT_TRUE(thermal);
+    ASSERT_TRUE(Find("LevelCanvas")->transform()->Find("InfraredBtn")->gameObject()->activeInHierarchy());
+
+    // The hidden pointer has come to rest on THERMAL, then on the pause button: clicks there fire.
+    const int rounds = gun().AmmoIn + gun().Clip;
+    ClickMouseAt(CentreOf("LevelCanvas", "InfraredBtn"));
+    EXPECT_FALSE(thermal->thermalOn()) << "a fire click pressed THERMAL";
+    EXPECT_LT(gun().AmmoIn + gun().Clip, rounds) << "the click did not reach the rifle";
+    ClickMouseAt(CentreOf("GamePlayUI", "PauseButton"));
+    EXPECT_FALSE(Shown("PausedPanel")) << "a fire click pressed pause";
+
+    // The controls have keys, and say so on the control.
+    EXPECT_EQ(Find("LevelCanvas")->transform()->Find("InfraredBtn/Label")->gameObject()->GetComponent<platform::Text>()->text,
+              "THERMAL [T]");
+    EXPECT_EQ(TextOf("PauseButton/KeyLabel"), "ESC");
+    const std::string hints = Find("LevelCanvas")->transform()->Find("KeyHints")->gameObject()->GetComponent<platform::Text>()->text;
+    EXPECT_NE(hints.find("R RELOAD"), std::string::npos) << hints;
+    EXPECT_NE(hints.find("Q RIFLE"), std::string::npos) << hints;
+    EXPECT_NE(hints.find("SHIFT HOLD BREATH"), std::string::npos) << hints;
+    PressKey(KeyCode::T);
+    EXPECT_TRUE(thermal->thermalOn()) << "T is the thermal key";
+
+    // Pause: the pointer comes back at once and clicks work the panel; resume captures it again.
+    PressKey(KeyCode::Escape);
+    ASSERT_TRUE(Shown("PausedPanel"));
+    EXPECT_TRUE(Free());
+    PressKey(KeyCode::T);  // no thermal key under a panel (it is running anyway: the state stays)
+    ClickMouseAt(CentreOf("GamePlayUI", "PausedPanel/Window/ResumeButton"));
+    EXPECT_FALSE(Shown("PausedPanel"));
+    Step(1);
+    EXPECT_TRUE(Captured());
+}
+
+TEST_F(DesktopInput, LosingTheWindowFocusPausesAndFreesThePointer) {
+    ASSERT_TRUE(Open(1, true));
+    TypeAndConfirm();
+    Step(30);
+    ASSERT_TRUE(Captured());
+    Focus(false);
+    Step(2);
+    EXPECT_TRUE(Shown("PausedPanel"));
+    EXPECT_TRUE(Free());
+    Focus(true);
+    Step(2);
+    EXPECT_TRUE(Shown("PausedPanel")) << "coming back finds the game paused, not running";
+    PressKey(KeyCode::Escape);
+    Step(1);
+    EXPECT_TRUE(Captured());
+}
+
+TEST_F(DesktopInput, ThePointerIsFreeOnEveryLevelPanel) {
+    ASSERT_TRUE(Open(0, true));
+    Step(1);
+    EXPECT_TRUE(Free()) << "objective";
+    TypeAndConfirm();
+    Step(10);
+    EXPECT_TRUE(Captured());
+    KillTarget();
+    Step(10);
+    EXPECT_TRUE(Shown("GoodJobPanel") || Shown("SuccessPanel"));
+    EXPECT_TRUE(Free()) << "good job";
+    ASSERT_TRUE(StepUntil([&] { return Shown("SuccessPanel"); }, 15.0));
+    EXPECT_TRUE(Free()) << "level complete";
+
+    ASSERT_TRUE(Open(1, true));
+    TypeAndConfirm();
+    Step(10);
+    EXPECT_TRUE(Captured());
+    game::Timer::timemanager->time = 1.f;  // the clock runs out
+    StepSeconds(3.0);
+    ASSERT_TRUE(Shown("FailedPanel"));
+    EXPECT_TRUE(Free()) << "failed";
+}
+
+}  // namespace
+}  // namespace hudtest
