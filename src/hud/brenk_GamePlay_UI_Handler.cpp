@@ -98,12 +98,17 @@ void brenk_GamePlay_UI_Handler::Start() {
     Show(ObjectivePanel, true);
     Show(UICanvas, true);
     if (GlobalScripts::CurrLevelIndex > Levels::kLastHunting) index = GlobalScripts::CurrLevelIndex - Levels::kHybrid;
+    // A mission counts its kills on its objective's own counter; a second one would only disagree.
+    if (GlobalScripts::CurrLevelIndex > Levels::kHybrid && HuntedAnimal)
+        if (platform::Transform* counter = HuntedAnimal->transform()->parent();
+            counter && (!UICanvas || counter != UICanvas->transform()))
+            counter->gameObject()->SetActive(false);
 }
 
 void brenk_GamePlay_UI_Handler::Update() {
     if (HuntedAnimal) {
-        const int* target = At(kills, GlobalScripts::CurrLevelIndex);
-        HuntedAnimal->text = std::to_string(DamageManager::KilledAnimal) + "/" + (target ? std::to_string(*target) : "?");
+        const int target = KillTarget();
+        HuntedAnimal->text = std::to_string(DamageManager::KilledAnimal) + "/" + (target >= 0 ? std::to_string(target) : "?");
     }
     if (loading) {
         platform::AudioListener::pause = true;

@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "damage/DamageManager.h"
+#include "hud/brenk_GamePlay_UI_Handler.h"
 #include "level/Timer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -97,7 +99,11 @@ Objective* ObjectiveHandler::At(int index) {
 }
 
 void ObjectiveHandler::ShowKills() {
-    if (platform::Text* t = killedEnemies.get()) t->SetText(std::to_string(KilledEnem) + "/" + std::to_string(TotalEnemies));
+    // The level's kills toward the level's target: the count the win check reads.
+    const brenk_GamePlay_UI_Handler* hud = brenk_GamePlay_UI_Handler::instance.get();
+    const int target = hud ? hud->KillTarget() : -1;
+    if (platform::Text* t = killedEnemies.get())
+        t->SetText(std::to_string(DamageManager::KilledAnimal) + "/" + std::to_string(target >= 0 ? target : TotalEnemies));
 }
 
 void ObjectiveHandler::Apply(Objective& o) {

@@ -46,7 +46,11 @@ TEST_F(LevelEnd, ReplayingAPassedLevelRaisesNothing) {
 
 TEST_F(LevelEnd, AWonMissionLevelShowsItsEndScreenAndNextGoesHome) {
     Play(20);
-    EXPECT_EQ(TextOf("KillCounter/HuntedAnimal"), "0/" + std::to_string(hud().kills[20]));
+    // One kill counter, the mission's, counting toward the kills that win it.
+    EXPECT_FALSE(Shown("KillCounter"));
+    auto* objective = Find("Missions/ObjectiveUi/ObjectiveKills")->GetComponent<platform::Text>();
+    EXPECT_EQ(objective->text, "0/" + std::to_string(hud().KillTarget()));
+    EXPECT_EQ(hud().KillTarget(), hud().kills[5]);
     KillTarget();
     EXPECT_FALSE(Shown("GoodJobPanel"));  // no story in mission levels
     StepSeconds(3.1);

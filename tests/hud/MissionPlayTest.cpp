@@ -111,7 +111,7 @@ TEST_F(MissionPlay, MissionSixteenFromItsObjectiveToMissionComplete) {
     EXPECT_EQ(logs.ErrorCount(), 0u);
     EXPECT_TRUE(GlobalScripts::GameStarted);
     EXPECT_NEAR(game::Timer::timemanager->time, 160.f, 0.1f);  // four enemies, 40 s each
-    EXPECT_EQ(Label("Missions/ObjectiveUi/ObjectiveKills"), "0/4");
+    EXPECT_EQ(Label("Missions/ObjectiveUi/ObjectiveKills"), "0/3");  // the kills that win it
     std::vector<GameObject*> animals = GameObject::FindGameObjectsWithTag("Enemy");
     ASSERT_EQ(animals.size(), 4u);  // 2 pigs, a bear and a boar
     for (GameObject* a : animals) GrazeInPlace(a);  // so that the aim holds
@@ -123,6 +123,9 @@ TEST_F(MissionPlay, MissionSixteenFromItsObjectiveToMissionComplete) {
     StepUntil([&] { return !ring->activeSelf(); }, 12.0);
     platform::InputSystem::SetKey(platform::KeyCode::W, false);
     EXPECT_FALSE(ring->activeSelf()) << "the checkpoint was passed";
+    // Its sound outlives the ring that played it.
+    auto* ding = Find("Missions/Mission16/Dressing/CheckpointCircleDing")->GetComponent<platform::AudioSource>();
+    EXPECT_TRUE(ding->isPlaying());
     Step(10);
 
     // The pause button also takes the objective's animals out of the world until resume.
@@ -133,6 +136,8 @@ TEST_F(MissionPlay, MissionSixteenFromItsObjectiveToMissionComplete) {
 
     const int target = hud().kills[1];  // mission levels read the table from index 15 down
     ASSERT_EQ(target, 3);
+    EXPECT_EQ(hud().KillTarget(), target);
+    EXPECT_FALSE(Shown("KillCounter")) << "one kill counter: the objective's";
     for (int k = 1; k <= target; ++k) {
         animals = GameObject::FindGameObjectsWithTag("Enemy");
         // The land hides the rest: walk toward the nearest until a head shows over the rise.
@@ -141,7 +146,7 @@ TEST_F(MissionPlay, MissionSixteenFromItsObjectiveToMissionComplete) {
         }
         ASSERT_TRUE(ShootNearestAnimal(&animals)) << "shot " << k;
         EXPECT_EQ(game::DamageManager::KilledAnimal, k);
-        EXPECT_EQ(Label("Missions/ObjectiveUi/ObjectiveKills"), std::to_string(k) + "/4");
+        EXPECT_EQ(Label("Missions/ObjectiveUi/ObjectiveKills"), std::to_string(k) + "/3");
     }
     EXPECT_GT(game::Timer::timemanager->time, 0.f) << "won inside the time limit";
     EXPECT_TRUE(GlobalScripts::timeOver);
@@ -180,7 +185,8 @@ TEST_F(MissionPlay, EveryMissionBringsItsAnimalsAndLevelObjects) {
         const int listed = static_cast<int>(objective.AsociatedObjects.size());
         EXPECT_GE(listed, hud().kills.at(static_cast<size_t>(c.level - 15)));
         EXPECT_NEAR(game::Timer::timemanager->time, 40.f * static_cast<float>(listed), 1.f);
-        EXPECT_EQ(Label("Missions/ObjectiveUi/ObjectiveKills"), "0/" + std::to_string(listed));
+        EXPECT_EQ(Label("Missions/ObjectiveUi/ObjectiveKills"), "0/" + std::to_string(hud().KillTarget()));
+        EXPECT_FALSE(Shown("KillCounter")) << "one kill counter";
         const platform::Vector3 me = GameObject::FindWithTag("Player")->transform()->position();
         const std::string dressing = "Missions/Mission" + std::to_string(c.level) + "/Dressing/";
         GameObject* ring = Find(dressing + "CheckpointCircle");

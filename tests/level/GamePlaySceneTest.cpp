@@ -114,7 +114,9 @@ TEST_F(GamePlayScene, AMissionLevelBringsTheKindsItsObjectiveNamesWhenItsObjecti
     for (auto* a : Enemies()) kinds.insert(a->name());
     EXPECT_EQ(kinds, (std::multiset<std::string>{"Deer(Clone)", "Elephant(Clone)", "Elephant(Clone)", "Fox(Clone)",
                                                  "Fox(Clone)", "Zebra(Clone)", "Zebra(Clone)", "Lion(Clone)"}));
-    EXPECT_EQ(Find("Missions/ObjectiveUi/ObjectiveKills")->GetComponent<platform::Text>()->text, "0/8");
+    // The mission's counter counts toward the kills that win it.
+    EXPECT_EQ(Find("Missions/ObjectiveUi/ObjectiveKills")->GetComponent<platform::Text>()->text,
+              "0/" + std::to_string(game::brenk_GamePlay_UI_Handler::instance->KillTarget()));
     EXPECT_TRUE(Find("Missions/Mission20/Dressing/FallingBridge"));
 }
 
