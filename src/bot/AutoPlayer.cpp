@@ -69,7 +69,8 @@ void AutoPlayer::CountRating() {
         for (size_t k = 0; text && k < kRatingKinds.size(); ++k) {
             std::string shown = kRatingKinds[k];
             for (char& c : shown) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            if (text->text == shown + " SHOT") ++current_.ratings[k];
+            // The kill line starts with the rating ("LUNGS SHOT  $150 ...").
+            if (text->text.rfind(shown + " SHOT", 0) == 0) ++current_.ratings[k];
         }
     }
     rated_ = rated;

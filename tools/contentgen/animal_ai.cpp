@@ -28,7 +28,7 @@ constexpr std::array<Temper, 14> kTempers = {{
     {"wolf", "aggressive", true, 1.8f, 9.0f, 60, 160, 200, 9, 1.2f, 2.2f, 35, 0.4f, false},
     {"rhinoceros", "calm", false, 1.2f, 7.0f, 40, 120, 160, 18, 2.2f, 3.5f, 30, 1.0f, true},
     {"stag", "skittish", true, 1.6f, 9.5f, 75, 200, 220, 0, 1, 1, 0, 0.5f, false},
-    {"boar", "calm", true, 1.4f, 7.5f, 45, 150, 170, 12, 1.5f, 2.2f, 30, 0.5f, true},
+    {"boar", "calm", true, 1.4f, 7.5f, 45, 150, 170, 6, 1.5f, 2.2f, 30, 0.5f, true},
     {"bear", "aggressive", false, 1.3f, 7.5f, 50, 140, 180, 16, 1.8f, 2.8f, 30, 0.8f, false},
     {"zebra", "calm", true, 1.5f, 9.0f, 60, 200, 200, 0, 1, 1, 0, 0.6f, false},
     {"hippopotamus", "calm", false, 1.1f, 6.5f, 40, 120, 150, 18, 2.0f, 3.2f, 30, 1.1f, true},
