@@ -4,6 +4,7 @@
 
 #include "damage/DamageManager.h"
 #include "hud/ScoreManager.h"
+#include "level/ObjectiveHandler.h"
 #include "level/Timer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -49,10 +50,32 @@ bool AutoPlayer::allWon() const {
 }
 
 std::string AutoPlayer::Describe(const Result& r) {
-    return fmt::format("autoplay: {} level {} {}, {:.1f} s of {:.0f} s, {} shots, {} hits, {} coins, score {}",
-                       r.pair.forest ? "forest" : "snow", r.pair.level, r.result, r.gameSeconds, r.limitSeconds, r.shots,
-                       r.hits, r.coins, r.score);
+    std::string line = fmt::format("autoplay: {} level {} {}, {:.1f} s of {:.0f} s, {} shots, {} hits, {} coins, score {}",
+                                   r.pair.forest ? "forest" : "snow", r.pair.level, r.result, r.gameSeconds,
+                                   r.limitSeconds, r.shots, r.hits, r.coins, r.score);
+    for (size_t i = 0; i < r.objectives.size(); ++i) line += (i ? " > " : ", objectives ") + r.objectives[i];
+    return line;
 }
+
+namespace {
+// The objectives of the running level's chain that are behind the player, by kind.
+std::vector<std::string> CompletedObjectives() {
+    std::vector<std::string> out;
+    const game::ObjectiveHandler* h = game::ObjectiveHandler::instance.get();
+    if (!h || !h->started()) return out;
+    const int level = h->currentLevel;
+    if (level < 0 || level >= static_cast<int>(h->AllObjectives.size())) return out;
+    const auto& all = h->AllObjectives[static_cast<size_t>(level)].All;
+    for (int i = 0; i < h->Progress && i < static_cast<int>(all.size()); ++i) {
+        switch (all[static_cast<size_t>(i)].type) {
+            case game::ObjectiveTypes::Kill: out.emplace_back("kill"); break;
+            case game::ObjectiveTypes::Rescue: out.emplace_back("rescue"); break;
+            default: out.emplace_back("secure"); break;
+        }
+    }
+    return out;
+}
+}  // namespace
 
 bool AutoPlayer::ClickAt(const std::string& path) {
     platform::Vector2 at;
@@ -182,6 +205,7 @@ void AutoPlayer::Level() {
     if ((won || lost) && !counted_) {
         // The clock stops at the win: the time used is read once, then the panels follow.
         counted_ = true;
+        current_.objectives = CompletedObjectives();
         if (game::Timer::timemanager) current_.gameSeconds = current_.limitSeconds - game::Timer::timemanager->time;
         hands_.Release();
     }

@@ -84,8 +84,9 @@ void brenk_GamePlay_UI_Handler::Start() {
 
 void brenk_GamePlay_UI_Handler::Update() {
     if (HuntedAnimal) {
-        const int* target = At(kills, GlobalScripts::CurrLevelIndex);
-        HuntedAnimal->text = std::to_string(DamageManager::KilledAnimal) + "/" + (target ? std::to_string(*target) : "?");
+        // The counter shows the target the win check reads.
+        const int target = KillTarget();
+        HuntedAnimal->text = std::to_string(DamageManager::KilledAnimal) + "/" + (target >= 0 ? std::to_string(target) : "?");
     }
     if (loading) {
         platform::AudioListener::pause = true;
@@ -125,6 +126,7 @@ bool brenk_GamePlay_UI_Handler::PanelShown() const {
 
 int brenk_GamePlay_UI_Handler::KillTarget() const {
     const int level = GlobalScripts::CurrLevelIndex;
+    if (level > Levels::kHybrid && objectiveKills >= 0) return objectiveKills;
     const int* k = At(kills, level <= Levels::kHybrid ? level : index);
     return k ? *k : -1;
 }

@@ -85,6 +85,9 @@ public:
 
     // The kill target of the running level (the entry the win check reads), or -1.
     int KillTarget() const;
+    // A mission whose objectives hunt their own animals is won by all of them: the objective
+    // handler sets their number here when the chain begins (-1: the table decides).
+    int objectiveKills = -1;
     // Characters of the story revealed so far in this scene.
     int revealed() const { return i; }
     bool isLoading() const { return loading; }
