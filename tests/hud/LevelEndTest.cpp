@@ -46,7 +46,9 @@ TEST_F(LevelEnd, ReplayingAPassedLevelRaisesNothing) {
 
 TEST_F(LevelEnd, AWonMissionLevelShowsItsEndScreenAndNextGoesHome) {
     Play(20);
-    EXPECT_EQ(TextOf("KillCounter/HuntedAnimal"), "0/" + std::to_string(hud().kills[20]));
+    // A mission is won by every animal of its chain.
+    EXPECT_EQ(TextOf("KillCounter/HuntedAnimal"), "0/8");
+    EXPECT_EQ(hud().KillTarget(), 8);
     KillTarget();
     EXPECT_FALSE(Shown("GoodJobPanel"));  // no story in mission levels
     StepSeconds(3.1);
