@@ -199,6 +199,10 @@ void AutoPlayer::Level() {
         coinsAtStart_ = Coins();
     }
     if (stage_ == Stage::Ending) return;
+    // The objectives may set the clock anew when they begin, after the OK was read.
+    if (game::Timer::timemanager && !counted_ && current_.limitSeconds > 0.f &&
+        game::Timer::timemanager->time > current_.limitSeconds)
+        current_.limitSeconds = game::Timer::timemanager->time;
     const bool won = BotHands::Shown(kUi + "/GoodJobPanel") || BotHands::Shown(kUi + "/SuccessPanel") ||
                      BotHands::Shown(kUi + "/MissionCompletePanel");
     const bool lost = BotHands::Shown(kUi + "/FailedPanel");

@@ -458,6 +458,11 @@ bool BotHunter::FollowObjective(game::FPSController& view, game::Gun& gun, BotHa
     if (!goal) return false;
     const Vector3 at = goal->transform()->position();
     const float d = platform::Distance(eye, at);
+    if (trace && platform::Time::time >= nextReport_) {
+        nextReport_ = platform::Time::time + 2.0;
+        std::fprintf(stderr, "bot: t=%.1f objective %d: %s %s, %.0f m\n", platform::Time::time, handler->Progress,
+                     barrel ? "shooting" : "walking to", goal->name().c_str(), d);
+    }
     if (gun.Zooming) {
         hands.Hold(KeyCode::W, false);
         hands.Press("Fire2");
@@ -465,14 +470,18 @@ bool BotHunter::FollowObjective(game::FPSController& view, game::Gun& gun, BotHa
         return true;
     }
     if (barrel && d < kBarrelRange) {
-        // Close enough: stand, lay the crosshair on the barrel's middle and fire from the hip.
+        // Close enough: lay the crosshair on the barrel's middle and fire from the hip, first
+        // stepping back from one walked up against.
         hands.Hold(KeyCode::W, false);
         hands.Hold(KeyCode::LeftShift, false);
+        const bool tooClose = d < kBarrelNear;
+        hands.Hold(KeyCode::S, tooClose);
         const Vector3 aim = at + platform::Vec::up * 0.45f;
         const float error = Track(view, aim, hands);
-        laidFrames_ = error < 0.5f ? laidFrames_ + 1 : 0;
+        laidFrames_ = error < 1.f && !tooClose ? laidFrames_ + 1 : 0;
         const bool ready = gun.gunState == game::Gun::Ready && platform::Time::time > gun.timefire + gun.FireRate;
         if (laidFrames_ < 3 || !ready) return true;
+        hands.Hold(KeyCode::S, false);
         hands.PressNow("Fire1");
         ++stats_.shots;
         target_ = nullptr;

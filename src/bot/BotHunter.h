@@ -58,6 +58,7 @@ public:
     static constexpr double kIgnoreSeconds = 20.0;
     // The bot shoots an objective's barrel from no further than this.
     static constexpr float kBarrelRange = 20.f;
+    static constexpr float kBarrelNear = 6.f;
 
 private:
     enum class Phase { Seek, Fired };
