@@ -129,7 +129,8 @@ bool BotHunter::FindSight(Vector3 eye, Sight& out) const {
             int rank = organ_.empty() ? ZoneRank(*go) : (go->CompareTag(organ_) ? 0 : -1);
             if (threat && organ_.empty() && rank >= 0) rank = go->CompareTag("Head") ? 0 : 1;
             const float d = platform::Distance(eye, ZoneCentre(*go));
-            if (rank >= 0 && d <= kShotRange) zones.push_back({rank, d, go, animal});
+            // An organ level is won by the last shot's organ: closer in, where the follow shot sees it.
+            if (rank >= 0 && d <= (organ_.empty() ? kShotRange : kOrganRange)) zones.push_back({rank, d, go, animal});
         }
     }
     // The nearest animal first, and its best zone in sight.

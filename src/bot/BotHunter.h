@@ -46,6 +46,7 @@ public:
     // Beyond this the bot walks closer before it shoots. A shot sends a herd a hundred metres and
     // more; the scope still lays the crosshair on a lungs box from this far.
     static constexpr float kShotRange = 250.f;
+    static constexpr float kOrganRange = 130.f;
     // Faster than this an animal is let run until it stops.
     static constexpr float kCalmSpeed = 2.f;
     // Closer than this and coming on faster than this, an animal is charging the hunter.
