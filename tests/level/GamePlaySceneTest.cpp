@@ -113,10 +113,11 @@ TEST_F(GamePlayScene, AMissionLevelBringsTheKindsItsObjectiveNamesWhenItsObjecti
     // last the rest.
     std::multiset<std::string> kinds;
     for (auto* a : Enemies()) kinds.insert(a->name());
-    EXPECT_EQ(kinds, (std::multiset<std::string>{"Deer(Clone)", "Elephant(Clone)", "Elephant(Clone)", "Zebra(Clone)"}));
+    EXPECT_EQ(kinds, (std::multiset<std::string>{"Deer(Clone)", "Elephant(Clone)", "Elephant(Clone)", "Zebra(Clone)",
+                                                 "Zebra(Clone)"}));
     std::multiset<std::string> later;
     for (const auto& a : objectives->AllObjectives[20].All.back().AsociatedObjects) later.insert(a.Prefab->name());
-    EXPECT_EQ(later, (std::multiset<std::string>{"Zebra", "Fox", "Fox", "Lion"}));
+    EXPECT_EQ(later, (std::multiset<std::string>{"Fox", "Fox", "Lion"}));
     EXPECT_EQ(Find("Missions/ObjectiveUi/ObjectiveKills")->GetComponent<platform::Text>()->text, "0/8");
     EXPECT_TRUE(Find("Missions/Mission20/Dressing/FallingBridge"));
 }
