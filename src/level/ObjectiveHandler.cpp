@@ -300,7 +300,8 @@ void ObjectiveHandler::EnemyKilled() {
     --Enemies;
     ++KilledEnem;
     ShowKills();
-    if (Enemies == 0 && o && o->type == ObjectiveTypes::Kill) onKillsDoneEvent_.Invoke(onKillsDone, "objective handler");
+    if (Enemies == 0 && o && o->type == ObjectiveTypes::Kill)
+        for (const auto& b : onKillsDone) platform::InvokeBinding(b, {}, "objective handler");
 }
 
 void ObjectiveHandler::SwitchPlayerPosition(platform::Transform* place) {

@@ -73,7 +73,6 @@ private:
     bool Started = false;
     bool fading_ = false, fadeIn = false, fadeOut = false;
     platform::Ref<platform::Transform> Player;
-    platform::UiEvent<> onKillsDoneEvent_;
 };
 
 }  // namespace game

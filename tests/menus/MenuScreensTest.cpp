@@ -317,14 +317,22 @@ TEST_F(MainMenuScreen, EveryHandlerIsPressedFromItsControl) {
          [&] { return !Shown(ENV + "/ForestBorder") && !Shown(ENV + "/SnowBorder"); }},
         {"SelectLevelAnimal, AllSelectorsOff", "brenk_LevelSelections", {FOREST + "/View/Content/Level8"},
          [&] { return game::brenk_LevelSelections::AnimalName == "Bear"; }},
+        {"RateUs", "brenk_Main_menu", {MC + "/PrivacyButton", MC + "/PrivacyPanel/Box/OutboundLinks/OtherHunt"},
+         [&] {
+             return platform::UrlOpener::Recorded() ==
+                    std::vector<std::string>{"https://store.wildscope.example/apps/ridgeline?hl=en_US"};
+         }},
         {"Select_Env", "brenk_LevelSelections", {"LevelCanvas/BackMain"}, [&] { return SceneName() != "brenk_LevelSelections"; }},
         {"Select_Gun", "brenk_GunShop", {"ShopCanvas/RifleList/Rifle3"},
          [&] { return game::Guns_Selection::g_no == 3 && Shown("ShopCanvas/Spec3"); }},
         {"Guns_Selected", "brenk_GunShop", {"ShopCanvas/RifleList/Rifle2", "ShopCanvas/Parts/ViewAll"},
          [&] { return game::Guns_Selection::g_no == 2 && Shown("ShopCanvas/Lock"); }},
     };
+    const auto mode = platform::UrlOpener::GetMode();
+    platform::UrlOpener::SetMode(platform::UrlOpener::Mode::Record);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.handler);
+        platform::UrlOpener::ClearRecorded();
         keys().SetInt(PrefKeys::Selection, 5);
         game::brenk_LevelSelections::AnimalName.clear();
         Open(c.scene);
@@ -337,6 +345,8 @@ TEST_F(MainMenuScreen, EveryHandlerIsPressedFromItsControl) {
         EXPECT_EQ(logs.ErrorCount(), 0u);
         logs.Clear();
     }
+    platform::UrlOpener::ClearRecorded();
+    platform::UrlOpener::SetMode(mode);
 }
 
 }  // namespace
