@@ -9,11 +9,13 @@
 #include "menus/MenuTypes.h"
 #include "platform/app/EngineTypes.h"
 #include "services/ServiceTypes.h"
+#include "state/Keys.h"
 #include "weapon/WeaponTypes.h"
 
 namespace game {
 
 void RegisterGameTypes() {
+    PrefKeys::DeclareRules();
     platform::RegisterEngineTypes();
     RegisterLevelTypes();
     RegisterWeaponTypes();

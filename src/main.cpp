@@ -4,7 +4,10 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -14,8 +17,10 @@
 #include "bot/AutoPlayer.h"
 #include "level/brenk_Game_Controller.h"
 #include "platform/core/Time.h"
+#include "platform/core/WorldSpeed.h"
 #include "state/GlobalScripts.h"
 #include "state/Levels.h"
+#include "state/SavedInt.h"
 #include "platform/app/FrameJournal.h"
 #include "platform/core/Random.h"
 #include "platform/app/HeadlessDriver.h"
@@ -73,9 +78,8 @@ const char* kModes = R"(Modes:
 
 Saved progress goes to $XDG_DATA_HOME/wildscope (or ~/.local/share/wildscope) unless --data is given.
 Bad values end the program with a one-line error and exit code 2.)";
-}  // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     CLI::App app{"Wildscope, a first-person sniper hunting game"};
     app.footer(kModes);
     bool headless = false, offscreen = false, fullscreen = false, noVsync = false;
@@ -136,6 +140,9 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return usageError(e.what());
     }
+    // A range check lets NaN through (every comparison with it is false).
+    if (!std::isfinite(dt)) return usageError("--dt: expected a number of seconds 0.0001..1");
+    if (!std::isfinite(attractAfter)) return usageError("--attract-after: expected a number of seconds 0..86400");
     if (offscreen && screenshot.empty() && framesDir.empty())
         return usageError("--offscreen needs --screenshot FILE.png or --frames-dir DIR");
     if (!framesDir.empty() && !offscreen) return usageError("--frames-dir needs --offscreen");
@@ -186,9 +193,26 @@ int main(int argc, char** argv) {
         // The recording decides what the run starts from.
         const auto& h = journal->header();
         session.scene = h.scene;
-        level = h.game.value("level", -1);
-        start = h.game.value("start", false);
-        environment = h.game.value("environment", "");
+        // The game's own start options: the reader checked they are plain values, these are their kinds.
+        const auto& g = h.game;
+        auto bad = [&](const char* field, const char* expected) {
+            return usageError(fmt::format("{}: line 1: field \"game.{}\": expected {}", replayFile, field, expected));
+        };
+        if (g.contains("level")) {
+            if (!g["level"].is_number_integer() || g["level"].get<int64_t>() < -1 || g["level"].get<int64_t>() > 29)
+                return bad("level", "an integer -1..29");
+            level = g["level"].get<int>();
+        }
+        if (g.contains("start")) {
+            if (!g["start"].is_boolean()) return bad("start", "true or false");
+            start = g["start"].get<bool>();
+        }
+        if (g.contains("environment")) {
+            const auto& e = g["environment"];
+            if (!e.is_string() || (e != "" && e != "forest" && e != "snow"))
+                return bad("environment", "\"\", \"forest\" or \"snow\"");
+            environment = e.get<std::string>();
+        }
         width = h.width;
         height = h.height;
         session.memoryStore = true;
@@ -219,7 +243,7 @@ int main(int argc, char** argv) {
         };
     if (start)
         session.afterLoad = [] {
-            platform::Time::timeScale = 1.f;
+            platform::WorldSpeed::Reset(1.f);
             game::GlobalScripts::GameStarted = true;
         };
 
@@ -238,23 +262,41 @@ int main(int argc, char** argv) {
         };
     }
 
-    if (drillSaves) session.afterLoad = [then = session.afterLoad] {
-        if (then) then();
-        auto& store = platform::KeyValueStore::Current();
-        if (store.SetInt("DrillStarts", store.GetInt("DrillStarts") + 1))
-            std::printf("drill: start %d\n", store.GetInt("DrillStarts"));
-        std::fflush(stdout);
-        // The counter goes on from what the last run saved, so a lost write shows as a step back.
-        platform::Engine::Current()->hooks.endOfFrame.push_back([frame = store.GetInt("DrillFrame")]() mutable {
-            auto& s = platform::KeyValueStore::Current();
-            ++frame;
-            // A line goes out only once the value is committed, so the drill knows what must survive.
-            if (s.SetInt("DrillFrame", frame) && s.SetString("DrillNote", "frame " + std::to_string(frame)))
-                std::printf("drill: saved %d\n", frame);
+    if (drillSaves) {
+        using Store = platform::KeyValueStore;
+        Store::SetKeyRule("DrillStarts", {Store::Merge::Sum});
+        Store::SetKeyRule("DrillFrame", {Store::Merge::Max});
+        session.afterLoad = [then = session.afterLoad] {
+            if (then) then();
+            auto& store = Store::Current();
+            if (store.SetInt("DrillStarts", store.GetInt("DrillStarts") + 1))
+                std::printf("drill: start %d\n", store.GetInt("DrillStarts"));
             std::fflush(stdout);
-        });
-    };
+            // The counter goes on from what the last run saved, so a lost write shows as a step back; a coin a
+            // frame is added as the game adds them, so a lost coin shows too.
+            platform::Engine::Current()->hooks.endOfFrame.push_back(
+                [frame = store.GetInt("DrillFrame"), added = 0]() mutable {
+                    auto& s = Store::Current();
+                    // Read again each frame, as the game reads its progress: a store that opened late has
+                    // merged the saved value in.
+                    frame = std::max(frame, s.GetInt("DrillFrame")) + 1;
+                    ++added;
+                    const bool wrote = s.SetInt("DrillFrame", frame) &&
+                                       s.SetString("DrillNote", "frame " + std::to_string(frame)) &&
+                                       s.SetInt("Coins", game::SaturatingAdd(s.GetInt("Coins"), 1));
+                    // A line goes out only once the values are on disk, so the drill knows what must survive.
+                    if (wrote && s.IsPersistent()) std::printf("drill: saved %d coins %d\n", frame, added);
+                    std::fflush(stdout);
+                });
+        };
+    }
 
+    // A recording cut short by a failed write must not pass for a whole one.
+    auto recordingFailed = [journal = session.journal] {
+        if (!journal || journal->replaying() || journal->writeError().empty()) return false;
+        std::fprintf(stderr, "wildscope: %s\n", journal->writeError().c_str());
+        return true;
+    };
     if (headless) {
         platform::HeadlessOptions opt;
         opt.scene = session.scene;
@@ -269,6 +311,7 @@ int main(int argc, char** argv) {
         if (player && frames < 0) opt.frames = 100000000;  // until the bot's list is played
         auto summary = platform::HeadlessDriver::Run(opt);
         std::printf("%s\n", platform::HeadlessDriver::Describe(summary).c_str());
+        if (recordingFailed()) return 1;
         if (player && summary.sceneLoaded) return player->allWon() ? 0 : 4;
         if (session.journal && session.journal->replaying() && summary.sceneLoaded) {
             if (!summary.departure.empty()) return 3;
@@ -287,6 +330,7 @@ int main(int argc, char** argv) {
         opt.screenshot = screenshot;
         opt.framesDir = framesDir;
         const int code = platform::OffscreenApp::Run(opt);
+        if (code == 0 && recordingFailed()) return 1;
         return code == 0 && player && !player->allWon() ? 4 : code;
     }
     platform::WindowOptions opt;
@@ -300,5 +344,19 @@ int main(int argc, char** argv) {
     // Only the window plays real sound; headless and offscreen runs record it.
     platform::AudioSystem::Get().Use(platform::AudioBackendOptions{platform::AudioBackendKind::OpenAL});
     const int code = platform::WindowApp::Run(opt);
+    if (code == 0 && recordingFailed()) return 1;
     return code == 0 && player && !player->allWon() ? 4 : code;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Nothing is meant to throw this far; if something does, it ends with one line, not an abort.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "wildscope: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "wildscope: an unknown error ended the run\n");
+    }
+    return 1;
 }

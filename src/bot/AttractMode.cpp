@@ -11,6 +11,7 @@
 #include "level/brenk_Game_Controller.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/core/WorldSpeed.h"
 #include "platform/device/KeyValueStore.h"
 #include "platform/input/InputSystem.h"
 #include "platform/scene/SceneManager.h"
@@ -121,7 +122,7 @@ void AttractMode::Restore() {
     game::GlobalScripts::GameStarted = false;
     game::GlobalScripts::timeOver = false;
     game::DamageManager::KilledAnimal = 0;
-    platform::Time::timeScale = 1.f;
+    platform::WorldSpeed::Reset(1.f);
 }
 
 }  // namespace bot

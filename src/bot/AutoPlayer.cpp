@@ -1,9 +1,12 @@
 #include "bot/AutoPlayer.h"
 
+#include <cctype>
+
 #include <fmt/format.h>
 
 #include "damage/DamageManager.h"
 #include "hud/ScoreManager.h"
+#include "hud/brenk_GamePlay_UI_Handler.h"
 #include "level/ObjectiveHandler.h"
 #include "level/Timer.h"
 #include "platform/core/Engine.h"
@@ -16,6 +19,7 @@
 #include "state/GlobalScripts.h"
 #include "state/Keys.h"
 #include "state/Levels.h"
+#include "weapon/bulletRayHit.h"
 
 namespace bot {
 
@@ -50,11 +54,28 @@ bool AutoPlayer::allWon() const {
 }
 
 std::string AutoPlayer::Describe(const Result& r) {
-    std::string line = fmt::format("autoplay: {} level {} {}, {:.1f} s of {:.0f} s, {} shots, {} hits, {} coins, score {}",
+    std::string ratings = ", ratings";
+    for (size_t k = 0; k < kRatingKinds.size(); ++k) ratings += fmt::format(" {} {}", kRatingKinds[k], r.ratings[k]);
+    std::string line = fmt::format("autoplay: {} level {} {}, {:.1f} s of {:.0f} s, {} shots, {} hits, {} coins, score {}{}",
                                    r.pair.forest ? "forest" : "snow", r.pair.level, r.result, r.gameSeconds,
-                                   r.limitSeconds, r.shots, r.hits, r.coins, r.score);
+                                   r.limitSeconds, r.shots, r.hits, r.coins, r.score, ratings);
     for (size_t i = 0; i < r.objectives.size(); ++i) line += (i ? " > " : ", objectives ") + r.objectives[i];
     return line;
+}
+
+void AutoPlayer::CountRating() {
+    const bool rated = game::bulletRayHit::Bullet_hitted;
+    if (rated && !rated_) {
+        const auto* hud = game::brenk_GamePlay_UI_Handler::instance.get();
+        const platform::GameObject* label = hud ? hud->hitText.get() : nullptr;
+        const auto* text = label && label->activeInHierarchy() ? label->GetComponent<platform::Text>() : nullptr;
+        for (size_t k = 0; text && k < kRatingKinds.size(); ++k) {
+            std::string shown = kRatingKinds[k];
+            for (char& c : shown) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            if (text->text == shown + " SHOT") ++current_.ratings[k];
+        }
+    }
+    rated_ = rated;
 }
 
 namespace {
@@ -203,6 +224,7 @@ void AutoPlayer::Level() {
     if (game::Timer::timemanager && !counted_ && current_.limitSeconds > 0.f &&
         game::Timer::timemanager->time > current_.limitSeconds)
         current_.limitSeconds = game::Timer::timemanager->time;
+    CountRating();
     const bool won = BotHands::Shown(kUi + "/GoodJobPanel") || BotHands::Shown(kUi + "/SuccessPanel") ||
                      BotHands::Shown(kUi + "/MissionCompletePanel");
     const bool lost = BotHands::Shown(kUi + "/FailedPanel");

@@ -4,6 +4,7 @@
 // would: clicks and taps at the screen positions of the controls it finds in the UI tree, keys,
 // buttons and mouse motion through the input layer's feed. It runs a list of environment and
 // level pairs and prints one line per level as it ends.
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -26,7 +27,10 @@ public:
         float gameSeconds = 0.f, limitSeconds = 0.f;
         int shots = 0, hits = 0, coins = 0, score = 0;
         std::vector<std::string> objectives;  // the objectives of the level's chain it completed
+        // Ratings shown, in the order of kRatingKinds.
+        std::array<int, 5> ratings{};
     };
+    static constexpr std::array<const char*, 5> kRatingKinds = {"head", "brain", "heart", "lungs", "body"};
 
     explicit AutoPlayer(std::vector<AutoPlayPair> plan, std::FILE* out = stdout);
 
@@ -59,6 +63,8 @@ private:
     void LevelList();
     void Level();
     void Ended(const std::string& result);
+    // Reads the rating label as a shot is rated (once per shot) and counts it.
+    void CountRating();
     void Finish(Result r);
     bool ClickAt(const std::string& path);
     // Wheels the view toward a tile scrolled out of it; false when there is nothing to scroll.
@@ -79,6 +85,7 @@ private:
     Result current_;
     double pairStarted_ = 0;
     int shownFrames_ = 0;
+    bool rated_ = false;
     int coinsAtStart_ = 0;
     bool counted_ = false;
     bool leaveAtEnd_ = false;

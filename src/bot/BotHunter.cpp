@@ -27,6 +27,7 @@
 #include "weapon/FPSController.h"
 #include "weapon/Gun.h"
 #include "weapon/GunHanddle.h"
+#include "weapon/VitalZone.h"
 #include "weapon/WeaponTypes.h"
 
 namespace bot {
@@ -147,13 +148,24 @@ bool BotHunter::FindSight(Vector3 eye, Sight& out) const {
     for (const Zone& z : zones) {
         const float zoneRadius = ZoneRadius(*z.zone);
         const bool sphere = z.zone->GetComponent<platform::SphereCollider>() != nullptr;
-        const float r = sphere ? 0.6f * zoneRadius : 0.f;
+        // A level that asks for one organ needs a line on which that organ is what the bullet
+        // strikes (the heart lies inside the lungs): its box is tried off the centre too.
+        const bool strict = !organ_.empty();
+        const float r = sphere ? 0.6f * zoneRadius : strict ? 0.5f * zoneRadius : 0.f;
         // The body is a broad box: a fifth of a metre from its centre still strikes it.
         const float mark = z.zone->CompareTag("Body") ? 0.4f : sphere ? std::max(r, 0.1f) : zoneRadius;
         const Vector3 c = ZoneCentre(*z.zone);
         for (Vector3 offset : {Vector3(0), platform::Vec::up * r, platform::Vec::up * (0.5f * r), platform::Vec::right * r,
                                platform::Vec::left * r}) {
             platform::RayHit hit;
+            if (strict) {
+                const platform::Vector3 dir = platform::Normalized(c + offset - eye);
+                const auto path = platform::Physics::RaycastAll(eye, dir, 2000.f, game::kShotLayerMask);
+                const platform::RayHit* struck = game::VitalZone::Struck(path);
+                if (!struck || struck->gameObject != z.zone) continue;
+                out = {z.animal, c + offset, z.distance, z.zone->tag(), mark, z.zone};
+                return true;
+            }
             // An organ lies inside the body or the head: the bullet passes the animal's outer
             // zone on its way in, so that zone in front of it still shows the organ.
             if (platform::Physics::Raycast(eye, platform::Normalized(c + offset - eye), hit, 2000.f, game::kShotLayerMask) &&

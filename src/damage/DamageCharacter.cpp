@@ -76,7 +76,9 @@ void DamageCharacter::Death() {
     }
     if (self->CompareTag("Player")) {
         Play(deadSound);
-        if (brenk_GamePlay_UI_Handler* hud = brenk_GamePlay_UI_Handler::instance.get()) hud->Level_Failed();
+        // A level already won or left is not failed by a death that comes after.
+        brenk_GamePlay_UI_Handler* hud = brenk_GamePlay_UI_Handler::instance.get();
+        if (hud && !hud->LevelEnded()) hud->Level_Failed();
         spdlog::info("fail1");
         PlayerDied = true;
         spdlog::info("PlayerDied");

@@ -9,6 +9,7 @@
 #include "level/brenk_LevelsContoller.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/WorldSpeed.h"
 #include "state/GlobalScripts.h"
 #include "state/Levels.h"
 
@@ -91,7 +92,7 @@ void TypingText::Start() {
 }
 
 void TypingText::ShowDlgBar(const std::string& messege) {
-    platform::Time::timeScale = 1.f;
+    platform::WorldSpeed::Ask(1.f);
     CharText.assign(messege.begin(), messege.end());
     Complete_Text.clear();
     if (DlgBar_Text) {
@@ -102,7 +103,7 @@ void TypingText::ShowDlgBar(const std::string& messege) {
 }
 
 platform::Coroutine TypingText::Reveal() {
-    platform::Time::timeScale = 1.f;
+    platform::WorldSpeed::Ask(1.f);
     for (char c : CharText) {
         if (audiooff && audio) audio->Play();
         Complete_Text += c;

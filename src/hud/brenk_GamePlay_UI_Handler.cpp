@@ -5,7 +5,9 @@
 #include "damage/DamageManager.h"
 #include "platform/assets/SceneAssetLoaders.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/core/WorldSpeed.h"
 #include "platform/device/KeyValueStore.h"
 #include "platform/input/Cursor.h"
 #include "platform/input/Input.h"
@@ -14,9 +16,12 @@
 #include "state/Keys.h"
 #include "state/Levels.h"
 #include "state/Scenes.h"
+#include "level/ObjectiveHandler.h"
 #include "level/brenk_Game_Controller.h"
 #include "menus/Guns_Selection.h"
+#include "weapon/AS_Bullet.h"
 #include "weapon/bulletRayHit.h"
+#include "weapon/follow.h"
 
 namespace game {
 
@@ -58,6 +63,10 @@ void brenk_GamePlay_UI_Handler::Awake() {
     // The organ flags are facts about this level: an organ struck in the level played
     // before must not count here (a heart from level 29 would spoil level 28's brain check).
     bulletRayHit::lung_s = bulletRayHit::Heart_s = bulletRayHit::brain_s = false;
+    // A new level starts clean, however the last one was left: no kills, no shot being rated.
+    DamageManager::KilledAnimal = 0;
+    bulletRayHit::Bullet_hitted = false;
+    follow::followChk = false;
 
     int rifle = ChosenRifle();
     if (!GunsModel.empty() && !At(GunsModel, rifle)) {
@@ -111,7 +120,7 @@ void brenk_GamePlay_UI_Handler::DesktopControls() {
     using platform::Input;
     using platform::KeyCode;
     if (Input::GetKeyDown(KeyCode::Escape)) {
-        if (Shown(pausedPanel)) OnTapResume();
+        if (paused_) OnTapResume();
         else if (GlobalScripts::GameStarted && !GlobalScripts::timeOver && !Shown(failedPanel)) OnTapPause();
     }
     const bool waiting = PanelShown();
@@ -145,6 +154,9 @@ void brenk_GamePlay_UI_Handler::Complete_level() {
         return;
     }
     if (DamageManager::KilledAnimal < target) return;
+    // A level ends once: a second kill of the same frame, or one during the reveal, is only a kill.
+    if (ended_) return;
+    ended_ = true;
     GlobalScripts::GameStarted = false;
     GlobalScripts::timeOver = true;
 
@@ -201,14 +213,20 @@ void brenk_GamePlay_UI_Handler::Lev_Com_Wait() { Level_Completed(); }
 
 void brenk_GamePlay_UI_Handler::Level_Completed() {
     completionDue = false;
-    Time::timeScale = kWonTimeScale;
+    platform::WorldSpeed::Hold(kWonTimeScale);
     if (brenk_Game_Controller::Forest) RaiseProgress(PrefKeys::Unlocked, "unlocked level");
     else RaiseProgress(PrefKeys::Unlocked1, "unlocked level1");
     platform::KeyValueStore::Current().SetInt(std::string(PrefKeys::Pressed), 1);
 }
 
 void brenk_GamePlay_UI_Handler::Level_Failed() {
-    Time::timeScale = kFailedTimeScale;
+    ended_ = true;
+    // The failed panel takes over from the pause panel; it is not paused any more.
+    if (paused_) {
+        paused_ = false;
+        Show(pausedPanel, false);
+    }
+    platform::WorldSpeed::Hold(kFailedTimeScale);
     ReleaseUnreferencedAssets();
     Show(failedPanel, true);
 }
@@ -232,17 +250,41 @@ void brenk_GamePlay_UI_Handler::Mission_Completed() {
     Show(MissionCompletePanel, true);
 }
 
+// Pause and resume are one operation each, whether the button, Esc or a controller asks: a
+// second pause changes nothing, and resume gives back exactly what pause stopped.
 void brenk_GamePlay_UI_Handler::OnTapPause() {
+    if (paused_ || ended_) return;
+    paused_ = true;
+    startedBeforePause_ = GlobalScripts::GameStarted;
     GlobalScripts::GameStarted = false;
-    Time::timeScale = kPausedTimeScale;
+    platform::WorldSpeed::Hold(kPausedTimeScale);
     Show(pausedPanel, true);
+    if (ObjectiveHandler* objectives = ObjectiveHandler::instance.get()) objectives->Pauseenemies();
     ReleaseUnreferencedAssets();
 }
 
 void brenk_GamePlay_UI_Handler::OnTapResume() {
-    GlobalScripts::GameStarted = true;
-    Time::timeScale = 1.f;
+    if (!paused_) return;
+    paused_ = false;
+    GlobalScripts::GameStarted = startedBeforePause_;
     Show(pausedPanel, false);
+    if (ObjectiveHandler* objectives = ObjectiveHandler::instance.get()) objectives->Resumeenemies();
+    platform::WorldSpeed::Release();
+}
+
+void brenk_GamePlay_UI_Handler::EndLevelHere() {
+    ended_ = true;
+    paused_ = false;
+    GlobalScripts::GameStarted = false;
+    // Nothing of this level may land in the next: the shot in flight (with the damage it would
+    // deal) and every delayed step of the level's end.
+    for (AS_Bullet* bullet : platform::FindObjectsOfType<AS_Bullet>()) {
+        bullet->gameObject()->SetActive(false);
+        platform::Destroy(bullet->gameObject());
+    }
+    CancelInvoke();
+    completionDue = false;
+    platform::WorldSpeed::Reset(1.f);
 }
 
 void brenk_GamePlay_UI_Handler::CompleteIfDue() {
@@ -253,7 +295,7 @@ void brenk_GamePlay_UI_Handler::CompleteIfDue() {
 
 void brenk_GamePlay_UI_Handler::LeaveTo(const std::string& scene) {
     ReleaseUnreferencedAssets();
-    Time::timeScale = 1.f;
+    EndLevelHere();
     DamageManager::KilledAnimal = 0;
     platform::SceneManager::LoadScene(scene);
 }
@@ -271,7 +313,7 @@ void brenk_GamePlay_UI_Handler::OnTapNext() {
 void brenk_GamePlay_UI_Handler::OnTapRestart() {
     CompleteIfDue();
     ReleaseUnreferencedAssets();
-    Time::timeScale = 1.f;
+    EndLevelHere();
     if (Shown(successPanel) || Shown(failedPanel) || Shown(pausedPanel)) {
         Show(successPanel, false);
         Show(failedPanel, false);

@@ -93,11 +93,16 @@ public:
     bool isLoading() const { return loading; }
     // A panel that waits for the player is up (objective, pause, the level's end, loading).
     bool PanelShown() const;
+    // The level has ended (won, failed or left): no second end starts.
+    bool LevelEnded() const { return ended_; }
+    bool paused() const { return paused_; }
 
     static void Reflect(platform::TypeBuilder<brenk_GamePlay_UI_Handler>& t);
 
 private:
     void LeaveTo(const std::string& scene);
+    // Leaving a level ends it: the shot in flight and the level's delayed steps go with it.
+    void EndLevelHere();
     // A level-end button pressed after a win but before the completion ran runs it first,
     // so the unlock is never lost.
     void CompleteIfDue();
@@ -107,6 +112,9 @@ private:
 
     bool loading = false;
     bool completionDue = false;  // a win scheduled Lev_Com_Wait that has not run yet
+    bool ended_ = false;
+    bool paused_ = false;
+    bool startedBeforePause_ = false;
     int index = 0;
     bool ShowAds = false;
     int i = 0;

@@ -309,16 +309,30 @@ void ObjectiveHandler::SwitchPlayerPosition(platform::Transform* place) {
     if (p && place) p->SetPosition(place->position());
 }
 
-void ObjectiveHandler::SwitchKillObjects(bool on) {
+// Resume switches back on exactly what pause switched off: an enemy that was already gone stays
+// gone, and a second pause or resume changes nothing.
+void ObjectiveHandler::Pauseenemies() {
+    if (enemiesPaused_) return;
+    enemiesPaused_ = true;
+    pausedEnemies_.clear();
     Objective* o = At(Progress);
     if (!o || o->type != ObjectiveTypes::Kill) return;
-    // A copy made from a template is the enemy; the object is then only its place.
-    for (auto& a : o->AsociatedObjects)
-        if (a.DisableOnNext) SetActive(a.Instanced ? a.Instanced : a.AObject, on);
+    for (auto& a : o->AsociatedObjects) {
+        if (!a.DisableOnNext) continue;
+        platform::GameObject* enemy = a.Instanced ? a.Instanced.get() : a.AObject.get();
+        if (!enemy || !enemy->activeSelf()) continue;
+        enemy->SetActive(false);
+        pausedEnemies_.emplace_back(enemy);
+    }
 }
 
-void ObjectiveHandler::Pauseenemies() { SwitchKillObjects(false); }
-void ObjectiveHandler::Resumeenemies() { SwitchKillObjects(true); }
+void ObjectiveHandler::Resumeenemies() {
+    if (!enemiesPaused_) return;
+    enemiesPaused_ = false;
+    for (auto& enemy : pausedEnemies_)
+        if (platform::GameObject* e = enemy.get()) e->SetActive(true);
+    pausedEnemies_.clear();
+}
 
 void ObjectiveHandler::checklastobjective(const std::string& text) {
     if (platform::Text* t = lastcheckpointtext.get()) t->SetText(text);

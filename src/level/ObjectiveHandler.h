@@ -68,7 +68,10 @@ private:
     void Apply(Objective& o);
     void ChangeObjective();
     void ShowKills();
-    void SwitchKillObjects(bool on);
+
+    // The enemies pause switched off, for resume to switch back on.
+    bool enemiesPaused_ = false;
+    std::vector<platform::Ref<platform::GameObject>> pausedEnemies_;
 
     bool Started = false;
     bool fading_ = false, fadeIn = false, fadeOut = false;

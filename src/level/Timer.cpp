@@ -8,6 +8,7 @@
 #include "hud/brenk_GamePlay_UI_Handler.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/WorldSpeed.h"
 #include "state/GlobalScripts.h"
 
 namespace game {
@@ -27,7 +28,7 @@ std::string Reading(float t) {
 void Timer::Awake() {
     time = kStartSeconds;
     timemanager = this;
-    platform::Time::timeScale = kFrozenTimeScale;
+    platform::WorldSpeed::Reset(kFrozenTimeScale);
 }
 
 std::string Timer::Format(float t) { return Reading(t); }

@@ -9,7 +9,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/InstancedMeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/device/KeyValueStore.h"
 #include "state/GlobalScripts.h"
+#include "state/Keys.h"
 #include "state/Levels.h"
 
 namespace game {
@@ -50,7 +52,8 @@ const brenk_Game_Controller::Renderers& brenk_Game_Controller::Group(int g) cons
 
 void brenk_Game_Controller::Awake() {
     instance = this;
-    platform::AudioListener::pause = false;
+    // The level list paused the audio for the loading; a player who switched sound off keeps it off.
+    platform::AudioListener::pause = platform::KeyValueStore::Current().GetInt(PrefKeys::SoundOff) == 1;
     FillEmptyGroups();
     Dress(Forest);
 }

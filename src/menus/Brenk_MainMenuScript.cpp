@@ -3,6 +3,7 @@
 #include "menus/MenuCommon.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Time.h"
+#include "platform/core/WorldSpeed.h"
 #include "platform/device/Application.h"
 #include "platform/device/KeyValueStore.h"
 #include "platform/device/UrlOpener.h"
@@ -48,7 +49,7 @@ void Brenk_MainMenuScript::Reflect(platform::TypeBuilder<Brenk_MainMenuScript>& 
 }
 
 void Brenk_MainMenuScript::Awake() {
-    platform::Time::timeScale = 1.f;
+    platform::WorldSpeed::Reset(1.f);
     instance = this;
 }
 

@@ -6,6 +6,7 @@
 
 #include "menus/MenuCommon.h"
 #include "platform/core/Time.h"
+#include "platform/core/WorldSpeed.h"
 #include "platform/device/KeyValueStore.h"
 #include "state/Keys.h"
 
@@ -74,7 +75,7 @@ void Guns_Selection::Reflect(platform::TypeBuilder<Guns_Selection>& t) {
 
 // Browsing and the camera's flights count scaled time: whatever scene came before, the shop runs
 // at normal speed, as the other menus do.
-void Guns_Selection::Awake() { platform::Time::timeScale = 1.f; }
+void Guns_Selection::Awake() { platform::WorldSpeed::Reset(1.f); }
 
 void Guns_Selection::OnEnable() { menus::Show(GunsPrefebs, true); }
 

@@ -8,6 +8,7 @@
 #include "platform/core/Reflect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "state/Keys.h"
 
 namespace game {
 
@@ -15,7 +16,7 @@ class SettingPanel : public platform::Behaviour {
 public:
     // Keys of the stored settings.
     static constexpr std::string_view kQualityKey = "QualityLevel";  // 1 + level; absent: default
-    static constexpr std::string_view kSoundOffKey = "SoundOff";     // 1 while sound is off
+    static constexpr std::string_view kSoundOffKey = PrefKeys::SoundOff;  // 1 while sound is off
 
     // True while sound is switched off.
     static inline bool issound = false;

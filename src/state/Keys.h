@@ -25,6 +25,7 @@ struct PrefKeys {
   static constexpr std::string_view GameId = "GameId";            // string: picture file prefix
   static constexpr std::string_view IconNum = "IconNum";
   static constexpr std::string_view KillCamOff = "KillCamOff";    // 1: no kill cam after a follow shot
+  static constexpr std::string_view SoundOff = "SoundOff";        // 1 while the settings have sound off
   static constexpr std::string_view ShowFps = "ShowFps";          // 1: the frame-time read-out shows
 
   // Rifles 1..9 have an ownership key "Gun1".."Gun9"; rifle 0 needs none.
@@ -32,6 +33,9 @@ struct PrefKeys {
   static constexpr int kLastKeyedGun = 9;
   // "Gun<n>"; n outside 1..9 still gives "Gun<n>", which nothing writes.
   static std::string Gun(int n);
+
+  // Tells the store how each key merges and what range it reads in (once, before any store opens).
+  static void DeclareRules();
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/core/WorldSpeed.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Physics.h"
 #include "weapon/AS_BulletHiter.h"
@@ -59,15 +60,17 @@ void AS_ActionCamera::Update() {
     const double now = Time::realtimeSinceStartup;
     // Beside another time system the camera would leave the world in its slow motion when that
     // ends; it eases back to normal speed itself unless someone else has set the scale since.
-    if (easingBack_ && (timeSetByASK || Time::timeScale != lastScale_)) easingBack_ = false;
+    // Behind a panel the camera's ask waits; it eases what it asked for, not the panel's scale.
+    const float asked = WorldSpeed::Asked();
+    if (easingBack_ && (timeSetByASK || asked != lastScale_)) easingBack_ = false;
     if (timeSetByASK || !HaveAnotherTimeSytem || easingBack_) {
-        Time::timeScale = Time::timeScale + (timeScaleTarget - Time::timeScale) * 0.5f;
-        if (easingBack_ && std::abs(Time::timeScale - 1.f) < 1e-3f) {
-            Time::timeScale = 1.f;
+        float scale = asked + (timeScaleTarget - asked) * 0.5f;
+        if (easingBack_ && std::abs(scale - 1.f) < 1e-3f) {
+            scale = 1.f;
             easingBack_ = false;
         }
-        Time::fixedDeltaTime = initialFixedTimeStep * Time::timeScale;
-        lastScale_ = Time::timeScale;
+        WorldSpeed::Ask(scale, initialFixedTimeStep * scale);
+        lastScale_ = scale;
         if (timeSetByASK && now >= slowtimeTemp + SlowTimeDuration) {
             timeSetByASK = false;
             timeScaleTarget = 1.f;
@@ -160,7 +163,7 @@ void AS_ActionCamera::ActionBullet(float duration) {
 void AS_ActionCamera::SlowmotionNow(float scale, float duration) {
     timeScaleTarget = scale;
     timeSetByASK = true;
-    Time::timeScale = scale;
+    WorldSpeed::Ask(scale);
     SlowTimeDuration = duration;
     slowtimeTemp = Time::realtimeSinceStartup;
 }
@@ -183,7 +186,7 @@ void AS_ActionCamera::TimeSet(float scale) {
 
 void AS_ActionCamera::TimeSetNow(float scale) {
     TimeSet(scale);
-    Time::timeScale = scale;
+    WorldSpeed::Ask(scale);
 }
 
 void AS_ActionCamera::SetLookAtPosition(Vector3 pos) {

@@ -16,6 +16,7 @@
 #include "weapon/AS_BulletHiter.h"
 #include "weapon/Gun.h"
 #include "weapon/ShotSpawn.h"
+#include "weapon/VitalZone.h"
 #include "weapon/WeaponTypes.h"
 
 namespace game {
@@ -165,6 +166,11 @@ bool AS_Bullet::RayShoot(bool first) {
         Ref<Collider> c(h.collider);
         if (std::find(hittedList.begin(), hittedList.end(), c) != hittedList.end()) continue;
         hittedList.push_back(c);
+        // An animal is struck once, in the most vital of its zones on the path; the bullet
+        // passes the others on its way there.
+        if (VitalZone::Rank(h.gameObject->tag()) >= 0 && h.gameObject->GetComponent<AS_BulletHiter>() &&
+            VitalZone::Of(hits, *AnimalOf(*h.gameObject)) != &h)
+            continue;
         records.push_back({static_cast<int>(i), Distance(initialPosition, h.point), h.gameObject->name()});
         RemoveSelf(0.f);
     }

@@ -14,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/core/WorldSpeed.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Screen.h"
 #include "weapon/AS_ActionCamera.h"
@@ -382,7 +383,7 @@ void Gun::SlowMotion(float timeValue, float duration) {
 void Gun::Update() {
     // Only a shot of ours gives back normal speed: a pause or the level's freeze is not ours to undo.
     if (!bullet && shotInFlight_) {
-        if (Time::timeScale != 1.f) SlowMotion(1.f, 1.f);
+        if (WorldSpeed::Asked() != 1.f) SlowMotion(1.f, 1.f);
         shotInFlight_ = false;
     }
     if (!Zooming && mainSlider) mainSlider->SetValue(0.f);

@@ -2,6 +2,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
+#include "platform/core/WorldSpeed.h"
 
 namespace game {
 
@@ -12,8 +13,7 @@ void TimeManager::Reflect(platform::TypeBuilder<TimeManager>& t) {
 }
 
 void TimeManager::ApplyScale(float timeValue) {
-    Time::timeScale = timeValue;
-    Time::fixedDeltaTime = Time::timeScale * 0.02f;
+    platform::WorldSpeed::Ask(timeValue, timeValue * 0.02f);
 }
 
 void TimeManager::DoSlowotion(float timeValue, float duration) {
@@ -23,8 +23,9 @@ void TimeManager::DoSlowotion(float timeValue, float duration) {
 }
 
 void TimeManager::Update() {
-    if (slowDownLength > 0.f) Time::timeScale += Time::unscaledDeltaTime / slowDownLength;
-    Time::timeScale = platform::Mathf::Clamp(Time::timeScale, 0.000001f, 0.5f);
+    float scale = platform::WorldSpeed::Asked();
+    if (slowDownLength > 0.f) scale += Time::unscaledDeltaTime / slowDownLength;
+    platform::WorldSpeed::Ask(platform::Mathf::Clamp(scale, 0.000001f, 0.5f));
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "weapon/Gun.h"
 #include "weapon/ProbeRay.h"
 #include "weapon/ShotUi.h"
+#include "weapon/VitalZone.h"
 #include "weapon/follow.h"
 #include "hud/brenk_GamePlay_UI_Handler.h"
 
@@ -45,22 +46,8 @@ void bulletRayHit::FixedUpdate() {
 
 void bulletRayHit::HittingDetect() {
     RateShot();
-    RayHit hit;
-    switch (ProbeAhead(*this, 10.f, &hit)) {
-        case ProbeSeen::Target: {
-            // The organs lie inside the body and the head: the zone met first is an outer one,
-            // and the organ the bullet goes on into is further along the same ray.
-            const GameObject* animal = AS_Bullet::AnimalOf(*hit.gameObject);
-            for (const RayHit& h : Physics::RaycastAll(transform()->position(), transform()->forward(), 10.f)) {
-                if (!h.gameObject || AS_Bullet::AnimalOf(*h.gameObject) != animal) continue;
-                const std::string& name = h.gameObject->name();
-                if (name == "LungAnim") lung_s = true;
-                else if (name == "Heart") Heart_s = true;
-                else if (name == "Brain Prefeb") brain_s = true;
-            }
-            ProbeSlowMotion(0.015f, 400.f);
-            break;
-        }
+    switch (ProbeAhead(*this, 10.f)) {
+        case ProbeSeen::Target: ProbeSlowMotion(0.015f, 400.f); break;
         case ProbeSeen::Other:
             Gun::camDetachChk = true;
             follow::followChk = false;
@@ -85,14 +72,13 @@ constexpr Rating kRatings[] = {{"Head", "HEAD SHOT", "$100", 100},
 
 void bulletRayHit::RateShot() {
     Transform* t = transform();
-    if (!Physics::Raycast(t->position(), t->forward(), 1.f)) return;
+    if (Bullet_hitted || !Physics::Raycast(t->position(), t->forward(), 1.f)) return;
     auto all = Physics::RaycastAll(t->position(), t->forward(), 2000.f);
-    if (all.empty()) return;
-    // The list comes nearest first; the zone about to be struck is the one rated.
-    const RayHit& zone = all.front();
-    if (!zone.gameObject || Bullet_hitted) return;
+    // The zone the bullet is about to strike pays: the most vital of that animal on its path.
+    const RayHit* zone = VitalZone::Struck(all);
+    if (!zone || !zone->gameObject) return;
     for (const Rating& r : kRatings) {
-        if (zone.gameObject->tag() != r.tag) continue;
+        if (zone->gameObject->tag() != r.tag) continue;
         AddSavedInt(PrefKeys::Coins, r.coins);
         if (brenk_GamePlay_UI_Handler* hud = brenk_GamePlay_UI_Handler::instance.get()) {
             ShowLabel(hud->hitText.get(), r.text);
@@ -100,6 +86,11 @@ void bulletRayHit::RateShot() {
             hud->hitText_Off();
         }
         Bullet_hitted = true;
+        // The organ flags name the same zone the rating paid for.
+        const std::string& name = zone->gameObject->name();
+        if (name == "LungAnim") lung_s = true;
+        else if (name == "Heart") Heart_s = true;
+        else if (name == "Brain Prefeb") brain_s = true;
         return;
     }
 }

@@ -136,7 +136,7 @@ TEST_F(DamageManagerTest, ABodyKillScoresTheBaseAndAMissingVariantFallsBackNextF
     EXPECT_FALSE(vital->activeSelf()) << "the per-frame check finishes it";
     EXPECT_EQ(Corpses().size(), 2u);
     EXPECT_EQ(game::DamageManager::KilledAnimal, 2) << "counted once";
-    EXPECT_EQ(CompleteCalls(), 2);
+    EXPECT_EQ(CompleteCalls(), 1) << "the first kill won the level; the second starts no second completion";
     EXPECT_GT(score->Score, afterKill) << "each run of the death scores";
 }
 

@@ -203,6 +203,18 @@ TEST_F(LevelLists, ProgressBeyondTheListIsClampedToTheLastLevel) {
     }
 }
 
+// A saved progress below the list reads as level 0: once -1 locked level 0 and the bot waited forever.
+TEST_F(LevelLists, ProgressBelowTheListReadsAsTheFirstLevel) {
+    keys().SetInt(PrefKeys::Unlocked, -1);
+    Open("brenk_LevelSelections");
+    EXPECT_EQ(keys().GetInt(PrefKeys::Unlocked), 0);
+    EXPECT_FALSE(Locked(FOREST, 0));
+    EXPECT_TRUE(Locked(FOREST, 1));
+    Click(Tile(FOREST, 0));
+    EXPECT_EQ(game::GlobalScripts::CurrLevelIndex, 0);
+    EXPECT_TRUE(Shown(FOREST + "/Start"));
+}
+
 TEST_F(LevelLists, TheMissionTilesScrollIntoViewByWheelAndBackByDrag) {
     keys().SetInt(PrefKeys::Unlocked, 29);
     Open("brenk_LevelSelections");

@@ -1,9 +1,11 @@
 // Analytics switched on by the loader (and off again by withdrawing consent), the rotating
 // cross-promotion icon, and the outbound links opened through the platform's handler.
 #include <fstream>
+#include <iterator>
 #include <regex>
 
 #include "StartupFixture.h"
+#include "platform/scene/ContentRoots.h"
 #include "services/Cross_promotion.h"
 #include "services/QuillHandler.h"
 #include "state/Keys.h"
@@ -74,6 +76,33 @@ TEST_F(AnalyticsTest, RecordsStartScenesAndPlayTimeLocallyUntilConsentIsWithdraw
     platform::SceneManager::LoadScene("second_ads");
     Step(3);
     EXPECT_EQ(AnalyticsEvents().size(), after) << "nothing more is recorded";
+}
+
+// A linked analytics.jsonl is refused, never appended through: once any file it pointed at got
+// the game's JSON lines (as root, system files too).
+TEST_F(AnalyticsTest, ALinkedJournalIsNeverWrittenThrough) {
+    const auto target = dir / "not-the-game's";
+    std::ofstream(target) << "kept\n";
+    std::filesystem::create_directories(analytics->file().parent_path());
+    std::filesystem::create_symlink(target, analytics->file());
+    EXPECT_EQ(analytics->CheckAndFixDependenciesAsync().get(), platform::DependencyStatus::UnavailablePermission);
+    analytics->CreateDefaultInstance();
+    analytics->SetAnalyticsCollectionEnabled(true);
+    std::ifstream in(target);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text, "kept\n");
+}
+
+// A sound the game cannot read is a warning and the menu still opens: once one unreadable click
+// sound refused the whole main menu.
+TEST_F(AnalyticsTest, AnUnreadableClickSoundStillOpensTheMainMenu) {
+    const auto root = dir / "damaged";
+    std::filesystem::create_directories(root / "sounds");
+    std::ofstream(root / "sounds" / "button_click.wav") << "RIFF but not a sound";
+    platform::ContentRoots::Set({root, WILDSCOPE_SOURCE_CONTENT, WILDSCOPE_BUILD_CONTENT});
+    ASSERT_TRUE(LoadScene("brenk_Main_menu"));
+    Step(3);
+    EXPECT_EQ(activeScene(), "brenk_Main_menu");
 }
 
 class CrossPromotionTest : public StartupFixture {

@@ -48,7 +48,7 @@ protected:
         assets = dir / "assets" / "streaming";
         std::filesystem::create_directories(assets);
         for (const char* f : {"UserSplash.jpg", "ConsentS1.jpg", "ConsentS2.jpg"})
-            std::filesystem::copy_file(platform::Application::DefaultStreamingAssetsPath() / (std::string(kPrefix) + f),
+            std::filesystem::copy_file(std::filesystem::path(WILDSCOPE_BUILD_CONTENT) / "streaming" / (std::string(kPrefix) + f),
                                        assets / (std::string(kPrefix) + f));
         platform::Application::SetStreamingAssetsPath(assets);
         analytics = new platform::LocalAnalytics(dir / "data");
@@ -59,7 +59,7 @@ protected:
         SceneFixture::TearDown();
         platform::AnalyticsService::SetCurrent(nullptr);
         platform::AdNetwork::SetCurrent(nullptr);
-        platform::Application::SetStreamingAssetsPath(platform::Application::DefaultStreamingAssetsPath());
+        platform::Application::SetStreamingAssetsPath({});
         platform::Reachability::SetOverride(std::nullopt);
         platform::InputSystem::Reset();
         std::filesystem::remove_all(dir);

@@ -94,7 +94,8 @@ TEST_F(BulletTest, InSlowMotionAnOrganBehindTheBodysFaceIsStruckButNotTheAnimalB
     Time::timeScale = 0.005f;
     Time::fixedDeltaTime = 0.02f * Time::timeScale;
     ASSERT_TRUE(StepUntil([&] { return !gun->bullet; }, 200.0));
-    EXPECT_EQ(RecordingZone::hits, (std::vector<std::string>{"Body", "Lungs"}));
+    // The animal is struck once, in the most vital of its zones on the path.
+    EXPECT_EQ(RecordingZone::hits, (std::vector<std::string>{"Lungs"}));
 }
 
 }  // namespace

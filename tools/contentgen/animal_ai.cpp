@@ -75,6 +75,11 @@ nlohmann::json agent(const Temper& t) {
 
 std::string aggressivePrefab(const std::string& kind) { return "prefabs/" + kind + "_aggressive.json"; }
 
+bool hasAggressiveVariant(const std::string& kind) {
+  const Temper* t = find(kind);
+  return t && t->variant;
+}
+
 nlohmann::json withAnimalAi(nlohmann::json prefab, const std::string& kind) {
   const Temper* t = find(kind);
   if (!t) return prefab;

@@ -14,5 +14,6 @@ nlohmann::json withAnimalAi(nlohmann::json prefab, const std::string& kind);
 // Writes prefabs/<kind>_aggressive.json from the live prefab when the kind has such a variant.
 bool writeAggressiveVariant(Output& out, const nlohmann::json& livePrefab, const std::string& kind);
 std::string aggressivePrefab(const std::string& kind);
+bool hasAggressiveVariant(const std::string& kind);
 
 }  // namespace contentgen

@@ -521,6 +521,8 @@ void generateAnimals(Output& out) {
     m.nodes[0].clip = std::string(C::kClipIdle);
     writeAnimal(out, m, s.kind);
     addRadarMarker(out, C::animalPrefab(s.kind));
+    // A charging animal stays on the radar: its aggressive variant carries the marker too.
+    if (hasAggressiveVariant(s.kind)) addRadarMarker(out, aggressivePrefab(s.kind));
     for (int v : C::kCorpseVariants) writeCorpse(out, corpse(m, s, r, v), m, r, s.kind, v);
   }
 }

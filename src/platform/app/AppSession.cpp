@@ -5,6 +5,7 @@
 #include "platform/app/EngineTypes.h"
 #include "platform/app/FrameJournal.h"
 #include "platform/core/Engine.h"
+#include "platform/device/Application.h"
 #include "platform/device/KeyValueStore.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSettings.h"
@@ -14,7 +15,10 @@
 namespace platform {
 
 AppSession::AppSession(const SessionOptions& o) {
-    if (!o.contentRoots.empty()) ContentRoots::Set(o.contentRoots);
+    if (!o.contentRoots.empty()) {
+        ContentRoots::Set(o.contentRoots);
+        Application::SetStreamingAssetsPath(Application::FindStreamingAssets(o.contentRoots));
+    }
     RegisterEngineTypes();
     RenderSettings::Reset();
     previousStore_ =

@@ -4,6 +4,8 @@
 #include <spdlog/spdlog.h>
 
 #include <cmath>
+#include <limits>
+#include <system_error>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -13,6 +15,7 @@
 #include "platform/device/FileRequest.h"
 #include "platform/device/KeyValueStore.h"
 #include "platform/input/InputSystem.h"
+#include "platform/scene/JsonDepth.h"
 #include "platform/scene/SceneManager.h"
 
 #ifndef WILDSCOPE_BUILD_ID
@@ -40,10 +43,43 @@ uint64_t KeysHash() {
 
 nlohmann::json ToJson(const Vector3& v) { return {v.x, v.y, v.z}; }
 
-bool ReadVec(const nlohmann::json& j, Vector3& v) {
-    if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number()) return false;
-    v = Vector3{j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+bool IsUtf8(const std::string& s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        uint32_t cp = n == 1 ? c : c & (0x7f >> n);
+        for (size_t k = 1; k < n; ++k) {
+            const auto t = static_cast<unsigned char>(s[i + k]);
+            if ((t >> 6) != 0x2) return false;
+            cp = (cp << 6) | (t & 0x3f);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+        static constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kLeast[n] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return false;
+        i += n;
+    }
     return true;
+}
+
+std::string Hex(const std::string& s) {
+    std::string out;
+    out.reserve(s.size() * 2);
+    for (unsigned char c : s) out += fmt::format("{:02x}", c);
+    return out;
+}
+
+// The reader checked the digits; an odd last one is dropped.
+std::string Unhex(const std::string& h) {
+    std::string out;
+    out.reserve(h.size() / 2);
+    for (size_t i = 0; i + 1 < h.size(); i += 2) out += static_cast<char>(std::stoi(h.substr(i, 2), nullptr, 16));
+    return out;
+}
+
+bool IsHex(const std::string& h) {
+    return h.size() % 2 == 0 && h.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
 }
 
 std::string Where(const Vector3& v) { return fmt::format("({:.4f}, {:.4f}, {:.4f})", v.x, v.y, v.z); }
@@ -67,67 +103,201 @@ std::unique_ptr<FrameJournal> FrameJournal::Record(const std::filesystem::path& 
 }
 
 std::unique_ptr<FrameJournal> FrameJournal::Replay(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        error = fmt::format("{}: cannot read the recording: {}", file.string(), ec.message());
+        return nullptr;
+    }
+    if (size > kMaxFileBytes) {
+        error = fmt::format("{}: the recording is {} bytes, more than the {} a recording may have", file.string(),
+                            size, kMaxFileBytes);
+        return nullptr;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string text(static_cast<size_t>(size), '\0');
+    if (!in || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
         error = fmt::format("{}: cannot read the recording", file.string());
         return nullptr;
     }
+    return Parse(file.string(), text, error);
+}
+
+namespace {
+
+// One line's fields, read with their type and range checked; the first fault names the field.
+class Fields {
+public:
+    Fields(const nlohmann::json& doc, std::string& why) : doc_(doc), why_(why) {}
+
+    bool Int(const char* name, int64_t lo, int64_t hi, int64_t& out, bool required = false) {
+        const nlohmann::json* v = Find(name, required);
+        if (v == nullptr) return why_.empty();
+        return IntValue(*v, name, lo, hi, out);
+    }
+    bool IntValue(const nlohmann::json& v, const std::string& name, int64_t lo, int64_t hi, int64_t& out) {
+        const bool fits = v.is_number_unsigned()   ? v.get<uint64_t>() <= static_cast<uint64_t>(hi)
+                          : v.is_number_integer() ? v.get<int64_t>() >= lo && v.get<int64_t>() <= hi
+                                                  : false;
+        if (!fits) return Fail(name, fmt::format("an integer {}..{}", lo, hi));
+        out = v.is_number_unsigned() ? static_cast<int64_t>(v.get<uint64_t>()) : v.get<int64_t>();
+        return true;
+    }
+    bool Float(const char* name, float& out) {
+        const nlohmann::json* v = Find(name, false);
+        if (v == nullptr) return why_.empty();
+        return FloatValue(*v, name, out);
+    }
+    bool FloatValue(const nlohmann::json& v, const std::string& name, float& out) {
+        if (!v.is_number() || !std::isfinite(v.get<double>()) ||
+            std::fabs(v.get<double>()) > static_cast<double>(std::numeric_limits<float>::max()))
+            return Fail(name, "a finite number");
+        out = static_cast<float>(v.get<double>());
+        return true;
+    }
+    bool String(const char* name, std::string& out, bool required = false) {
+        const nlohmann::json* v = Find(name, required);
+        if (v == nullptr) return why_.empty();
+        if (!v->is_string()) return Fail(name, "a string");
+        out = v->get<std::string>();
+        return true;
+    }
+    // An object or array field, handed back unread; absent gives nullptr.
+    bool Kind(const char* name, nlohmann::json::value_t kind, const nlohmann::json*& out) {
+        out = Find(name, false);
+        if (out == nullptr || out->type() == kind) return true;
+        return Fail(name, kind == nlohmann::json::value_t::object ? "an object" : "an array");
+    }
+    bool Fail(const std::string& name, const std::string& expected) {
+        why_ = fmt::format("field \"{}\": expected {}", name, expected);
+        return false;
+    }
+
+private:
+    const nlohmann::json* Find(const char* name, bool required) {
+        auto it = doc_.find(name);
+        if (it != doc_.end()) return &*it;
+        if (required) Fail(name, "it to be there");
+        return nullptr;
+    }
+
+    const nlohmann::json& doc_;
+    std::string& why_;
+};
+
+constexpr int64_t kInt32Lo = std::numeric_limits<int32_t>::min(), kInt32Hi = std::numeric_limits<int32_t>::max();
+
+}  // namespace
+
+std::unique_ptr<FrameJournal> FrameJournal::Parse(const std::string& name, std::string_view text, std::string& error) {
     auto j = std::unique_ptr<FrameJournal>(new FrameJournal());
     j->replaying_ = true;
-    j->file_ = file;
-    std::string line;
+    j->file_ = name;
     int number = 0;
-    std::map<std::string, Vector3> objects;  // digests hold changes; this is the whole recorded world
-    auto fail = [&](const std::string& why) {
-        error = fmt::format("{}: line {}: {}", file.string(), number, why);
+    std::string why;
+    auto fail = [&](const std::string& what) {
+        error = fmt::format("{}: line {}: {}", name, number, what);
         return nullptr;
     };
-    while (std::getline(in, line)) {
+    if (text.size() > kMaxFileBytes)
+        return fail(fmt::format("the recording is more than the {} bytes a recording may have", kMaxFileBytes));
+    bool header = false;
+    for (size_t pos = 0; pos < text.size();) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
         ++number;
         if (line.empty()) continue;
+        if (line.size() > kMaxLineBytes)
+            return fail(fmt::format("the line is {} bytes, more than the {} a line may have", line.size(), kMaxLineBytes));
+        size_t at = 0;
+        if (!JsonDepth::Within(line, kMaxDepth, at))
+            return fail(fmt::format("nested deeper than {} at byte {}", kMaxDepth, at + 1));
         auto doc = nlohmann::json::parse(line, nullptr, false);
         if (doc.is_discarded()) return fail("does not parse");
-        if (number == 1) {
-            if (!doc.is_object() || doc.value("wildscope_replay", 0) != kVersion)
-                return fail("not a recording of this game (expected \"wildscope_replay\": 1)");
+        Fields f(doc, why);
+        if (!header) {
+            header = true;
+            int64_t version = 0, seed = 1, width = 1280, height = 720;
             auto& h = j->header_;
-            h.build = doc.value("build", "");
-            h.seed = doc.value("seed", 1u);
-            h.scene = doc.value("scene", "");
-            h.width = doc.value("width", 1280);
-            h.height = doc.value("height", 720);
-            if (doc.contains("game") && doc["game"].is_object()) h.game = doc["game"];
-            if (doc.contains("keys") && doc["keys"].is_object()) h.keys = doc["keys"];
+            const nlohmann::json *game = nullptr, *keys = nullptr;
+            if (!doc.is_object() || !f.Int("wildscope_replay", 0, kInt32Hi, version, true) || version != kVersion)
+                return fail("not a recording of this game (expected \"wildscope_replay\": 1)");
+            if (!f.String("build", h.build) || !f.Int("seed", 0, 4294967295ll, seed) ||
+                !f.String("scene", h.scene, true) || !f.Int("width", 16, 16384, width) ||
+                !f.Int("height", 16, 16384, height) || !f.Kind("game", nlohmann::json::value_t::object, game) ||
+                !f.Kind("keys", nlohmann::json::value_t::object, keys))
+                return fail(why);
             if (h.scene.empty()) return fail("the header names no scene");
+            h.seed = static_cast<uint32_t>(seed);
+            h.width = static_cast<int>(width);
+            h.height = static_cast<int>(height);
+            if (game) {
+                for (const auto& [k, v] : game->items())
+                    if (v.is_structured()) return fail(fmt::format("field \"game.{}\": expected a plain value", k));
+                h.game = *game;
+            }
+            if (keys) {
+                for (const auto& [k, v] : keys->items()) {
+                    int64_t i = 0;
+                    if (k.rfind("hex:", 0) == 0 && !IsHex(k.substr(4)))
+                        return fail(fmt::format("field \"keys.{}\": expected hex digits after \"hex:\"", k));
+                    const bool hex = v.is_object() && v.size() == 1 && v.contains("hex") && v["hex"].is_string() &&
+                                     IsHex(v["hex"].get<std::string>());
+                    if (!v.is_string() && !hex && !f.IntValue(v, "keys." + k, kInt32Lo, kInt32Hi, i))
+                        return fail(why + ", a string or {\"hex\": digits}");
+                    if (hex && v["hex"].get_ref<const std::string&>().size() / 2 > KeyValueStore::kMaxValueBytes)
+                        return fail(fmt::format("field \"keys.{}\": longer than a saved value may be", k));
+                    if (v.is_string() && v.get_ref<const std::string&>().size() > KeyValueStore::kMaxValueBytes)
+                        return fail(fmt::format("field \"keys.{}\": longer than a saved value may be", k));
+                }
+                h.keys = *keys;
+            }
             continue;
         }
         if (doc.is_array()) {  // a frame: [real seconds, events]
-            if (doc.size() != 2 || !doc[0].is_number() || !doc[1].is_array() || doc[0].get<double>() < 0)
-                return fail("expected a frame [seconds, [events]]");
+            float dt = 0;
+            std::string events;
+            if (doc.size() != 2 || !f.FloatValue(doc[0], "seconds", dt) || dt < 0 || dt > 3600.f)
+                return fail("expected a frame [seconds 0..3600, [events]]");
+            if (!InputSystem::CheckRecordedEvents(doc[1], why)) return fail(why);
             j->frames_.push_back({doc[0].get<double>(), doc[1].dump()});
             continue;
         }
-        if (!doc.is_object() || !doc.contains("second") || !doc["second"].is_number_integer())
-            return fail("expected a frame or a digest");
-        WorldDigest d;
-        d.second = doc["second"].get<int>();
-        d.scene = doc.value("scene", "");
-        d.timeScale = doc.value("timeScale", 1.f);
-        d.keys = std::stoull(doc.value("keys", std::string("0")), nullptr, 16);
-        if (doc.contains("set") && doc["set"].is_object())
-            for (const auto& [name, v] : doc["set"].items()) {
+        if (!doc.is_object() || !doc.contains("second")) return fail("expected a frame or a digest");
+        DigestLine d;
+        int64_t second = 0;
+        std::string keys = "0";
+        const nlohmann::json *set = nullptr, *gone = nullptr;
+        if (!f.Int("second", 0, kInt32Hi, second, true) || !f.String("scene", d.head.scene) ||
+            !f.Float("timeScale", d.head.timeScale) || !f.String("keys", keys) ||
+            !f.Kind("set", nlohmann::json::value_t::object, set) || !f.Kind("gone", nlohmann::json::value_t::array, gone))
+            return fail(why);
+        if (keys.empty() || keys.size() > 16 || keys.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+            return fail("field \"keys\": expected a hash of 1..16 hex digits");
+        if (!j->recorded_.empty() && second <= j->recorded_.back().head.second)
+            return fail(fmt::format("field \"second\": {} does not follow second {}", second,
+                                    j->recorded_.back().head.second));
+        d.head.second = static_cast<int>(second);
+        d.head.keys = std::stoull(keys, nullptr, 16);
+        if (set)
+            for (const auto& [object, v] : set->items()) {
                 Vector3 p;
-                if (!ReadVec(v, p)) return fail("digest: \"" + name + "\" is not a position");
-                objects[name] = p;
+                if (!v.is_array() || v.size() != 3 || !f.FloatValue(v[0], "set." + object, p.x) ||
+                    !f.FloatValue(v[1], "set." + object, p.y) || !f.FloatValue(v[2], "set." + object, p.z))
+                    return fail(fmt::format("field \"set.{}\": expected a position [x, y, z]", object));
+                d.set.emplace_back(object, p);
             }
-        if (doc.contains("gone") && doc["gone"].is_array())
-            for (const auto& name : doc["gone"])
-                if (name.is_string()) objects.erase(name.get<std::string>());
-        d.objects = objects;
-        j->recorded_[d.second] = std::move(d);
+        if (gone)
+            for (const auto& object : *gone) {
+                if (!object.is_string()) return fail("field \"gone\": expected names");
+                d.gone.push_back(object.get<std::string>());
+            }
+        j->recorded_.push_back(std::move(d));
     }
-    if (number == 0) {
-        error = fmt::format("{}: the recording is empty", file.string());
+    if (!header) {
+        error = fmt::format("{}: the recording is empty", name);
         return nullptr;
     }
     if (j->header_.build != BuildId())
@@ -141,26 +311,32 @@ bool FrameJournal::Start(std::string& error) {
     FileRequest::deterministic = true;
     auto& store = KeyValueStore::Current();
     if (replaying_) {
-        for (const auto& [key, value] : header_.keys.items()) {
+        for (const auto& [name, value] : header_.keys.items()) {
+            const std::string key = name.rfind("hex:", 0) == 0 ? Unhex(name.substr(4)) : name;
             if (value.is_number_integer())
                 store.SetInt(key, value.get<int32_t>());
             else if (value.is_string())
                 store.SetString(key, value.get<std::string>());
+            else if (value.is_object())
+                store.SetString(key, Unhex(value["hex"].get<std::string>()));
         }
         InputSystem::SetRecording(false);
         return true;
     }
     header_.keys = nlohmann::json::object();
     store.ForEach([this](const std::string& key, const int32_t* i, const std::string* s) {
-        header_.keys[key] = i ? nlohmann::json(*i) : nlohmann::json(*s);
+        // JSON holds UTF-8 only: a saved string (or key) of other bytes goes as hex.
+        header_.keys[IsUtf8(key) ? key : "hex:" + Hex(key)] =
+            i ? nlohmann::json(*i) : IsUtf8(*s) ? nlohmann::json(*s) : nlohmann::json{{"hex", Hex(*s)}};
     });
     nlohmann::json h = {{"wildscope_replay", kVersion}, {"build", header_.build}, {"seed", header_.seed},
                         {"scene", header_.scene},       {"width", header_.width}, {"height", header_.height},
                         {"game", header_.game},         {"keys", header_.keys}};
-    out_ << h.dump() << '\n';
+    out_ << h.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     out_.flush();
     if (!out_) {
         error = fmt::format("{}: cannot write the recording", file_.string());
+        writeError_ = error;
         return false;
     }
     InputSystem::SetRecording(true);
@@ -180,6 +356,7 @@ double FrameJournal::BeforeFrame(double live) {
 void FrameJournal::AfterFrame(Engine& engine) {
     if (!replaying_) {
         out_ << "[" << nlohmann::json(lastDt_).dump() << "," << InputSystem::RecordedFrameEvents() << "]\n";
+        CheckWritten();
     }
     ++frame_;
     const int second = static_cast<int>(std::floor(Time::realtimeSinceStartup));
@@ -191,10 +368,20 @@ void FrameJournal::AfterFrame(Engine& engine) {
         return;
     }
     if (!departure_.empty()) return;
-    auto it = recorded_.find(second);
-    if (it == recorded_.end()) return;
+    // The file holds changes: the recorded world is built up digest by digest as the run reaches them.
+    bool due = false;
+    for (; nextDigest_ < recorded_.size() && recorded_[nextDigest_].head.second <= second; ++nextDigest_) {
+        DigestLine& d = recorded_[nextDigest_];
+        for (auto& [name, p] : d.set) world_.objects[name] = p;
+        for (const auto& name : d.gone) world_.objects.erase(name);
+        auto objects = std::move(world_.objects);
+        world_ = d.head;
+        world_.objects = std::move(objects);
+        due = d.head.second == second;
+    }
+    if (!due) return;
     ++compared_;
-    std::string diff = Compare(it->second, now);
+    std::string diff = Compare(world_, now);
     if (!diff.empty()) {
         departure_ = fmt::format("replay departs at second {}: {}", second, diff);
         spdlog::error("{}", departure_);
@@ -221,8 +408,15 @@ void FrameJournal::WriteDigest(const WorldDigest& d) {
                            {"keys", fmt::format("{:x}", d.keys)},
                            {"set", set}};
     if (!gone.empty()) line["gone"] = gone;
-    out_ << line.dump() << '\n';
+    out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     out_.flush();
+    CheckWritten();
+}
+
+void FrameJournal::CheckWritten() {
+    if (out_ || !writeError_.empty()) return;
+    writeError_ = fmt::format("{}: cannot write the recording (the disk may be full); it is cut short", file_.string());
+    spdlog::error("{}", writeError_);
 }
 
 WorldDigest FrameJournal::Digest(Engine& engine, int second) {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -49,8 +50,15 @@ public:
 
     static std::unique_ptr<FrameJournal> Record(const std::filesystem::path& file, ReplayHeader header,
                                                 std::string& error);
-    // Reads a whole recording; refused with one error naming the file and line.
+    // Reads a whole recording; refused with one error naming the file, line and field. A recording is
+    // outside input: sizes and nesting are bounded before parsing and every field is checked.
     static std::unique_ptr<FrameJournal> Replay(const std::filesystem::path& file, std::string& error);
+    // The same for a recording already in memory (`name` goes into errors).
+    static std::unique_ptr<FrameJournal> Parse(const std::string& name, std::string_view text, std::string& error);
+
+    static constexpr std::uintmax_t kMaxFileBytes = 1ull << 30;
+    static constexpr std::size_t kMaxLineBytes = 64u << 20;
+    static constexpr std::size_t kMaxDepth = 16;
 
     bool replaying() const { return replaying_; }
     const ReplayHeader& header() const { return header_; }
@@ -74,6 +82,8 @@ public:
     int framesPlayed() const { return frame_; }
     int frameCount() const { return static_cast<int>(frames_.size()); }
     int digestsCompared() const { return compared_; }
+    // Recording: why the file could not be written in full ("" while it could).
+    const std::string& writeError() const { return writeError_; }
 
     // The digest of the running world (tracked: objects at the top two levels of the hierarchy).
     static WorldDigest Digest(Engine& engine, int second);
@@ -86,20 +96,31 @@ private:
         std::string events;
     };
 
+    // A recorded digest as the file has it: what changed since the one before.
+    struct DigestLine {
+        WorldDigest head;  // second, scene, time scale, keys (objects stay empty)
+        std::vector<std::pair<std::string, Vector3>> set;
+        std::vector<std::string> gone;
+    };
+
     void WriteDigest(const WorldDigest& d);
+    void CheckWritten();
 
     bool replaying_ = false;
     ReplayHeader header_;
     std::filesystem::path file_;
     std::ofstream out_;
     std::vector<Frame> frames_;
-    std::map<int, WorldDigest> recorded_;
+    std::vector<DigestLine> recorded_;  // in rising seconds
+    size_t nextDigest_ = 0;              // the first recorded digest not yet applied to `world_`
+    WorldDigest world_;                  // replay: the recorded world at the last applied digest
     std::map<std::string, Vector3> written_;  // what the file's digests say so far (they hold changes only)
     double lastDt_ = 0;
     int frame_ = 0;
     int lastSecond_ = 0;
     int compared_ = 0;
     std::string departure_;
+    std::string writeError_;
 };
 
 }  // namespace platform

@@ -47,8 +47,16 @@ int OffscreenApp::Run(const OffscreenOptions& o) {
         } else {
             FrameJournal* journal = o.session.journal.get();
             const int frames = journal && journal->replaying() ? journal->frameCount() : std::max(1, o.frames);
-            if (!o.framesDir.empty()) std::filesystem::create_directories(o.framesDir);
-            for (int i = 0; i < frames && !(journal && journal->finished()) && !Application::IsQuitRequested(); ++i) {
+            if (!o.framesDir.empty()) {
+                std::error_code ec;
+                std::filesystem::create_directories(o.framesDir, ec);
+                if (ec || !std::filesystem::is_directory(o.framesDir, ec)) {
+                    spdlog::error("offscreen: cannot write frames into {}: {}", o.framesDir.string(),
+                                  ec ? ec.message() : "it is not a folder");
+                    code = 1;
+                }
+            }
+            for (int i = 0; code == 0 && i < frames && !(journal && journal->finished()) && !Application::IsQuitRequested(); ++i) {
                 session.engine().Frame(journal ? journal->BeforeFrame(o.dt) : o.dt);
                 if (journal) journal->AfterFrame(session.engine());
                 context->present();
@@ -60,8 +68,8 @@ int OffscreenApp::Run(const OffscreenOptions& o) {
                     break;
                 }
             }
-            if (journal && !journal->departure().empty()) code = 3;
-            if (!o.screenshot.empty()) {
+            if (code == 0 && journal && !journal->departure().empty()) code = 3;
+            if (code == 0 && !o.screenshot.empty()) {
                 const ImageRgba8 image = renderer->readPixels(RenderTarget::screen());
                 if (!writePng(o.screenshot, image, error)) {
                     spdlog::error("offscreen: {}", error);

@@ -65,6 +65,13 @@ bool FsRead(std::vector<unsigned char>* out, std::string* err, const std::string
         if (err) *err += "the file lies outside the content root\n";
         return false;
     }
+    // A buffer file is bounded like any asset file.
+    constexpr std::uintmax_t kMaxBufferBytes = std::uintmax_t(1) << 30;
+    std::error_code ec;
+    if (fs::file_size(p, ec) > kMaxBufferBytes && !ec) {
+        if (err) *err += "external file '" + rel.generic_string() + "' is larger than an asset may be\n";
+        return false;
+    }
     std::ifstream in(p, std::ios::binary);
     if (!in) {
         if (err) *err += "cannot open external file '" + rel.generic_string() + "'\n";

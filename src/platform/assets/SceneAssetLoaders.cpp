@@ -68,6 +68,8 @@ void RegisterWith(const CacheSource& source) {
     Add<CubemapData>(source, &A::Cubemap);
     Add<SpriteData>(source, &A::Sprite);
     Add<SoundClipData>(source, &A::Sound);
+    // The game plays on without a sound it cannot read.
+    AssetLoaders::SetOptional(std::type_index(typeid(SoundClipData)), true);
     Add<MaterialData>(source, &A::Material);
     Add<FontData>(source, &A::Font);
 }

@@ -19,6 +19,10 @@ struct PrefixLoader {
     std::string prefix;
     AssetLoaders::Loader loader;
 };
+std::unordered_map<std::type_index, bool>& Optional() {
+    static std::unordered_map<std::type_index, bool> o;
+    return o;
+}
 std::vector<PrefixLoader>& PrefixLoaders() {
     static std::vector<PrefixLoader> l;
     return l;
@@ -58,6 +62,17 @@ void AssetLoaders::SetPrefix(std::type_index type, const std::string& prefix, Lo
     PrefixLoaders().push_back({type, prefix, std::move(loader)});
 }
 
+void AssetLoaders::SetOptional(std::type_index type, bool optional) {
+    std::unique_lock lock(LoadersMutex());
+    Optional()[type] = optional;
+}
+
+bool AssetLoaders::IsOptional(std::type_index type) {
+    std::shared_lock lock(LoadersMutex());
+    auto it = Optional().find(type);
+    return it != Optional().end() && it->second;
+}
+
 bool AssetLoaders::Has(std::type_index type) {
     std::shared_lock lock(LoadersMutex());
     return Loaders().count(type) > 0;
@@ -67,6 +82,7 @@ void AssetLoaders::Clear() {
     std::unique_lock lock(LoadersMutex());
     Loaders().clear();
     PrefixLoaders().clear();
+    Optional().clear();
 }
 
 }  // namespace platform

@@ -52,6 +52,10 @@ public:
     static void Set(std::type_index type, Loader loader);
     static void SetPrefix(std::type_index type, const std::string& prefix, Loader loader);
     static bool Has(std::type_index type);
+    // An optional kind (a sound, say) that cannot be loaded leaves its field empty with a warning,
+    // instead of refusing the scene that names it.
+    static void SetOptional(std::type_index type, bool optional);
+    static bool IsOptional(std::type_index type);
     static void Clear();
 };
 

@@ -192,7 +192,10 @@ struct FieldCodec<Asset<T>> {
             return false;
         }
         auto p = ctx.ReadAsset(path, std::type_index(typeid(T)), e);
-        if (!p) return false;
+        if (!p) {
+            a = {};  // an optional asset that could not be loaded: the field stays empty
+            return e.empty();
+        }
         a.ptr = std::static_pointer_cast<const T>(p);
         a.path = path;
         return true;

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "platform/core/WorldSpeed.h"
+
 namespace platform {
 
 void Time::Reset() {
@@ -12,6 +14,7 @@ void Time::Reset() {
     time = unscaledTime = fixedTime = realtimeSinceStartup = 0.0;
     frameCount = 0;
     inFixedTimeStep = false;
+    WorldSpeed::Reset(1.f);
 }
 
 double SteadyClock::Now() {

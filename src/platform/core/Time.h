@@ -5,7 +5,7 @@
 namespace platform {
 
 struct Time {
-    // Written by game code.
+    // Written by game code; the time scale through WorldSpeed (platform/core/WorldSpeed.h).
     static inline float timeScale = 1.f;
     static inline float fixedDeltaTime = 0.02f;
     static inline float maximumDeltaTime = 1.f / 3.f;

@@ -13,7 +13,7 @@ std::atomic<bool> g_quitRequested{false};
 
 struct Paths {
   std::mutex mutex;
-  std::filesystem::path streaming = Application::DefaultStreamingAssetsPath();
+  std::filesystem::path streaming;
 };
 
 Paths& GetPaths() {
@@ -31,8 +31,12 @@ bool Application::IsQuitRequested() { return g_quitRequested.load(); }
 
 void Application::ClearQuitRequest() { g_quitRequested.store(false); }
 
-std::filesystem::path Application::DefaultStreamingAssetsPath() {
-  return std::filesystem::path(WILDSCOPE_DEFAULT_CONTENT_ROOT) / "streaming";
+std::filesystem::path Application::FindStreamingAssets(const std::vector<std::filesystem::path>& roots) {
+  for (const auto& root : roots) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(root / "streaming", ec)) return root / "streaming";
+  }
+  return {};
 }
 
 std::filesystem::path Application::StreamingAssetsPath() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 namespace platform {
 
@@ -15,10 +16,12 @@ class Application {
   // For the run loop after it handled the request, and for tests.
   static void ClearQuitRequest();
 
-  // Defaults to <build content>/streaming; the app may point it elsewhere.
+  // Empty until the app sets it: the "streaming" folder of the content it runs from
+  // (never a folder fixed at build time, so an installed game stands alone).
   static std::filesystem::path StreamingAssetsPath();
   static void SetStreamingAssetsPath(std::filesystem::path path);
-  static std::filesystem::path DefaultStreamingAssetsPath();
+  // The "streaming" folder of the first root that has one; empty when none does.
+  static std::filesystem::path FindStreamingAssets(const std::vector<std::filesystem::path>& roots);
 };
 
 }  // namespace platform

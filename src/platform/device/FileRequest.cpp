@@ -71,6 +71,9 @@ void FileRequest::Run() {
     error_ = "unsupported address " + address_ + " (only local files)";
   } else if (std::filesystem::is_directory(*path)) {
     error_ = "cannot read " + path->string() + ": it is a folder";
+  } else if (std::error_code ec; std::filesystem::file_size(*path, ec) > kMaxBytes && !ec) {
+    error_ = "cannot read " + path->string() + ": more than the " + std::to_string(kMaxBytes) +
+             " bytes a file request may read";
   } else {
     std::ifstream in(*path, std::ios::binary);
     if (!in) {

@@ -17,6 +17,9 @@ namespace platform {
 // percent-escapes decoded); any other scheme fails with an error.
 class FileRequest {
  public:
+  // Files past this are refused (start-up pictures and the like are far smaller).
+  static constexpr std::uintmax_t kMaxBytes = 256u << 20;
+
   explicit FileRequest(std::string address);
   ~FileRequest();  // waits for the worker
   FileRequest(const FileRequest&) = delete;

@@ -2,8 +2,12 @@
 
 #include <sqlite3.h>
 #include <spdlog/spdlog.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -116,7 +120,8 @@ bool CheckSchema(sqlite3* db, bool& empty, std::string& reason) {
 OpenResult OpenDatabase(const fs::path& path) {
   OpenResult result;
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                           nullptr);
   // damaged: the file is unusable as saved progress; otherwise decided from
   // the last SQLite error.
   auto fail = [&](std::string reason, std::optional<bool> damaged = std::nullopt) {
@@ -145,7 +150,7 @@ OpenResult OpenDatabase(const fs::path& path) {
   if (!Exec(db, "PRAGMA synchronous = FULL", error)) return fail(error);
   if (empty && !Exec(db,
                      "BEGIN IMMEDIATE;"
-                     "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+                     "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
                      "PRAGMA user_version = 1;"
                      "COMMIT;",
                      error)) {
@@ -158,10 +163,8 @@ OpenResult OpenDatabase(const fs::path& path) {
 }
 
 // Opens the database and reads every row into `values`.
-OpenResult OpenAndLoad(const fs::path& path, Values& values) {
-  OpenResult result = OpenDatabase(path);
-  if (result.db == nullptr) return result;
-  sqlite3* db = result.db;
+// Reads every row into `values`; the last SQLite result (SQLITE_DONE when all were read).
+int LoadRows(sqlite3* db, const fs::path& path, Values& values) {
   sqlite3_stmt* rows = nullptr;
   int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &rows, nullptr);
   if (rc == SQLITE_OK) rc = SQLITE_ROW;
@@ -191,7 +194,14 @@ OpenResult OpenAndLoad(const fs::path& path, Values& values) {
                  path.string(), key);
   }
   sqlite3_finalize(rows);
-  if (rc != SQLITE_DONE) {
+  return rc;
+}
+
+OpenResult OpenAndLoad(const fs::path& path, Values& values) {
+  OpenResult result = OpenDatabase(path);
+  if (result.db == nullptr) return result;
+  sqlite3* db = result.db;
+  if (LoadRows(db, path, values) != SQLITE_DONE) {
     result.reason = std::string("cannot read: ") + sqlite3_errmsg(db);
     result.damaged = IsDamage(sqlite3_extended_errcode(db));
     sqlite3_close(db);
@@ -199,6 +209,19 @@ OpenResult OpenAndLoad(const fs::path& path, Values& values) {
     values.clear();
   }
   return result;
+}
+
+// What the file holds, read without writing anything (another game holds the folder); empty when
+// it cannot be read.
+Values Peek(const fs::path& path) {
+  Values values;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 2000);
+    if (LoadRows(db, path, values) != SQLITE_DONE) values.clear();
+  }
+  sqlite3_close(db);
+  return values;
 }
 
 std::string Timestamp() {
@@ -240,6 +263,27 @@ std::optional<std::string> RealEnv(std::string_view name) {
   return std::string(value);
 }
 
+// True when the name is a symbolic link (a missing name is not).
+bool IsLink(const fs::path& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+std::map<std::string, KeyValueStore::KeyRule, std::less<>>& Rules() {
+  static std::map<std::string, KeyValueStore::KeyRule, std::less<>> rules;
+  return rules;
+}
+
+KeyValueStore::KeyRule RuleOf(std::string_view key) {
+  auto it = Rules().find(key);
+  return it != Rules().end() ? it->second : KeyValueStore::KeyRule{};
+}
+
+std::int32_t Saturate(std::int64_t v) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                             std::numeric_limits<std::int32_t>::max()));
+}
+
 std::unique_ptr<KeyValueStore>& CurrentSlot() {
   static std::unique_ptr<KeyValueStore> slot;
   return slot;
@@ -259,7 +303,43 @@ struct KeyValueStore::Db {
 };
 
 KeyValueStore::KeyValueStore() = default;
-KeyValueStore::~KeyValueStore() = default;
+
+KeyValueStore::~KeyValueStore() {
+  db_.reset();
+  if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+void KeyValueStore::SetKeyRule(std::string_view key, KeyRule rule) {
+  Rules().insert_or_assign(std::string(key), rule);
+}
+
+void KeyValueStore::ClearKeyRules() { Rules().clear(); }
+
+bool KeyValueStore::Lock(std::string& error) {
+  if (lockFd_ >= 0) return true;
+  const fs::path lock = folder_ / kLockName;
+  int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = errno == ELOOP ? fmt::format("Saved progress: {} is a link; links in the data folder are not followed",
+                                         lock.string())
+                           : fmt::format("Saved progress: cannot open the lock {}: {}", lock.string(),
+                                         std::strerror(errno));
+    return false;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    ::close(fd);
+    heldElsewhere_ = err == EWOULDBLOCK;
+    error = err == EWOULDBLOCK
+                ? fmt::format("Saved progress: another Wildscope is playing from {}; this one keeps its progress "
+                              "in memory and adds it to the saved one when it can",
+                              folder_.string())
+                : fmt::format("Saved progress: cannot lock {}: {}", lock.string(), std::strerror(err));
+    return false;
+  }
+  lockFd_ = fd;
+  return true;
+}
 
 fs::path KeyValueStore::ResolveDataDir(const fs::path& explicitDir) {
   return ResolveDataDir(explicitDir, RealEnv);
@@ -290,6 +370,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& dir) {
   }
   if (!store->TryOpen()) {
     spdlog::error("{}; playing on from memory and trying again at each save", store->openError_);
+    // Held by another game: the run starts from what that one has saved, and merges onto it later.
+    if (store->heldElsewhere_) store->values_ = Peek(store->folder_ / kFileName);
   }
   return store;
 }
@@ -312,6 +394,13 @@ bool KeyValueStore::TryOpen() {
   }
 
   fs::path path = folder / kFileName;
+  for (const char* side : {"", "-wal", "-shm"}) {
+    if (IsLink(path.string() + side)) {
+      return failed(fmt::format("Saved progress: {}{} is a link; links in the data folder are not followed",
+                                path.string(), side));
+    }
+  }
+  if (std::string error; !Lock(error)) return failed(std::move(error));
   Values values;
   OpenResult opened = OpenAndLoad(path, values);
   if (opened.db == nullptr) {
@@ -345,22 +434,38 @@ bool KeyValueStore::TryOpen() {
     return failed(fmt::format("Saved progress {}: cannot prepare writes: {}", path.string(),
                               sqlite3_errmsg(db->handle)));
   }
-  // Writes made while the file could not be opened go on top of what it holds.
+  // Writes made while the file could not be read join what it holds, each by its key's rule.
   db_ = std::move(db);
   path_ = std::move(path);
-  std::map<std::string, Value, std::less<>> unsaved;
-  for (const auto& key : unsaved_) unsaved.insert_or_assign(key, values_.at(key));
+  std::map<std::string, Value, std::less<>> merged;
+  for (const auto& [key, pending] : unsaved_) {
+    const Value& mine = values_.at(key);
+    const auto* mineInt = std::get_if<std::int32_t>(&mine);
+    auto onFile = values.find(key);
+    const auto* fileInt = onFile != values.end() ? std::get_if<std::int32_t>(&onFile->second) : nullptr;
+    const KeyRule rule = RuleOf(key);
+    if (mineInt == nullptr || rule.merge == Merge::Replace) {
+      merged.insert_or_assign(key, mine);
+    } else if (rule.merge == Merge::Sum) {
+      const std::int64_t added = static_cast<std::int64_t>(*mineInt) - pending.before;
+      merged.insert_or_assign(key, Saturate((fileInt != nullptr ? *fileInt : 0) + added));
+    } else {
+      merged.insert_or_assign(key, fileInt != nullptr ? std::max(*fileInt, *mineInt) : *mineInt);
+    }
+  }
   values_ = std::move(values);
   if (!openError_.empty()) {
-    spdlog::info("Saved progress {} opened after all; saving the {} values kept in memory", path_.string(),
-                 unsaved.size());
+    spdlog::info("Saved progress {} opened after all; adding the {} values kept in memory", path_.string(),
+                 merged.size());
   }
   unsaved_.clear();
   openError_.clear();
-  for (const auto& [key, value] : unsaved) {
-    if (!Write(key, value)) values_.insert_or_assign(key, value);
+  for (const auto& [key, value] : merged) {
+    // A write that fails lets go of the file; the rest stay changes, onto what it held.
+    if (db_) Write(key, value);
+    else KeepUnsaved(key, value);
   }
-  return true;
+  return db_ != nullptr;
 }
 
 KeyValueStore& KeyValueStore::Current() {
@@ -378,11 +483,16 @@ std::unique_ptr<KeyValueStore> KeyValueStore::SetCurrent(std::unique_ptr<KeyValu
   return previous;
 }
 
-std::int32_t KeyValueStore::GetInt(std::string_view key) const {
+std::int32_t KeyValueStore::RawInt(std::string_view key) const {
   auto it = values_.find(key);
   if (it == values_.end()) return 0;
   const auto* v = std::get_if<std::int32_t>(&it->second);
   return v != nullptr ? *v : 0;
+}
+
+std::int32_t KeyValueStore::GetInt(std::string_view key) const {
+  const KeyRule rule = RuleOf(key);
+  return std::clamp(RawInt(key), rule.min, std::max(rule.min, rule.max));
 }
 
 std::string KeyValueStore::GetString(std::string_view key) const {
@@ -411,11 +521,17 @@ void KeyValueStore::ForEach(
     f(key, std::get_if<std::int32_t>(&value), std::get_if<std::string>(&value));
 }
 
+void KeyValueStore::KeepUnsaved(std::string_view key, const Value& value) {
+  if (!folder_.empty() && unsaved_.find(key) == unsaved_.end())
+    unsaved_.emplace(std::string(key), Pending{RawInt(key)});
+  values_.insert_or_assign(std::string(key), value);
+}
+
 bool KeyValueStore::Write(std::string_view key, const Value& value) {
-  if (!db_ && !folder_.empty()) TryOpen();
   if (!db_) {
-    values_.insert_or_assign(std::string(key), value);
-    if (!folder_.empty()) unsaved_.insert(std::string(key));
+    // A value made from what memory held: it is a change, merged once the file can be read (maybe now).
+    KeepUnsaved(key, value);
+    if (!folder_.empty()) TryOpen();
     return true;
   }
   sqlite3_stmt* stmt = db_->upsert;
@@ -430,16 +546,27 @@ bool KeyValueStore::Write(std::string_view key, const Value& value) {
   }
   // Autocommit: the row is on disk when step returns.
   if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
-  bool saved = rc == SQLITE_DONE;
-  if (!saved) {
-    spdlog::error("Saved progress {}: could not save key '{}', it keeps its earlier value: {}", path_.string(),
-                  key, sqlite3_errstr(rc));
-  }
+  const bool saved = rc == SQLITE_DONE;
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
-  // Memory follows the disk, so what the game reads is what the next start reads.
-  if (saved) values_.insert_or_assign(std::string(key), value);
-  return saved;
+  if (saved) {
+    // Memory follows the disk, so what the game reads is what the next start reads.
+    values_.insert_or_assign(std::string(key), value);
+    return true;
+  }
+  if ((rc & 0xff) == SQLITE_TOOBIG) {
+    spdlog::error("Saved progress {}: could not save key '{}', it keeps its earlier value: {}", path_.string(),
+                  key, sqlite3_errstr(rc));
+    return false;
+  }
+  // The disk's trouble (full, read-only, gone): the store lets go of the file and keeps this and
+  // later writes as changes, merged onto whatever the file holds once it opens again.
+  openError_ = fmt::format("Saved progress {}: could not save key '{}': {}", path_.string(), key, sqlite3_errstr(rc));
+  spdlog::error("{}; playing on from memory and adding it when the file can be written", openError_);
+  db_.reset();
+  path_.clear();
+  KeepUnsaved(key, value);
+  return false;
 }
 
 void KeyValueStore::Flush() {

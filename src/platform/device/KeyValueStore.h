@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -24,16 +24,38 @@ namespace platform {
 // A database that SQLite finds is not a database, or is corrupt, or that
 // holds another schema, is moved aside (renamed with a timestamp, never
 // deleted) and the store starts from defaults. Any other open failure (no
-// file descriptors, no permission, a read-only disk) leaves the file alone:
-// the store plays on from memory, logs that once, and tries to open again at
-// each write; once it succeeds the writes kept in memory are saved on top.
+// file descriptors, no permission, a read-only disk, another game holding
+// the folder) leaves the file alone: the store plays on from memory, logs that
+// once, and tries to open again at each write. What it never read it never
+// writes: once the file opens, each key written from memory is merged onto
+// the file's value by the key's rule (a sum adds what the run added, a flag or
+// an unlock keeps the larger, anything else takes the run's value).
 // A write that fails changes nothing, in memory or on disk.
+//
+// One game per data folder: an open store holds a lock on the folder for as
+// long as it lives. A second store on a held folder starts from what the file
+// holds (read only) and merges its writes once the folder is free. Files of
+// the folder that are links are refused, never followed.
 //
 // Not thread-safe: the game reads and writes it from the main thread only.
 class KeyValueStore {
  public:
   static constexpr std::string_view kFileName = "progress.db";
   static constexpr std::string_view kDataDirEnv = "WILDSCOPE_DATA_DIR";
+  static constexpr std::string_view kLockName = "progress.lock";
+
+  // How a key written from memory joins the file's value once it opens, and
+  // the range the game can show (reads are clamped to it; the file keeps what
+  // it holds).
+  enum class Merge { Replace, Sum, Max };
+  struct KeyRule {
+    Merge merge = Merge::Replace;
+    std::int32_t min = std::numeric_limits<std::int32_t>::min();
+    std::int32_t max = std::numeric_limits<std::int32_t>::max();
+  };
+  // Rules hold for every store of the process; keys without one replace.
+  static void SetKeyRule(std::string_view key, KeyRule rule);
+  static void ClearKeyRules();
 
   // Environment lookup used to resolve the data folder; empty when unset.
   using EnvLookup = std::function<std::optional<std::string>(std::string_view)>;
@@ -62,7 +84,7 @@ class KeyValueStore {
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-  // Absent (or a string) reads 0.
+  // Absent (or a string) reads 0; a value outside its key's range reads the nearest end.
   std::int32_t GetInt(std::string_view key) const;
   // Absent (or an int) reads "".
   std::string GetString(std::string_view key) const;
@@ -73,8 +95,10 @@ class KeyValueStore {
   // Largest string value; longer ones are refused with an error.
   static constexpr std::size_t kMaxValueBytes = 16u << 20;
 
-  // False (logged) when the value could not be saved; the key then keeps its
-  // earlier value. A memory-only store keeps every value.
+  // False (logged) when the value could not be saved. A value refused for its
+  // size leaves the key's earlier value; one the disk refused (full, read-only)
+  // is kept in memory as a change, merged onto the file once it can be written.
+  // A memory-only store keeps every value.
   bool SetInt(std::string_view key, std::int32_t value);
   bool SetString(std::string_view key, std::string_view value);
 
@@ -94,17 +118,28 @@ class KeyValueStore {
   using Value = std::variant<std::int32_t, std::string>;
   struct Db;
 
+  // A key written while the file could not be read: what it read before the
+  // first such write, so a sum can add only what the run added.
+  struct Pending {
+    std::int32_t before = 0;
+  };
+
   KeyValueStore();
   bool TryOpen();
+  bool Lock(std::string& error);
+  std::int32_t RawInt(std::string_view key) const;
   bool Write(std::string_view key, const Value& value);
+  void KeepUnsaved(std::string_view key, const Value& value);
 
   std::map<std::string, Value, std::less<>> values_;
   std::unique_ptr<Db> db_;
   std::filesystem::path folder_;  // empty for a store that is memory-only on purpose
   std::filesystem::path path_;
   std::filesystem::path movedAside_;
-  std::set<std::string, std::less<>> unsaved_;  // written while the file could not be opened
+  std::map<std::string, Pending, std::less<>> unsaved_;  // written while the file could not be opened
   std::string openError_;
+  int lockFd_ = -1;  // the folder's lock, held while the store lives
+  bool heldElsewhere_ = false;  // the last try found another game holding the folder
 };
 
 }  // namespace platform

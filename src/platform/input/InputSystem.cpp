@@ -13,6 +13,7 @@
 #include <array>
 #include <bitset>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -641,32 +642,50 @@ void InputSystem::SetRecording(bool on) {
 
 std::string InputSystem::RecordedFrameEvents() { return S().recordedFrame.dump(); }
 
-bool InputSystem::QueueRecordedEvents(const std::string& encoded, std::string& error) {
-    auto events = nlohmann::json::parse(encoded, nullptr, false);
+namespace {
+// Recorded numbers come from a file: an int must fit, a float must be finite and fit a float.
+bool IntIn(const nlohmann::json& v, int64_t lo, int64_t hi) {
+    if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(hi);
+    return v.is_number_integer() && v.get<int64_t>() >= lo && v.get<int64_t>() <= hi;
+}
+bool FloatOk(const nlohmann::json& v) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+bool RecordedEventOk(const nlohmann::json& e, int64_t lastKind) {
+    constexpr int64_t kIntLo = std::numeric_limits<int>::min(), kIntHi = std::numeric_limits<int>::max();
+    constexpr int64_t kI64Lo = std::numeric_limits<int64_t>::min(), kI64Hi = std::numeric_limits<int64_t>::max();
+    if (!e.is_array() || e.empty() || !e[0].is_string()) return false;
+    if (e[0] == "q")
+        return e.size() == 11 && IntIn(e[1], 0, lastKind) &&
+               IntIn(e[2], 0, kKeyCodeCount - 1) && e[3].is_boolean() && e[4].is_string() && FloatOk(e[5]) &&
+               FloatOk(e[6]) && IntIn(e[7], kI64Lo, kI64Hi) && e[8].is_boolean() && IntIn(e[9], kIntLo, kIntHi) &&
+               FloatOk(e[10]);
+    if (e[0] == "t")
+        return e.size() == 8 && IntIn(e[1], 0, 3) && IntIn(e[2], 0, 2) && IntIn(e[3], kI64Lo, kI64Hi) &&
+               IntIn(e[4], kI64Lo, kI64Hi) && FloatOk(e[5]) && FloatOk(e[6]) && e[7].is_boolean();
+    return false;
+}
+}  // namespace
+
+bool InputSystem::CheckRecordedEvents(const nlohmann::json& events, std::string& error) {
     if (!events.is_array()) {
         error = "input events: expected a JSON array";
         return false;
     }
-    // Checked whole before any is queued, so a bad frame changes nothing.
-    auto valid = [](const nlohmann::json& e) {
-        if (!e.is_array() || e.empty() || !e[0].is_string()) return false;
-        if (e[0] == "q")
-            return e.size() == 11 && e[1].is_number_integer() && e[1].get<int>() >= 0 &&
-                   e[1].get<int>() <= static_cast<int>(Event::Kind::ReleaseAll) && e[2].is_number_integer() &&
-                   e[3].is_boolean() && e[4].is_string() && e[5].is_number() && e[6].is_number() &&
-                   e[7].is_number_integer() && e[8].is_boolean() && e[9].is_number_integer() && e[10].is_number();
-        if (e[0] == "t")
-            return e.size() == 8 && e[1].is_number_integer() && e[1].get<int>() >= 0 && e[1].get<int>() <= 3 &&
-                   e[2].is_number_integer() && e[2].get<int>() >= 0 && e[2].get<int>() <= 2 &&
-                   e[3].is_number_integer() && e[4].is_number_integer() && e[5].is_number() && e[6].is_number() &&
-                   e[7].is_boolean();
-        return false;
-    };
     for (size_t i = 0; i < events.size(); ++i)
-        if (!valid(events[i])) {
+        if (!RecordedEventOk(events[i], static_cast<int>(Event::Kind::ReleaseAll))) {
             error = "input events: entry " + std::to_string(i) + " is not a recorded event";
             return false;
         }
+    return true;
+}
+
+bool InputSystem::QueueRecordedEvents(const std::string& encoded, std::string& error) {
+    auto events = nlohmann::json::parse(encoded, nullptr, false);
+    // Checked whole before any is queued, so a bad frame changes nothing.
+    if (!CheckRecordedEvents(events, error)) return false;
     for (const auto& e : events) {
         if (e[0] == "q") {
             Event q{static_cast<Event::Kind>(e[1].get<int>())};

@@ -6,6 +6,7 @@
 // Wiring in the app: Attach(engine) once (runs BeginFrame from engine.hooks.input), pass every SDL
 // event to HandleSdlEvent, keep SetScreenSize current, and call ApplyCursorToSdl(window) once a frame.
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,8 @@ public:
     // Queues one frame's recorded events for the next BeginFrame, as they first arrived. A malformed
     // frame is refused whole with `error`.
     static bool QueueRecordedEvents(const std::string& encoded, std::string& error);
+    // Whether parsed JSON is one frame's recorded events (every number in the range it is read into).
+    static bool CheckRecordedEvents(const nlohmann::json& events, std::string& error);
     // --- output --------------------------------------------------------------------------------
     // Vibrates every connected controller that has motors; others are left alone. The last
     // request and the number of requests are kept for tests.

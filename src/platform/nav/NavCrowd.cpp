@@ -51,7 +51,7 @@ NavAgentParams Sanitized(NavAgentParams p) {
 }  // namespace
 
 NavCrowd::NavCrowd(std::shared_ptr<const NavMesh> mesh, int maxAgents, float maxAgentRadius)
-    : mesh_(std::move(mesh)) {
+    : mesh_(std::move(mesh)), capacity_(std::max(maxAgents, 1)) {
     if (!mesh_) {
         spdlog::error("nav crowd: no navmesh given; agents cannot be added");
         return;
@@ -106,11 +106,17 @@ int NavCrowd::AddToCrowd(const glm::vec3& position, const NavAgentParams& params
 
 NavAgentId NavCrowd::AddAgent(const glm::vec3& position, const NavAgentParams& params) {
     if (!crowd_) return kNoNavAgent;
+    if (agentCount() >= capacity_) {
+        // An animal without an agent would stand still: the capacity is too small for the level.
+        spdlog::error("nav crowd: full ({} agents); the agent at ({:.1f}, {:.1f}, {:.1f}) is not placed", capacity_,
+                      position.x, position.y, position.z);
+        return kNoNavAgent;
+    }
     Agent agent;
     agent.params = Sanitized(params);
     agent.index = AddToCrowd(position, agent.params);
     if (agent.index < 0) {
-        spdlog::warn("nav crowd: cannot place an agent at ({:.1f}, {:.1f}, {:.1f}): no navmesh nearby or crowd full",
+        spdlog::warn("nav crowd: cannot place an agent at ({:.1f}, {:.1f}, {:.1f}): no navmesh nearby",
                      position.x, position.y, position.z);
         return kNoNavAgent;
     }

@@ -31,7 +31,9 @@ struct NavAgentParams {
 // mesh surface. Not thread safe; call from the frame loop.
 class NavCrowd {
 public:
-    explicit NavCrowd(std::shared_ptr<const NavMesh> mesh, int maxAgents = 256, float maxAgentRadius = 2.0f);
+    // Room for every animal of the busiest level several times over (mission spawners included).
+    static constexpr int kCapacity = 1024;
+    explicit NavCrowd(std::shared_ptr<const NavMesh> mesh, int maxAgents = kCapacity, float maxAgentRadius = 2.0f);
     ~NavCrowd();
     NavCrowd(const NavCrowd&) = delete;
     NavCrowd& operator=(const NavCrowd&) = delete;
@@ -101,6 +103,7 @@ private:
     float PathDistance(const Agent& agent) const;
 
     std::shared_ptr<const NavMesh> mesh_;
+    int capacity_ = 0;
     dtCrowd* crowd_ = nullptr;
     std::unordered_map<NavAgentId, Agent> agents_;
     NavAgentId nextId_ = 1;

@@ -103,7 +103,7 @@ bool NavSystem::Bake() {
         NavBakeResult result = builder.Bake();
         if (result) {
             mesh_ = result.mesh;
-            crowd_ = std::make_unique<NavCrowd>(mesh_, 256, kMaxAgentRadius);
+            crowd_ = std::make_unique<NavCrowd>(mesh_, NavCrowd::kCapacity, kMaxAgentRadius);
             spdlog::debug("navmesh baked: {} polygons in {:.1f} ms", result.polygons, result.milliseconds);
             ok = true;
         } else {

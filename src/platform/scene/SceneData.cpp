@@ -146,8 +146,13 @@ public:
     std::shared_ptr<const void> ReadAsset(const std::string& path, std::type_index type, std::string& error) override {
         std::string why;
         auto a = AssetLoaders::Load(type, path, why);
-        if (!a) error = "asset " + (why.empty() ? path + ": cannot be loaded" : why);
-        return a;
+        if (a) return a;
+        why = why.empty() ? path + ": cannot be loaded" : why;
+        if (AssetLoaders::IsOptional(type))
+            spdlog::warn("{}: asset {}; the scene loads without it", file_, why);
+        else
+            error = "asset " + why;
+        return nullptr;
     }
 
 private:

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/WorldSpeed.h"
 #include "platform/scene/ContentRoots.h"
 #include "platform/scene/SceneData.h"
 
@@ -42,6 +43,16 @@ bool SceneManager::ReadBuildList(std::vector<std::string>& names, std::string& e
     auto file = ContentRoots::Resolve("build.json");
     if (!file) {
         error = "build.json: file not found in the content folders";
+        return false;
+    }
+    // The list names a few scenes; anything past this is not a build list.
+    constexpr std::uintmax_t kMaxBuildListBytes = 1u << 20;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(*file, ec);
+    if (ec || size > kMaxBuildListBytes) {
+        error = ec ? "build.json: cannot read: " + ec.message()
+                   : "build.json: the file is " + std::to_string(size) + " bytes, more than the " +
+                         std::to_string(kMaxBuildListBytes) + " a build list may have";
         return false;
     }
     std::ifstream in(*file);
@@ -134,6 +145,7 @@ Scene SceneManager::GetActiveScene() { return current_ ? current_->active_ : Sce
 
 bool SceneManager::Activate(const std::string& name, std::unique_ptr<SceneData> data) {
     engine_.RemoveSceneObjects();
+    WorldSpeed::SceneChanged();
     active_ = Scene{name, BuildIndexOf(name)};
     for (size_t i = 0; i < engine_.hooks.sceneCleared.size(); ++i) engine_.hooks.sceneCleared[i]();
     data->Instantiate(engine_);

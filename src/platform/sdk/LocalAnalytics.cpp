@@ -4,7 +4,10 @@
 #include <spdlog/spdlog.h>
 
 #include <chrono>
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <system_error>
 
 #include "platform/core/Engine.h"
@@ -13,6 +16,23 @@
 #include "platform/sdk/AnalyticsRecorder.h"
 
 namespace platform {
+
+namespace {
+// Appends to the journal without following a link: a linked analytics.jsonl is refused, never written
+// through (as root it could reach any file of the system).
+bool AppendNoFollow(const std::filesystem::path& file, const std::string& text) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (size_t done = 0; ok && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    return ::close(fd) == 0 && ok;
+}
+}  // namespace
 
 LocalAnalytics::LocalAnalytics(std::filesystem::path folder) : journal_(std::make_shared<Journal>()) {
     journal_->folder = std::move(folder);
@@ -28,8 +48,8 @@ std::shared_future<DependencyStatus> LocalAnalytics::CheckAndFixDependenciesAsyn
                std::error_code ec;
                std::filesystem::create_directories(folder, ec);
                if (ec || !std::filesystem::is_directory(folder, ec)) return DependencyStatus::UnavailableMissing;
-               std::ofstream probe(folder / kFileName, std::ios::app);
-               return probe ? DependencyStatus::Available : DependencyStatus::UnavailablePermission;
+               return AppendNoFollow(folder / kFileName, "") ? DependencyStatus::Available
+                                                             : DependencyStatus::UnavailablePermission;
            })
         .share();
 }
@@ -70,9 +90,7 @@ bool LocalAnalytics::Journal::Record(std::string_view event, const std::string& 
     line["unix"] = std::chrono::duration_cast<std::chrono::seconds>(
                        std::chrono::system_clock::now().time_since_epoch())
                        .count();
-    std::ofstream out(file(), std::ios::app);
-    out << line.dump() << '\n';
-    return static_cast<bool>(out);
+    return AppendNoFollow(file(), line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n');
 }
 
 }  // namespace platform

@@ -134,6 +134,8 @@ TEST_F(Program, CommandLineMistakesGetOneLineAndExitCodeTwo) {
       {{"--frames", "-5"}, "--frames"},
       {{"--frames", "many"}, "--frames"},
       {{"--dt", "0"}, "--dt"},
+      {{"--dt", "nan"}, "--dt"},
+      {{"--attract-after", "nan"}, "--attract-after"},
       {{"--width", "9"}, "--width"},
       {{"--offscreen"}, "--offscreen needs --screenshot"},
       {{"--headless", "--screenshot", "x.png"}, "--screenshot needs --offscreen"},
@@ -175,6 +177,30 @@ TEST_F(Program, ARecordedRunReplaysHeadlessAndAsFrames) {
   ASSERT_EQ(r.code, 0) << r.output;
   for (int i = 1; i <= 4; ++i) EXPECT_TRUE(fs::exists(dir_ / "frames" / ("frame_00000" + std::to_string(i) + ".png")));
   EXPECT_FALSE(fs::exists(dir_ / "frames" / "frame_000005.png"));
+}
+
+// Writes that fail say so and exit non-zero; nothing ends in an abort or passes for a whole file.
+// /dev/full refuses every write the way a full disk does.
+TEST_F(Program, FailedWritesSaySoAndExitNonZero) {
+  Result r = wildscope({"--headless", "--scene", "demo", "--frames", "20", "--record", "/dev/full"});
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_NE(r.output.find("cannot write the recording"), std::string::npos) << r.output;
+
+  // A recording whose start options are of the wrong kind is refused with its field.
+  std::ofstream(dir_ / "level.wsrec") << "{\"wildscope_replay\":1,\"scene\":\"demo\",\"game\":{\"level\":\"x\"}}\n";
+  r = wildscope({"--headless", "--replay", (dir_ / "level.wsrec").string()});
+  EXPECT_EQ(r.code, 2) << r.output;
+  EXPECT_NE(r.output.find("line 1: field \"game.level\""), std::string::npos) << r.output;
+
+  if (!haveGpu()) GTEST_SKIP() << "no EGL device";
+  std::ofstream(dir_ / "afile") << "x";
+  r = wildscope({"--offscreen", "--scene", "demo", "--frames-dir", (dir_ / "afile").string()});
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_NE(r.output.find("cannot write frames into"), std::string::npos) << r.output;
+  r = wildscope({"--offscreen", "--scene", "demo", "--frames", "2", "--screenshot", "/dev/full"});
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_NE(r.output.find("cannot write PNG"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("wrote"), std::string::npos) << r.output;
 }
 
 // The window needs a display; a virtual one serves when the machine has it.

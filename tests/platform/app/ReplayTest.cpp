@@ -172,6 +172,23 @@ TEST_F(ReplayTest, ADamagedRecordingIsRefusedWithItsLine) {
         {"{\"something\": 1}\n", "not a recording"},
         {"{\"wildscope_replay\":1,\"scene\":\"s\"}\n[0.1,[]]\n[0.1\n", "line 3"},
         {"{\"wildscope_replay\":1,\"scene\":\"s\"}\n[-1,[]]\n", "line 2"},
+        // Wrong kinds and numbers past their range: one error naming the line and field, never an abort.
+        {"{\"wildscope_replay\":1,\"scene\":5}\n", "line 1: field \"scene\": expected a string"},
+        {"{\"wildscope_replay\":\"1\",\"scene\":\"s\"}\n", "line 1: not a recording"},
+        {"{\"wildscope_replay\":1,\"scene\":\"s\",\"width\":1e22}\n", "line 1: field \"width\": expected an integer 16..16384"},
+        {"{\"wildscope_replay\":1,\"scene\":\"s\",\"seed\":-1}\n", "field \"seed\""},
+        {"{\"wildscope_replay\":1,\"scene\":\"s\",\"game\":{\"level\":[1]}}\n", "field \"game.level\""},
+        {"{\"wildscope_replay\":1,\"scene\":\"s\",\"keys\":{\"Coins\":3000000000}}\n", "field \"keys.Coins\""},
+        {"{\"wildscope_replay\":1,\"scene\":\"s\"}\n{\"second\":1,\"keys\":\"zz\"}\n", "line 2: field \"keys\": expected a hash"},
+        {"{\"wildscope_replay\":1,\"scene\":\"s\"}\n{\"second\":1,\"keys\":7}\n", "line 2: field \"keys\": expected a string"},
+        {"{\"wildscope_replay\":1,\"scene\":\"s\"}\n{\"second\":2}\n{\"second\":2}\n", "line 3: field \"second\""},
+        {"{\"wildscope_replay\":1,\"scene\":\"s\"}\n{\"second\":1,\"set\":{\"a#0\":[1,2,1e300]}}\n", "field \"set.a#0\""},
+        {"{\"wildscope_replay\":1,\"scene\":\"s\"}\n{\"second\":1,\"timeScale\":\"x\"}\n", "field \"timeScale\""},
+        {"{\"wildscope_replay\":1,\"scene\":\"s\"}\n[0.1,[[\"q\",0,70000,true,\"\",0,0,0,false,0,0]]]\n", "line 2: input events: entry 0"},
+        {"{\"wildscope_replay\":1,\"scene\":\"s\"}\n[0.1,[[\"q\",0,4,true,\"\",1e300,0,0,false,0,0]]]\n", "line 2: input events: entry 0"},
+        // Nesting is measured before parsing, so a deep frame neither recurses nor overflows the stack.
+        {"{\"wildscope_replay\":1,\"scene\":\"s\"}\n[0.1," + std::string(65518, '[') + std::string(65518, ']') + "]\n",
+         "line 2: nested deeper than"},
     };
     for (const auto& c : cases) {
         std::ofstream(file_, std::ios::trunc) << c.text;
@@ -183,4 +200,30 @@ TEST_F(ReplayTest, ADamagedRecordingIsRefusedWithItsLine) {
     std::string error;
     EXPECT_FALSE(InputSystem::QueueRecordedEvents("[[\"q\",99,0,false,\"\",0,0,0,false,0,0]]", error));
     EXPECT_NE(error.find("entry 0"), std::string::npos) << error;
+}
+
+// A saved string that is not UTF-8 (JSON holds only UTF-8) is recorded as hex and comes back byte for byte.
+TEST_F(ReplayTest, SavedBytesThatAreNotUtf8RecordAndReplayExactly) {
+    const std::string bytes = "caf\xe9 \xff\xfe", key = "k\xc3";
+    {
+        ReplayHeader h;
+        h.scene = "s";
+        std::string error;
+        auto journal = FrameJournal::Record(file_, h, error);
+        ASSERT_TRUE(journal) << error;
+        KeyValueStore::SetCurrent(KeyValueStore::OpenInMemory());
+        KeyValueStore::Current().SetString("GameId", bytes);
+        KeyValueStore::Current().SetString(key, "v");
+        KeyValueStore::Current().SetInt("Coins", 7);
+        ASSERT_TRUE(journal->Start(error)) << error;
+        InputSystem::SetRecording(false);
+    }
+    std::string error;
+    auto replay = FrameJournal::Replay(file_, error);
+    ASSERT_TRUE(replay) << error;
+    KeyValueStore::SetCurrent(KeyValueStore::OpenInMemory());
+    ASSERT_TRUE(replay->Start(error)) << error;
+    EXPECT_EQ(KeyValueStore::Current().GetString("GameId"), bytes);
+    EXPECT_EQ(KeyValueStore::Current().GetString(key), "v");
+    EXPECT_EQ(KeyValueStore::Current().GetInt("Coins"), 7);
 }

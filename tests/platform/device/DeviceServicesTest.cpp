@@ -169,10 +169,14 @@ TEST(Application, QuitRequestAndStreamingFolder) {
   Application::ClearQuitRequest();
   EXPECT_FALSE(Application::IsQuitRequested());
 
-  EXPECT_EQ(Application::StreamingAssetsPath(), fs::path(WILDSCOPE_BUILD_CONTENT) / "streaming");
+  // Nothing fixed at build time: the folder comes from the content the game runs from.
+  EXPECT_EQ(Application::StreamingAssetsPath(), fs::path());
+  EXPECT_EQ(Application::FindStreamingAssets({"/nonexistent", WILDSCOPE_BUILD_CONTENT}),
+            fs::path(WILDSCOPE_BUILD_CONTENT) / "streaming");
+  EXPECT_EQ(Application::FindStreamingAssets({"/nonexistent"}), fs::path());
   Application::SetStreamingAssetsPath("/opt/game/streaming");
   EXPECT_EQ(Application::StreamingAssetsPath(), fs::path("/opt/game/streaming"));
-  Application::SetStreamingAssetsPath(Application::DefaultStreamingAssetsPath());
+  Application::SetStreamingAssetsPath({});
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <random>
 #include <regex>
 
@@ -381,9 +382,9 @@ TEST_F(KeyValueStoreTest, OpenFailureOfTheEnvironmentLeavesTheFileAndRetries) {
 
   EXPECT_EQ(ReadFile(DbPath()), original) << "the healthy file must not be touched";
   std::size_t entries = 0;
-  for ([[maybe_unused]] auto& e : fs::directory_iterator(dir_.path())) ++entries;
+  for (auto& e : fs::directory_iterator(dir_.path())) entries += e.path().filename() != KeyValueStore::kLockName;
   EXPECT_EQ(entries, 1u) << "nothing moved aside";
-  EXPECT_THAT(log.Text(), HasSubstr("cannot open " + DbPath().string()));
+  EXPECT_THAT(log.Text(), HasSubstr("cannot open the lock " + (dir_.path() / KeyValueStore::kLockName).string()));
   EXPECT_EQ(log.Text().find("damaged"), std::string::npos) << log.Text();
 
   store->SetInt("Coins", 41);
@@ -407,4 +408,163 @@ TEST_F(KeyValueStoreTest, RefusedWriteLeavesMemoryAndDiskAgreeing) {
   EXPECT_EQ(store->GetString("Note"), "small");
   store.reset();
   EXPECT_EQ(OpenStore()->GetString("Note"), "small");
+}
+
+// A store that could not open the file keeps what the run wrote as changes and merges them onto the
+// file when it opens: once it wrote its defaults over the file (Coins 5000 -> 800). Two ways out of
+// reach: another game holds the folder (the run starts from what it reads), or no file descriptor is
+// left (the run starts from defaults).
+TEST_F(KeyValueStoreTest, WritesMadeFromMemoryMergeOntoTheFileByTheirRule) {
+  KeyValueStore::SetKeyRule("Coins", {KeyValueStore::Merge::Sum, 0, 1 << 30});
+  KeyValueStore::SetKeyRule("Unlocked", {KeyValueStore::Merge::Max, 0, 29});
+  KeyValueStore::SetKeyRule("Gun3", {KeyValueStore::Merge::Max, 0, 1});
+  for (const bool held : {true, false}) {
+#if defined(__SANITIZE_ADDRESS__)
+    if (!held) continue;  // the sanitizers need file descriptors of their own
+#endif
+    SCOPED_TRACE(held ? "held by another game" : "no file descriptors");
+    TempDir folder;
+    auto holder = KeyValueStore::Open(folder.path());
+    holder->SetInt("Coins", 5000);
+    holder->SetInt("Unlocked", 7);
+    holder->SetInt("Selection", 2);
+    holder->SetString("GameId", "kept");
+    holder->SetInt("Untouched", 99);
+    std::optional<ExhaustedFileTable> table;
+    if (!held) {
+      holder.reset();
+      table.emplace();
+    }
+    auto store = KeyValueStore::Open(folder.path());
+    ASSERT_FALSE(store->IsPersistent());
+    if (held) {
+      EXPECT_THAT(store->OpenError(), HasSubstr("another Wildscope is playing from " + folder.path().string()));
+    }
+    EXPECT_EQ(store->GetInt("Coins"), held ? 5000 : 0);
+    store->SetInt("Coins", store->GetInt("Coins") + 800);  // earned
+    store->SetInt("Unlocked", 3);                         // a lower unlock
+    store->SetInt("Gun3", 1);                             // bought
+    store->SetInt("Selection", 1);                        // chosen
+    EXPECT_FALSE(store->IsPersistent()) << "still out of reach";
+    holder.reset();
+    table.reset();
+
+    store->SetInt("Late", 1);  // the next write opens the file and merges
+    ASSERT_TRUE(store->IsPersistent()) << store->OpenError();
+    store.reset();
+    auto again = KeyValueStore::Open(folder.path());
+    EXPECT_EQ(again->GetInt("Coins"), 5800) << "earned coins are added";
+    EXPECT_EQ(again->GetInt("Unlocked"), 7) << "an unlock keeps the larger";
+    EXPECT_EQ(again->GetInt("Gun3"), 1);
+    EXPECT_EQ(again->GetInt("Selection"), 1) << "a choice takes the run's value";
+    EXPECT_EQ(again->GetString("GameId"), "kept") << "what the run never wrote is never written";
+    EXPECT_EQ(again->GetInt("Untouched"), 99);
+    EXPECT_EQ(again->GetInt("Late"), 1);
+  }
+  KeyValueStore::ClearKeyRules();
+}
+
+// Saved values outside what the game can show read as the nearest end; the file keeps them.
+TEST_F(KeyValueStoreTest, ReadsAreClampedToTheKeysRange) {
+  KeyValueStore::SetKeyRule("Unlocked", {KeyValueStore::Merge::Max, 0, 29});
+  {
+    auto store = OpenStore();
+    store->SetInt("Unlocked", -1);
+    store->SetInt("Other", -1);
+  }
+  auto store = OpenStore();
+  EXPECT_EQ(store->GetInt("Unlocked"), 0) << "a saved -1 once locked level 0";
+  store->SetInt("Unlocked", 4000);
+  EXPECT_EQ(store->GetInt("Unlocked"), 29);
+  EXPECT_EQ(store->GetInt("Other"), -1);
+  KeyValueStore::ClearKeyRules();
+}
+
+// Two games started at once on a fresh folder: one holds it, the other says so and plays from memory.
+// Once, the second failed with "table kv already exists" and then overwrote the first one's saves.
+TEST_F(KeyValueStoreTest, TwoGamesOnAFreshFolderNeverRaceTheTable) {
+  for (int pair = 0; pair < 8; ++pair) {
+    TempDir fresh;
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<pid_t> kids;
+    for (int k = 0; k < 2; ++k) {
+      pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        close(go[1]);
+        char c;
+        if (read(go[0], &c, 1) < 0) _exit(5);
+        auto store = KeyValueStore::Open(fresh.path());
+        const bool held = !store->IsPersistent();
+        if (held && store->OpenError().find("another Wildscope") == std::string::npos) _exit(3);
+        usleep(100000);
+        _exit(held ? 1 : 0);
+      }
+      kids.push_back(pid);
+    }
+    close(go[0]);
+    close(go[1]);  // both start at once
+    int persistent = 0;
+    for (pid_t pid : kids) {
+      int status = 0;
+      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      ASSERT_TRUE(WIFEXITED(status));
+      ASSERT_NE(WEXITSTATUS(status), 3) << "a second game failed otherwise than being told the folder is held";
+      persistent += WEXITSTATUS(status) == 0;
+    }
+    EXPECT_GE(persistent, 1);
+  }
+}
+
+// A write the disk refuses (full) is kept as a change and merged once the disk takes writes again.
+TEST_F(KeyValueStoreTest, AWriteTheFullDiskRefusesIsKeptAndMergedLater) {
+  {
+    auto store = OpenStore();
+    store->SetInt("Coins", 100);
+  }
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    KeyValueStore::SetKeyRule("Coins", {KeyValueStore::Merge::Sum});
+    auto store = KeyValueStore::Open(dir_.path());
+    if (!store->IsPersistent()) _exit(3);
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{}, full{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    full = saved;
+    full.rlim_cur = 0;  // no file may grow: the disk is full
+    setrlimit(RLIMIT_FSIZE, &full);
+    int failed = 0;
+    for (int i = 0; i < 5; ++i) failed += !store->SetInt("Coins", store->GetInt("Coins") + 1);
+    if (failed == 0) _exit(4);  // the limit did not bite
+    if (store->GetInt("Coins") != 105) _exit(5);  // the run sees what it earned
+    setrlimit(RLIMIT_FSIZE, &saved);
+    store->SetInt("Coins", store->GetInt("Coins") + 1);
+    _exit(store->IsPersistent() ? 0 : 6);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(OpenStore()->GetInt("Coins"), 106) << "no coin lost to the full disk";
+}
+
+// Files of the data folder that are links are refused, never followed: once a linked progress.db got
+// a database written wherever it pointed.
+TEST_F(KeyValueStoreTest, LinksInTheDataFolderAreRefused) {
+  for (std::string name : {std::string(KeyValueStore::kFileName), std::string(KeyValueStore::kFileName) + "-wal",
+                           std::string(KeyValueStore::kLockName)}) {
+    TempDir folder, elsewhere;
+    const fs::path target = elsewhere.path() / "target";
+    WriteFile(target, "not yours");
+    fs::create_symlink(target, folder.path() / name);
+    LogCapture log;
+    auto store = KeyValueStore::Open(folder.path());
+    EXPECT_FALSE(store->IsPersistent()) << name;
+    EXPECT_THAT(store->OpenError(), HasSubstr("is a link")) << name;
+    store->SetInt("Coins", 1);
+    store.reset();
+    EXPECT_EQ(ReadFile(target), "not yours") << name;
+  }
 }
