@@ -4,7 +4,7 @@ BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 PLAY_ARGS ?=
 
-.PHONY: deps configure build play test test-asan bench content-pictures gameplay-pictures look-pictures startup-pictures menu-pictures package fuzz fuzz-smoke drill clean
+.PHONY: deps configure build play test test-asan bench content-pictures gameplay-pictures look-pictures startup-pictures menu-pictures package fuzz fuzz-smoke drill drill-faults clean
 
 deps:
 	@scripts/install-deps
@@ -41,10 +41,12 @@ gameplay-pictures: build
 look-pictures: build
 	@$(BUILD)/tools/lookshots/lookshots $(BUILD)/look-pictures
 
-# A .deb of the program, its content, a desktop entry and an icon, into build/<preset>; then the
-# package is unpacked into a staging root and the game played headless from there.
+# A .deb of the program, its content, a desktop entry, an icon and its documents, into
+# build/<preset>; lintian checks it, then it is unpacked into a staging root and the game played
+# headless from there with the build folder out of reach.
 package: build
 	@cd $(BUILD) && cpack -G DEB >/dev/null && ls -1 $(CURDIR)/$(BUILD)/wildscope_*.deb
+	@lintian --fail-on error,warning $$(ls -1t $(BUILD)/wildscope_*.deb | head -n 1)
 	@tests/install/staging-install.sh --deb $$(ls -1t $(BUILD)/wildscope_*.deb | head -n 1)
 
 # libFuzzer on every reader, FUZZ_SECONDS each (clang, build/fuzz), seeded from the content.
@@ -60,6 +62,14 @@ fuzz-smoke: build
 DRILL_KILLS ?= 200
 drill: build
 	@$(BUILD)/tests/drill/kill_drill --kills $(DRILL_KILLS) --program $(BUILD)/wildscope
+
+# The data folder out of reach while the game plays (read-only, a full disk, a second game), then
+# given back; DRILL_RUNS runs of each.
+DRILL_RUNS ?= 100
+drill-faults: build
+	@for f in readonly full second; do \
+	  $(BUILD)/tests/drill/kill_drill --fault $$f --kills $(DRILL_RUNS) --program $(BUILD)/wildscope || exit 1; \
+	done
 
 # Offscreen pictures of the start-up chain (consent panel, splash, loader, rewarded-video panel),
 # into build/<preset>/startup-pictures.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <unistd.h>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -15,6 +16,7 @@
 #include "GameTypes.h"
 #include "bot/AttractMode.h"
 #include "bot/AutoPlayer.h"
+#include "bot/MonkeyPlayer.h"
 #include "level/brenk_Game_Controller.h"
 #include "platform/core/Time.h"
 #include "platform/core/WorldSpeed.h"
@@ -42,16 +44,18 @@ std::string sceneName(std::string s) {
     return s;
 }
 
-// An installed program finds its content beside it (<prefix>/bin/wildscope and
-// <prefix>/share/wildscope/content); one run from the build tree uses the tree's folders.
+// An installed program finds its content beside it (<prefix>/games/wildscope and
+// <prefix>/share/wildscope/content); the program of a build tree, which sits beside the content it
+// generated, uses the tree's folders. Nothing else: an installed game never reaches into a build.
 std::vector<std::string> defaultContent() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        auto installed = exe.parent_path().parent_path() / "share" / "wildscope" / "content";
-        if (std::filesystem::is_directory(installed / "scenes", ec)) return {installed.string()};
-    }
-    return {WILDSCOPE_SOURCE_CONTENT, WILDSCOPE_BUILD_CONTENT};
+    if (ec) return {};
+    auto installed = exe.parent_path().parent_path() / "share" / "wildscope" / "content";
+    if (std::filesystem::is_directory(installed / "scenes", ec)) return {installed.string()};
+    if (std::filesystem::equivalent(exe.parent_path() / "content", WILDSCOPE_BUILD_CONTENT, ec))
+        return {WILDSCOPE_SOURCE_CONTENT, WILDSCOPE_BUILD_CONTENT};
+    return {};
 }
 
 int usageError(const std::string& message) {
@@ -71,6 +75,9 @@ const char* kModes = R"(Modes:
                       wildscope --headless --autoplay --levels 0-15 --environments forest,snow --unlock-all
   attract           the main menu plays a demo level after a minute with no input; any key ends it
                       wildscope --attract-after 20
+  monkey            random keys, clicks, taps and mouse moves in every scene, headless, checking the
+                    game's invariants after every frame; stops at the first broken one with a recording
+                      wildscope --monkey 7 --minutes 5
   record, replay    keeps a run to play again to the same outcome (headless, or offscreen as frames)
                       wildscope --record run.wsrec
                       wildscope --headless --replay run.wsrec
@@ -128,6 +135,11 @@ int Run(int argc, char** argv) {
     app.add_option("--attract-after", attractAfter,
                    "real seconds of no input on the main menu before the demo plays (0: never; default 60)")
         ->check(CLI::Range(0.0, 86400.0));
+    int64_t monkeySeed = -1;
+    double monkeyMinutes = 5.0;
+    app.add_option("--monkey", monkeySeed, "the tireless player plays headless from the start scene with this seed")
+        ->check(CLI::Range(int64_t{0}, int64_t{4294967295}));
+    app.add_option("--minutes", monkeyMinutes, "monkey: minutes of play (default 5)")->check(CLI::Range(0.05, 1440.0));
     bool drillSaves = false;
     // Hidden: the kill drill plays the game with a save every frame and kills it at random.
     app.add_flag("--drill-saves", drillSaves, "save a progress counter every frame (kill drill)")->group("");
@@ -149,6 +161,21 @@ int Run(int argc, char** argv) {
     if (!replayFile.empty() && !headless && !offscreen) return usageError("--replay plays --headless or --offscreen");
     if (!offscreen && !screenshot.empty()) return usageError("--screenshot needs --offscreen");
 
+    std::shared_ptr<bot::MonkeyPlayer> monkey;
+    bool monkeyOwnsRecording = false;  // the default recording goes again when every invariant held
+    if (monkeySeed >= 0) {
+        if (autoplay || !replayFile.empty() || offscreen) return usageError("--monkey plays alone and headless");
+        headless = true;
+        seed = monkeySeed;
+        monkey = std::make_shared<bot::MonkeyPlayer>(static_cast<uint32_t>(monkeySeed), monkeyMinutes * 60.0);
+        // Every monkey run is recorded, so the frame that broke an invariant can be played again.
+        if (recordFile.empty()) {
+            recordFile = "monkey-" + std::to_string(monkeySeed) + ".wsrec";
+            monkeyOwnsRecording = true;
+        }
+        platform::SceneManager::deterministicLoads = platform::FileRequest::deterministic = true;
+    }
+
     std::shared_ptr<bot::AutoPlayer> player;
     if (autoplay) {
         std::string error;
@@ -164,6 +191,8 @@ int Run(int argc, char** argv) {
     }
 
     if (content.empty()) content = defaultContent();
+    if (content.empty())
+        return usageError("no content found beside the program (<prefix>/share/wildscope/content); name it with --content DIR");
     platform::SessionOptions session;
     session.scene = scene.empty() ? std::string() : sceneName(scene);
     session.dataDir = dataDir;
@@ -179,6 +208,15 @@ int Run(int argc, char** argv) {
 
     // The bot keeps its progress in memory unless a data folder is named: it never plays over the player's.
     if (player && dataDir.empty()) session.memoryStore = true;
+    // The monkey starts as a new player does, from a fresh data folder of its own (analytics and
+    // all), and leaves the player's alone.
+    std::filesystem::path monkeyData;
+    if (monkey && dataDir.empty()) {
+        std::error_code ec;
+        monkeyData = std::filesystem::temp_directory_path(ec) / ("wildscope-monkey-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(monkeyData, ec);
+        session.dataDir = monkeyData;
+    }
     if (unlockAll)
         session.beforeLoad = [] {
             auto& store = platform::KeyValueStore::Current();
@@ -247,6 +285,11 @@ int Run(int argc, char** argv) {
             game::GlobalScripts::GameStarted = true;
         };
 
+    if (monkey)
+        session.afterLoad = [monkey, then = session.afterLoad] {
+            if (then) then();
+            monkey->Attach(*platform::Engine::Current());
+        };
     if (player)
         session.afterLoad = [player, then = session.afterLoad] {
             if (then) then();
@@ -254,7 +297,7 @@ int Run(int argc, char** argv) {
         };
 
     // The demo plays the live game: not in the bot's own runs, and not in recorded or replayed ones.
-    if (!player && recordFile.empty() && replayFile.empty() && attractAfter > 0) {
+    if (!player && !monkey && recordFile.empty() && replayFile.empty() && attractAfter > 0) {
         auto attract = std::make_shared<bot::AttractMode>(attractAfter);
         session.afterLoad = [attract, then = session.afterLoad] {
             if (then) then();
@@ -308,9 +351,21 @@ int Run(int argc, char** argv) {
         opt.journal = session.journal;
         opt.dt = dt;
         if (frames >= 0) opt.frames = frames;
-        if (player && frames < 0) opt.frames = 100000000;  // until the bot's list is played
+        if ((player || monkey) && frames < 0) opt.frames = 100000000;  // until the bot's list is played
         auto summary = platform::HeadlessDriver::Run(opt);
         std::printf("%s\n", platform::HeadlessDriver::Describe(summary).c_str());
+        if (monkey) {
+            std::error_code ec;
+            if (!monkeyData.empty()) std::filesystem::remove_all(monkeyData, ec);
+            if (monkey->fault().empty()) {
+                session.journal.reset();
+                if (monkeyOwnsRecording) std::filesystem::remove(recordFile, ec);
+                return summary.sceneLoaded ? 0 : 1;
+            }
+            std::printf("monkey: the run is recorded in %s: wildscope --headless --replay %s\n", recordFile.c_str(),
+                        recordFile.c_str());
+            return 5;
+        }
         if (recordingFailed()) return 1;
         if (player && summary.sceneLoaded) return player->allWon() ? 0 : 4;
         if (session.journal && session.journal->replaying() && summary.sceneLoaded) {

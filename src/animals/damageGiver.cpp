@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "animals/PlayerHealth.h"
 #include "damage/DamageCharacter.h"
 #include "hud/brenk_GamePlay_UI_Handler.h"
 #include "platform/physics/Collider.h"
@@ -36,7 +37,11 @@ void damageGiver::OnTriggerEnter(platform::Collider& other) {
     if (!go->CompareTag("Player")) return;
     if (platform::GameObject* img = DamageImage.get()) img->SetActive(true);
     Invoke("HideImage", kOverlaySeconds);
-    if (auto* health = go->GetComponent<DamageCharacter>()) health->ApplyDamage(static_cast<float>(DamageHealth));
+    // The health the player sees is the one a bite lowers; a player without it keeps the character health.
+    if (auto* seen = go->GetComponent<PlayerHealth>())
+        seen->Hurt(static_cast<float>(DamageHealth), PlayerHealth::CauseOf(*gameObject()));
+    else if (auto* health = go->GetComponent<DamageCharacter>())
+        health->ApplyDamage(static_cast<float>(DamageHealth));
 }
 
 void damageGiver::HideImage() {

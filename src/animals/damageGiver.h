@@ -1,6 +1,6 @@
 #pragma once
 // On an attacker's bite volume: a player that touches it sees the blood overlay for a second and
-// loses DamageHealth from its character health.
+// loses DamageHealth from the health it sees (else from its character health).
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflect.h"

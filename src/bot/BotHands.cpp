@@ -1,5 +1,7 @@
 #include "bot/BotHands.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -71,6 +73,11 @@ void BotHands::Hold(platform::KeyCode key, bool down) {
     InputSystem::SetKey(key, down);
 }
 
+void BotHands::Key(platform::KeyCode key, int frames) {
+    Then([this, key] { Hold(key, true); }, std::max(1, frames));
+    Then([this, key] { Hold(key, false); }, 1);
+}
+
 void BotHands::Look(platform::Vector2 counts) {
     Then([counts] { InputSystem::SetMouseDelta(counts); }, 0);
 }
@@ -99,7 +106,10 @@ bool BotHands::Shown(const std::string& path) {
 }
 
 bool BotHands::Reach(platform::Engine& engine, const std::string& path, platform::Vector2& at) {
-    platform::GameObject* go = Find(path);
+    return Reach(engine, Find(path), at);
+}
+
+bool BotHands::Reach(platform::Engine& engine, platform::GameObject* go, platform::Vector2& at) {
     if (!go || !go->activeInHierarchy()) return false;
     auto* rect = go->GetComponent<platform::UiRect>();
     if (!rect) return false;

@@ -35,6 +35,8 @@ public:
     // Pressed for the coming frame, released on the next.
     void PressNow(const std::string& button);
     void Hold(platform::KeyCode key, bool down);
+    // A key held down for `frames` frames, then let go.
+    void Key(platform::KeyCode key, int frames);
     // Mouse motion in counts (the view turns by the binding's sensitivity per count).
     void Look(platform::Vector2 counts);
     // The same at once, for the coming frame (aiming frame by frame).
@@ -47,6 +49,7 @@ public:
     // Where a pointer reaches the control at `path` (from a scene root): its centre, when it is on
     // screen, interactable and not covered by something else.
     static bool Reach(platform::Engine& engine, const std::string& path, platform::Vector2& at);
+    static bool Reach(platform::Engine& engine, platform::GameObject* go, platform::Vector2& at);
     static platform::GameObject* Find(const std::string& path);
     static bool Shown(const std::string& path);
 

@@ -41,6 +41,9 @@ void ScoreManager::AddScore(int score, float distance) {
     if (distance > BestDistance) BestDistance = distance;
     showdistance = true;
     timeTemp = Time::time;
+    // The distance and points join the kill's one line on the HUD.
+    if (auto* hud = brenk_GamePlay_UI_Handler::instance.get(); hud && !hud->PanelShown())
+        hud->ShowDistanceScore(distance, scorePlus);
 }
 
 void ScoreManager::Update() {
@@ -60,7 +63,8 @@ void ScoreManager::OnGUI() {
     GUI::Label(Rect{20, 20, 300, 40}, fmt::format("SCORE {}", Score), style);
     style.fontSize = 20;
     GUI::Label(Rect{20, 60, 300, 40}, fmt::format("BEST {} M.", static_cast<long long>(std::floor(BestDistance))), style);
-    if (!popupShown()) return;
+    // Without the level's HUD the last kill is drawn here; with it, it is part of the HUD's kill line.
+    if (!popupShown() || brenk_GamePlay_UI_Handler::instance) return;
     style.fontSize = 35;
     style.alignment = TextAnchor::MiddleCenter;
     const float left = static_cast<float>(Screen::width) / 2.f - 150.f;

@@ -1,7 +1,7 @@
 #pragma once
 // The distance score overlay: the level's score and longest kill in the top left, and for 3 s
-// after each kill its distance and points in the middle of the screen (not while a panel of the
-// level's HUD is up). Long shots pay more.
+// after each kill its distance and points (on the level HUD's kill line, else in the middle of the
+// screen; never while a panel of the level's HUD is up). Long shots pay more.
 #include "platform/core/Component.h"
 #include "platform/core/Reflect.h"
 #include "platform/ui/GUI.h"

@@ -1,5 +1,8 @@
 #include "hud/brenk_GamePlay_UI_Handler.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <spdlog/spdlog.h>
 
 #include "damage/DamageManager.h"
@@ -20,6 +23,7 @@
 #include "level/brenk_Game_Controller.h"
 #include "menus/Guns_Selection.h"
 #include "weapon/AS_Bullet.h"
+#include "weapon/Gun.h"
 #include "weapon/bulletRayHit.h"
 #include "weapon/follow.h"
 
@@ -84,16 +88,25 @@ void brenk_GamePlay_UI_Handler::Awake() {
     if (auto* d = At(DummyGuns, rifle)) Show(*d, true);
 }
 
+int brenk_GamePlay_UI_Handler::LevelCoins() const {
+    return std::max(0, platform::KeyValueStore::Current().GetInt(std::string(PrefKeys::Coins)) - coinsAtStart_);
+}
+
 void brenk_GamePlay_UI_Handler::Start() {
+    coinsAtStart_ = platform::KeyValueStore::Current().GetInt(std::string(PrefKeys::Coins));
     ReleaseUnreferencedAssets();
     Show(ObjectivePanel, true);
     Show(UICanvas, true);
     if (GlobalScripts::CurrLevelIndex > Levels::kLastHunting) index = GlobalScripts::CurrLevelIndex - Levels::kHybrid;
+    // A mission counts its kills on its objective's own counter; a second one would only disagree.
+    if (GlobalScripts::CurrLevelIndex > Levels::kHybrid && HuntedAnimal)
+        if (platform::Transform* counter = HuntedAnimal->transform()->parent();
+            counter && (!UICanvas || counter != UICanvas->transform()))
+            counter->gameObject()->SetActive(false);
 }
 
 void brenk_GamePlay_UI_Handler::Update() {
     if (HuntedAnimal) {
-        // The counter shows the target the win check reads.
         const int target = KillTarget();
         HuntedAnimal->text = std::to_string(DamageManager::KilledAnimal) + "/" + (target >= 0 ? std::to_string(target) : "?");
     }
@@ -111,6 +124,9 @@ void brenk_GamePlay_UI_Handler::Update() {
             StartCoroutine(Loading_off());
         }
     }
+    ShowCounters();
+    // Nothing of the hunt shows through a panel.
+    if (PanelShown() && Shown(hitText)) text_off();
     DesktopControls();
 }
 
@@ -135,7 +151,6 @@ bool brenk_GamePlay_UI_Handler::PanelShown() const {
 
 int brenk_GamePlay_UI_Handler::KillTarget() const {
     const int level = GlobalScripts::CurrLevelIndex;
-    if (level > Levels::kHybrid && objectiveKills >= 0) return objectiveKills;
     const int* k = At(kills, level <= Levels::kHybrid ? level : index);
     return k ? *k : -1;
 }
@@ -228,7 +243,22 @@ void brenk_GamePlay_UI_Handler::Level_Failed() {
     }
     platform::WorldSpeed::Hold(kFailedTimeScale);
     ReleaseUnreferencedAssets();
+    // The clock's own "TIME UP" would show through the panel; the panel says it instead.
+    if (Shown(timeUpText)) {
+        Show(timeUpText, false);
+        if (failedTitle) failedTitle->SetText(kTimeUpTitle);
+    }
     Show(failedPanel, true);
+}
+
+void brenk_GamePlay_UI_Handler::Player_Killed(const std::string& cause) {
+    spdlog::info("Player killed by {}", cause);
+    if (failedTitle) failedTitle->SetText(kKilledTitle);
+    const bool vowel = !cause.empty() && std::string_view("aeiou").find(cause.front()) != std::string_view::npos;
+    if (failedSubtitle) failedSubtitle->SetText((vowel ? "Killed by an " : "Killed by a ") + cause);
+    // A shot's rating must not hang over the death panel either.
+    text_off();
+    Level_Failed();
 }
 
 void brenk_GamePlay_UI_Handler::Lev_Fail_Text() {
@@ -350,6 +380,46 @@ void brenk_GamePlay_UI_Handler::text_off() {
     Show(ScoreText, false);
 }
 
+void brenk_GamePlay_UI_Handler::SetKillLine(const std::string& line) {
+    // The coins row is part of the one line now; its own label stays hidden.
+    Show(ScoreText, false);
+    if (!hitText) return;
+    if (auto* label = hitText->GetComponent<platform::Text>()) label->SetText(line);
+    Show(hitText, true);
+}
+
+void brenk_GamePlay_UI_Handler::ShowRating(const std::string& rating, const std::string& coins) {
+    killLine_ = rating + "  " + coins;
+    SetKillLine(killLine_);
+    // The line stays its full time, whatever line it replaced.
+    CancelInvoke("text_off");
+    hitText_Off();
+}
+
+void brenk_GamePlay_UI_Handler::ShowDistanceScore(float metres, int points) {
+    const std::string score = std::to_string(static_cast<long long>(std::floor(metres))) + " M  +" + std::to_string(points);
+    // A kill the rating did not see (no follow shot) still gets its line.
+    SetKillLine(Shown(hitText) && !killLine_.empty() ? killLine_ + "  " + score : score);
+    killLine_.clear();
+    CancelInvoke("text_off");
+    hitText_Off();
+}
+
+std::string brenk_GamePlay_UI_Handler::AmmoReading(int loaded, int reserve, bool infinite, bool reloading) {
+    if (reloading) return kReloadingText;
+    return "AMMO " + std::to_string(loaded) + " | " + (infinite ? std::string("\u221e") : std::to_string(reserve));
+}
+
+void brenk_GamePlay_UI_Handler::ShowCounters() {
+    if (coinsText) coinsText->SetText("$" + std::to_string(platform::KeyValueStore::Current().GetInt(std::string(PrefKeys::Coins))));
+    if (!ammoText) return;
+    const Gun* gun = Gun::instance.get();
+    ammoText->gameObject()->SetActive(gun != nullptr);
+    if (!gun) return;
+    const bool reloading = gun->gunState == Gun::ReloadRequested || gun->gunState == Gun::Reloading;
+    ammoText->SetText(AmmoReading(gun->RoundsLoaded(), gun->AmmoPack, gun->InfinityAmmo, reloading));
+}
+
 void brenk_GamePlay_UI_Handler::Reflect(platform::TypeBuilder<brenk_GamePlay_UI_Handler>& t) {
     using C = brenk_GamePlay_UI_Handler;
     t.field("successPanel", &C::successPanel)
@@ -378,6 +448,10 @@ void brenk_GamePlay_UI_Handler::Reflect(platform::TypeBuilder<brenk_GamePlay_UI_
         .field("CrossHair_Image", &C::CrossHair_Image)
         .field("YouHit_Target", &C::YouHit_Target)
         .field("MissionCompletePanel", &C::MissionCompletePanel)
+        .field("failedTitle", &C::failedTitle)
+        .field("failedSubtitle", &C::failedSubtitle)
+        .field("coinsText", &C::coinsText)
+        .field("ammoText", &C::ammoText)
         .method("OnObjectiveOk", &C::OnObjectiveOk)
         .method("Complete_level", &C::Complete_level)
         .method("Level_Failed", &C::Level_Failed)

@@ -57,6 +57,14 @@ public:
     platform::Ref<platform::AudioSource> YouHit_Target;
     // The end screen of the mission levels (16 and up), which have no story reveal.
     GameObjectRef MissionCompletePanel;
+    // The failed panel's lines: they say how the level was lost (time, or what killed the hunter).
+    platform::Ref<platform::Text> failedTitle, failedSubtitle;
+    // The coins saved so far and the rifle's rounds, kept true every frame.
+    platform::Ref<platform::Text> coinsText, ammoText;
+
+    static constexpr const char* kKilledTitle = "YOU WERE KILLED";
+    static constexpr const char* kTimeUpTitle = "TIME UP";
+    static constexpr const char* kReloadingText = "RELOADING";
 
     void Awake() override;
     void Start() override;
@@ -65,6 +73,8 @@ public:
     void OnObjectiveOk();
     void Complete_level();
     void Level_Failed();
+    // The hunter died: the failed panel names the killer ("lion").
+    void Player_Killed(const std::string& cause);
     void Level_Completed();
     void Lev_Com_Wait();
     void Lev_Fail_Text();
@@ -82,15 +92,21 @@ public:
     // Hides the rating labels kRatingSeconds later.
     void hitText_Off();
     void text_off();
+    // The one kill line: a new shot's rating and coins replace the last line; the kill's distance
+    // score joins the line it belongs to.
+    void ShowRating(const std::string& rating, const std::string& coins);
+    void ShowDistanceScore(float metres, int points);
+    bool killLineShown() const { return Shown(hitText); }
+    // The rounds as the HUD shows them: "AMMO 5 | 90", "AMMO 5 | ∞", or kReloadingText.
+    static std::string AmmoReading(int loaded, int reserve, bool infinite, bool reloading);
 
     // The kill target of the running level (the entry the win check reads), or -1.
     int KillTarget() const;
-    // A mission whose objectives hunt their own animals is won by all of them: the objective
-    // handler sets their number here when the chain begins (-1: the table decides).
-    int objectiveKills = -1;
     // Characters of the story revealed so far in this scene.
     int revealed() const { return i; }
     bool isLoading() const { return loading; }
+    // Coins this level has paid so far (ratings, videos), from the saved "Coins".
+    int LevelCoins() const;
     // A panel that waits for the player is up (objective, pause, the level's end, loading).
     bool PanelShown() const;
     // The level has ended (won, failed or left): no second end starts.
@@ -109,6 +125,10 @@ private:
     bool Shown(const GameObjectRef& go) const { return go && go->activeSelf(); }
     // Esc pauses and resumes; the cursor is free while a panel waits for a click.
     void DesktopControls();
+    void ShowCounters();
+    void SetKillLine(const std::string& line);
+    std::string killLine_;  // rating and coins of the last shot
+    int coinsAtStart_ = 0;
 
     bool loading = false;
     bool completionDue = false;  // a win scheduled Lev_Com_Wait that has not run yet

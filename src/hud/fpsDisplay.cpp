@@ -1,5 +1,6 @@
 #include "hud/fpsDisplay.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/core/Time.h"
@@ -15,7 +16,8 @@ using namespace platform;
 bool fpsDisplay::Shown() { return KeyValueStore::Current().GetInt(kShowKey) == 1; }
 
 void fpsDisplay::Update() {
-    deltaTime += (Time::deltaTime - deltaTime) * 0.1f;
+    // Real seconds: a slowed world must not read as a fast frame.
+    deltaTime += (Time::unscaledDeltaTime - deltaTime) * 0.1f;
     if (Input::GetKeyDown(KeyCode::F3)) KeyValueStore::Current().SetInt(kShowKey, Shown() ? 0 : 1);
 }
 
@@ -27,12 +29,14 @@ std::string fpsDisplay::Format(float dt) {
 
 void fpsDisplay::OnGUI() {
     if (!Shown()) return;
-    const int w = Screen::width, h = Screen::height;
+    // Small, in the bottom-left corner, clear of the score and the HUD's counters.
+    const int h = Screen::height;
     GUIStyle style;
-    style.alignment = TextAnchor::UpperLeft;
-    style.fontSize = h * 2 / 20;
-    style.color = Color(1.f, 1.f, 1.f, 1.f);
-    GUI::Label(Rect{0.f, 0.f, static_cast<float>(w), static_cast<float>(h * 2 / 100)}, Format(deltaTime), style);
+    style.alignment = TextAnchor::LowerLeft;
+    style.fontSize = std::max(12, h / 48);
+    style.color = Color(1.f, 1.f, 1.f, 0.85f);
+    const float lineH = static_cast<float>(style.fontSize) * 1.5f;
+    GUI::Label(Rect{8.f, static_cast<float>(h) - lineH - 4.f, 240.f, lineH}, Format(deltaTime), style);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
-// The frame-time read-out in the top-left corner: "20.0 ms (50 fps)". It shows while the saved
+// The frame-time read-out, small in the bottom-left corner: "20.0 ms (50 fps)" of real time.
+// It shows while the saved
 // setting "ShowFps" is 1; F3 on desktop switches it (and saves the choice).
 #include <string>
 #include <string_view>

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "damage/DamageManager.h"
 #include "hud/brenk_GamePlay_UI_Handler.h"
 #include "level/Timer.h"
 #include "platform/core/Engine.h"
@@ -116,7 +117,11 @@ int ObjectiveHandler::ChainEnemies() const {
 }
 
 void ObjectiveHandler::ShowKills() {
-    if (platform::Text* t = killedEnemies.get()) t->SetText(std::to_string(KilledEnem) + "/" + std::to_string(TotalEnemies));
+    // The level's kills toward the level's target: the count the win check reads.
+    const brenk_GamePlay_UI_Handler* hud = brenk_GamePlay_UI_Handler::instance.get();
+    const int target = hud ? hud->KillTarget() : -1;
+    if (platform::Text* t = killedEnemies.get())
+        t->SetText(std::to_string(DamageManager::KilledAnimal) + "/" + std::to_string(target >= 0 ? target : TotalEnemies));
 }
 
 void ObjectiveHandler::Apply(Objective& o) {
@@ -160,14 +165,11 @@ void ObjectiveHandler::InitObjeiveMech() {
         }
     }
     Apply(*o);
-    // The label counts the chain's kills against all of them, and a mission is won by them: the
-    // level's counter and this label read the same. A hunting level is won by its own count of
-    // any animal, so only the HUD's counter shows there.
+    // Every kill objective of the chain; the label reads the level's kills toward its target. A
+    // hunting level shows its own counter only.
     TotalEnemies = ChainEnemies();
-    const bool mission = currentLevel > Levels::kHybrid && TotalEnemies > 0;
-    if (platform::Text* t = killedEnemies.get()) t->gameObject()->SetActive(mission);
-    if (mission)
-        if (brenk_GamePlay_UI_Handler* hud = brenk_GamePlay_UI_Handler::instance.get()) hud->objectiveKills = TotalEnemies;
+    if (platform::Text* t = killedEnemies.get())
+        t->gameObject()->SetActive(currentLevel > Levels::kHybrid && TotalEnemies > 0);
     ShowKills();
 }
 

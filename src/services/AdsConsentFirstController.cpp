@@ -130,10 +130,13 @@ void AdsConsentFirstController::On_Untickbutton() {
 }
 
 void AdsConsentFirstController::On_consentokbutton() {
+    // Consent is the tick: OK on the unticked panel goes on without it (asked again next start,
+    // or given later in the privacy panel).
+    const bool ticked = consenttad_tickpanel && consenttad_tickpanel->activeSelf();
     SetActive(UserSplash, true);
     SetActive(consentad_untickpanel, false);
     SetActive(consenttad_tickpanel, false);
-    KeyValueStore::Current().SetInt(PrefKeys::ConsentAd, 1);
+    if (ticked) On_consentokMainbutton();
     StartCoroutine(SplashWait());
     MoveOn();
 }

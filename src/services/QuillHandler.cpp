@@ -5,6 +5,7 @@
 #include <chrono>
 #include <future>
 
+#include "platform/core/Outside.h"
 #include "platform/device/KeyValueStore.h"
 #include "platform/device/Reachability.h"
 #include "platform/sdk/AnalyticsService.h"
@@ -23,14 +24,28 @@ void QuillHandler::Start() {
     isQuillEnabled = true;
 }
 
+// The check runs on its own thread: the frame it is seen done and its outcome are outside answers,
+// so a replay completes it on the recorded frame with the recorded outcome.
 platform::Coroutine QuillHandler::Completion() {
     auto check = check_;
-    while (check.wait_for(std::chrono::seconds(0)) != std::future_status::ready) co_await platform::NextFrame{};
-    Complete(check.get());
+    while (!platform::Outside::Ask("analytics.check.done", [&check] {
+        return static_cast<int64_t>(check.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+    }))
+        co_await platform::NextFrame{};
+    Complete(Outcome());
+}
+
+platform::DependencyStatus QuillHandler::Outcome() {
+    const int64_t v =
+        platform::Outside::Ask("analytics.check", [check = check_] { return static_cast<int64_t>(check.get()); });
+    using platform::DependencyStatus;
+    const bool known = v >= static_cast<int64_t>(DependencyStatus::Available) &&
+                       v <= static_cast<int64_t>(DependencyStatus::UnavailableOther);
+    return known ? static_cast<DependencyStatus>(v) : DependencyStatus::UnavailableOther;
 }
 
 void QuillHandler::OnDestroy() {
-    if (check_.valid() && !completed_) Complete(check_.get());
+    if (check_.valid() && !completed_) Complete(Outcome());
 }
 
 void QuillHandler::Complete(platform::DependencyStatus status) {

@@ -24,6 +24,7 @@ public:
 
 private:
     platform::Coroutine Completion();
+    platform::DependencyStatus Outcome();
     void Complete(platform::DependencyStatus status);
 
     std::shared_future<platform::DependencyStatus> check_;

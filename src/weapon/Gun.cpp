@@ -114,6 +114,8 @@ void Gun::Start() {
     audiosource = GetComponent<AudioSource>();
     if (NormalCamera) fovTemp = NormalCamera->fieldOfView;
     if (AmmoIn > 1) AmmoIn = 1;
+    // The chambered round is one of the magazine's, as after every reload: a full rifle holds ClipSize.
+    if (AmmoIn == 1 && Clip >= ClipSize && ClipSize > 0) Clip = ClipSize - 1;
 }
 
 void Gun::SetActive(bool active) {

@@ -80,6 +80,10 @@ public:
     platform::Vector3 positionTemp{0.f};
     platform::Ref<platform::GameObject> bullet;
 
+    // Rounds that can be fired before the next reload: the one in the chamber and the magazine's.
+    // The round the bolt is working into the chamber counts already, so the count never dips.
+    int RoundsLoaded() const { return Clip + AmmoIn + (gunState == Bolt && AmmoIn == 0 ? 1 : 0); }
+
     // The first-person controller found under the rig (may be missing).
     PlayerView* FPSmotor() const;
 

@@ -81,9 +81,7 @@ void bulletRayHit::RateShot() {
         if (zone->gameObject->tag() != r.tag) continue;
         AddSavedInt(PrefKeys::Coins, r.coins);
         if (brenk_GamePlay_UI_Handler* hud = brenk_GamePlay_UI_Handler::instance.get()) {
-            ShowLabel(hud->hitText.get(), r.text);
-            ShowLabel(hud->ScoreText.get(), r.score);
-            hud->hitText_Off();
+            hud->ShowRating(r.text, r.score);
         }
         Bullet_hitted = true;
         // The organ flags name the same zone the rating paid for.

@@ -5,6 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "hud/brenk_GamePlay_UI_Handler.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
@@ -65,6 +66,11 @@ void camRAy::Update() {
             Vector3 p = hit.rigidbody ? hit.rigidbody->transform()->position() : hit.transform->position();
             showDistance->SetEnabled(true);
             showDistance->SetText(std::to_string(static_cast<long>(std::lround(Distance(p, origin)))) + "M");
+        }
+        // While a kill line is up it is the one reading on screen: no second zone or distance.
+        if (auto* hud = brenk_GamePlay_UI_Handler::instance.get(); hud && hud->killLineShown()) {
+            if (showDistance) showDistance->SetEnabled(false);
+            if (BodyDetectiontext) BodyDetectiontext->SetEnabled(false);
         }
     } else {
         // Started once, not restarted every frame the ray stays off target.

@@ -195,23 +195,26 @@ TEST_F(AnimalsTest, PlayerHealthRegeneratesToOneHundredAndShowsAPercentage) {
     EXPECT_EQ(PlayerHealth::Format(95.5f), "95.5%");
 }
 
-TEST_F(AnimalsTest, PlayerHealthAtZeroRestartsTheSceneFromItsBeginning) {
+TEST_F(AnimalsTest, PlayerHealthAtZeroEndsTheHuntWithItsKillerAndKeepsTheRun) {
     ASSERT_TRUE(LoadScene("health"));
     auto* h = Find("player")->GetComponent<PlayerHealth>();
     platform::Ref<GameObject> old(Find("player"));
+    auto* label = Find("HealthText")->GetComponent<platform::Text>();
     // Mid-level: the clock runs and two animals are down.
     GlobalScripts::GameStarted = true;
     DamageManager::KilledAnimal = 2;
-    h->DamagePlayer(60.f);
+    h->Hurt(60.f, "lion");
+    EXPECT_FALSE(h->dead());
+    h->Hurt(40.f, "lion");  // exactly zero
+    EXPECT_TRUE(h->dead());
+    EXPECT_EQ(h->killedBy(), "lion");
+    EXPECT_EQ(label->text, "0%");
+    StepSeconds(3.0);
+    EXPECT_TRUE(old) << "no silent restart: the level's failure shows instead";
     EXPECT_EQ(DamageManager::KilledAnimal, 2);
-    h->DamagePlayer(40.f);  // exactly zero
-    Step(2);
-    EXPECT_FALSE(old);
-    // The new run counts its own kills, and its clock waits for the objective's OK.
-    EXPECT_EQ(DamageManager::KilledAnimal, 0);
-    EXPECT_FALSE(GlobalScripts::GameStarted);
-    ASSERT_TRUE(Find("player"));
-    EXPECT_FLOAT_EQ(Find("player")->GetComponent<PlayerHealth>()->currentHealth, 100.f);
+    EXPECT_FLOAT_EQ(h->currentHealth, 0.f) << "the dead do not heal";
+    h->Hurt(10.f, "wolf");
+    EXPECT_EQ(h->killedBy(), "lion") << "died once, of the first killer";
 }
 
 TEST_F(AnimalsTest, AggressiveAnimalBitesThePlayersHealthThroughTheAi) {

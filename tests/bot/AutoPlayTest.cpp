@@ -126,6 +126,13 @@ TEST_F(BotRecording, ForestLevelZeroFromTheStartScene) {
     RecordReplayAndDepart("--levels 0", "autoplay: forest level 0 won");
 }
 
+// A fresh data folder: the consent panel, the menus and the level, with analytics switched on by
+// the consent. The analytics check and the network are outside answers the replay must give back.
+TEST_F(BotRecording, FromAFreshDataFolderThroughConsent) {
+    RecordReplayAndDepart("--levels 0 --data " + (dir_ / "fresh").string(), "autoplay: forest level 0 won");
+    EXPECT_TRUE(fs::exists(dir_ / "fresh" / "analytics.jsonl")) << "the recorded run never switched analytics on";
+}
+
 TEST_F(BotRecording, AMissionLevel) {
     RecordReplayAndDepart("--scene brenk_GamePlay --level 16 --levels 16", "autoplay: forest level 16 won");
 }

@@ -228,7 +228,10 @@ TEST_F(KillScene, AHeadShotAtLevelZeroKillsPaysAndScores) {
         const Vector3 eyeAt = view->FPSCamera->transform()->position();
         const Vector3 aim = VisiblePoint(eyeAt, head).value_or(ZoneCentre(*head));
         distance = Distance(eyeAt, aim);
-        EXPECT_EQ(Shown(ui->transform()->Find("Distance")->gameObject()), std::to_string(std::lround(distance)) + "M");
+        // The label measures to the animal's body, the aim to the head's visible point: a metre apart at most.
+        const std::string label = Shown(ui->transform()->Find("Distance")->gameObject());
+        ASSERT_TRUE(label.size() > 1 && label.back() == 'M') << label;
+        EXPECT_NEAR(std::stoi(label), distance, 1.5f) << label;
 
         // Fire: the follow shot rides the bullet.
         InputSystem::PressButton("Fire1");
@@ -263,15 +266,23 @@ TEST_F(KillScene, AHeadShotAtLevelZeroKillsPaysAndScores) {
     }
     ASSERT_TRUE(rated) << "no shot was rated";
     // The brain lies inside the head: a line through the middle of the head strikes it.
-    const bool brain = Shown(hud->hitText.get()) == "BRAIN SHOT";
-    EXPECT_EQ(Shown(hud->hitText.get()), brain ? "BRAIN SHOT" : "HEAD SHOT");
-    EXPECT_EQ(Shown(hud->ScoreText.get()), brain ? "$200" : "$100");
+    const std::string rating = Shown(hud->hitText.get()).substr(0, Shown(hud->hitText.get()).find("  "));
+    const bool brain = rating == "BRAIN SHOT";
+    const std::string line = brain ? "BRAIN SHOT  $200" : "HEAD SHOT  $100";
+    EXPECT_EQ(Shown(hud->hitText.get()), line);
+    EXPECT_EQ(Shown(hud->ScoreText.get()), "(hidden)") << "one kill line, no second label";
     const int paid = brain ? 200 : 100;
     EXPECT_EQ(keys().GetInt("Coins"), paid) << "paid at once";
-    const double ratedAt = Time::time;
 
     ASSERT_TRUE(StepUntil([&] { notePose(); return !live || !live->activeSelf(); }, 60.0)) << "the animal did not die";
+    const double killedAt = Time::time;
     EXPECT_EQ(game::DamageManager::KilledAnimal, 1);
+    // The kill's distance score joins the same line.
+    EXPECT_EQ(Shown(hud->hitText.get()), line + "  " +
+                                             std::to_string(static_cast<int>(std::floor(health ? health->distance() : distance))) +
+                                             " M  +" + std::to_string(score->Score));
+    Step(2);
+    EXPECT_EQ(Shown(ui->transform()->Find("Distance")->gameObject()), "(hidden)") << "no second distance beside the line";
     // Its corpse stands where it stood, turned the same way, and falls.
     GameObject* corpse = nullptr;
     for (const auto& go : engine->objects())
@@ -286,10 +297,10 @@ TEST_F(KillScene, AHeadShotAtLevelZeroKillsPaysAndScores) {
         << "a vital kill's distance score";
     EXPECT_GT(score->Score, 0);
 
-    // Back at the scope; the rating goes 2.5 s after it came.
+    // Back at the scope; the line goes 2.5 s after the kill completed it.
     ASSERT_TRUE(StepUntil([&] { return !gun.bullet && view->FPSCamera->enabled(); }, 60.0));
     ASSERT_TRUE(StepUntil([&] { return !hud->hitText->activeSelf(); }, 10.0));
-    EXPECT_NEAR(Time::time - ratedAt, 2.5, 0.05);
+    EXPECT_NEAR(Time::time - killedAt, 2.5, 0.05);
     EXPECT_FALSE(hud->ScoreText->activeSelf());
     EXPECT_EQ(CoinsInANewProcess(), paid) << "a new run reads the coins paid";
     InputSystem::SetKey(KeyCode::LeftShift, false);

@@ -166,8 +166,9 @@ TEST_F(RatingTest, EachZoneTagShowsItsRatingAndPaysItsCoinsOnce) {
         probe->HittingDetect();
         probe->HittingDetect();  // the probe keeps looking on later steps
         EXPECT_EQ(keys().GetInt("Coins"), 1000 + c.coins);
-        EXPECT_EQ(Label(hud->hitText.get()), c.text);
-        EXPECT_EQ(Label(hud->ScoreText.get()), c.money);
+        // One kill line: the rating and its coins together, no second label.
+        EXPECT_EQ(Label(hud->hitText.get()), c.coins > 0 ? std::string(c.text) + "  " + c.money : c.text);
+        EXPECT_EQ(Label(hud->ScoreText.get()), "(hidden)");
         EXPECT_EQ(game::bulletRayHit::Bullet_hitted, c.coins > 0);
         const double shown = Time::time;
         ASSERT_TRUE(StepUntil([&] { return !hud->hitText->activeSelf() && !hud->ScoreText->activeSelf(); }, 5.0));
@@ -186,11 +187,11 @@ TEST_F(RatingTest, APathThroughHeadAndBodyIsRatedOnceByTheZoneItMeetsNext) {
     Step(1);
     probe->HittingDetect();
     EXPECT_EQ(keys().GetInt("Coins"), 100);
-    EXPECT_EQ(Label(hud->hitText.get()), "HEAD SHOT");
+    EXPECT_EQ(Label(hud->hitText.get()), "HEAD SHOT  $100");
     probe->transform()->SetPosition(Vector3(0, 0, 0.6f));  // now before the body zone
     probe->HittingDetect();
     EXPECT_EQ(keys().GetInt("Coins"), 100) << "one rating per shot";
-    EXPECT_EQ(Label(hud->hitText.get()), "HEAD SHOT");
+    EXPECT_EQ(Label(hud->hitText.get()), "HEAD SHOT  $100");
 }
 
 TEST_F(RatingTest, OrgansSetTheirFlagsByNameOnlyWhenTheyAreZones) {
@@ -204,15 +205,17 @@ TEST_F(RatingTest, OrgansSetTheirFlagsByNameOnlyWhenTheyAreZones) {
                           {"Brain Prefeb", true, false, false, true},
                           {"Heart", false, false, false, false},
                           {"HeadZone", true, false, false, false}};
+    // The flags name the zone the rating pays for, so the organ stands where the probe rates.
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.zone ? " zone" : " plain"));
         game::bulletRayHit::lung_s = game::bulletRayHit::Heart_s = game::bulletRayHit::brain_s = false;
+        game::bulletRayHit::Bullet_hitted = false;
         GameObject* organ = nullptr;
         if (c.zone) {
-            organ = AddZone(nullptr, "Hit_Lungs", c.name, "Lungs", Vector3(0, 0, 5))->gameObject();
+            organ = AddZone(nullptr, "Hit_Lungs", c.name, "Lungs", Vector3(0))->gameObject();
         } else {
             organ = Spawn(c.name);
-            organ->transform()->SetPosition(Vector3(0, 0, 5));
+            organ->transform()->SetPosition(Vector3(0));
             organ->AddComponent<SphereCollider>();
         }
         Step(1);
@@ -257,7 +260,9 @@ TEST_F(RatingTest, AnOrganInsideTheBodyCountsButNotOneOfAnAnimalBehind) {
     AddZone(other, "Hit_Heart", "Heart", "Heart", Vector3(0));
     Step(1);
     game::bulletRayHit::lung_s = game::bulletRayHit::Heart_s = game::bulletRayHit::brain_s = false;
+    probe->transform()->SetPosition(Vector3(0, 0, 1.5f));  // close enough to rate the body ahead
     probe->HittingDetect();
+    EXPECT_EQ(Label(hud->hitText.get()), "LUNGS SHOT");
     EXPECT_TRUE(game::bulletRayHit::lung_s) << "the bullet goes on into the lungs behind the body's skin";
     EXPECT_FALSE(game::bulletRayHit::Heart_s) << "it stops in the first animal";
 }

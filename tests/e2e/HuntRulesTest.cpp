@@ -171,8 +171,9 @@ TEST_F(HuntRules, EveryZoneOfEveryKindPaysWhatItStruck) {
             game::bulletRayHit::lung_s = game::bulletRayHit::Heart_s = game::bulletRayHit::brain_s = false;
             const int coins = keys().GetInt("Coins");
             ASSERT_TRUE(FireAt(aim)) << "the indicator stayed off";
-            EXPECT_EQ(TextOf("hitText"), row.text);
-            EXPECT_EQ(TextOf("ScoreText"), row.score);
+            // One kill line: the rating and its coins, then the distance score if it died.
+            EXPECT_EQ(TextOf("hitText").rfind(std::string(row.text) + "  " + row.score, 0), 0u) << TextOf("hitText");
+            EXPECT_FALSE(Shown("ScoreText"));
             EXPECT_EQ(keys().GetInt("Coins") - coins, row.coins);
             if (row.hpLeft > 0) {
                 ASSERT_TRUE(live);

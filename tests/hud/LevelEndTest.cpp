@@ -46,9 +46,11 @@ TEST_F(LevelEnd, ReplayingAPassedLevelRaisesNothing) {
 
 TEST_F(LevelEnd, AWonMissionLevelShowsItsEndScreenAndNextGoesHome) {
     Play(20);
-    // A mission is won by every animal of its chain.
-    EXPECT_EQ(TextOf("KillCounter/HuntedAnimal"), "0/8");
-    EXPECT_EQ(hud().KillTarget(), 8);
+    // One kill counter, the mission's, counting toward the kills that win it.
+    EXPECT_FALSE(Shown("KillCounter"));
+    auto* objective = Find("Missions/ObjectiveUi/ObjectiveKills")->GetComponent<platform::Text>();
+    EXPECT_EQ(objective->text, "0/" + std::to_string(hud().KillTarget()));
+    EXPECT_EQ(hud().KillTarget(), hud().kills[5]);
     KillTarget();
     EXPECT_FALSE(Shown("GoodJobPanel"));  // no story in mission levels
     StepSeconds(3.1);

@@ -4,6 +4,7 @@
 #include "HudFixture.h"
 #include "animals/ChangeAi.h"
 #include "animals/EnemySpawner.h"
+#include "animals/PlayerHealth.h"
 #include "animals/PrisonDogcontroller.h"
 #include "animals/triggerscript.h"
 #include "damage/DamageCharacter.h"
@@ -127,9 +128,16 @@ TEST_F(MissionPlay, MissionSixteenPlaysItsChainToMissionComplete) {
     EXPECT_TRUE(GlobalScripts::GameStarted);
     EXPECT_NEAR(game::Timer::timemanager->time, 160.f, 0.1f);  // four enemies in the chain, 40 s each
     auto* chain = game::ObjectiveHandler::instance.get();
-    auto counters = [&] { return std::pair{Label("Missions/ObjectiveUi/ObjectiveKills"), TextOf("KillCounter/HuntedAnimal")}; };
+    // One counter, the objective's, reads the level's kills toward the kills that win it.
+    const int target = hud().KillTarget();
+    ASSERT_EQ(target, 3);
+    auto counters = [&] {
+        return std::pair{Label("Missions/ObjectiveUi/ObjectiveKills"),
+                         std::to_string(game::DamageManager::KilledAnimal) + "/" + std::to_string(target)};
+    };
     Step(2);
-    EXPECT_EQ(counters(), std::pair(std::string("0/4"), std::string("0/4")));
+    EXPECT_FALSE(Shown("KillCounter"));
+    EXPECT_EQ(counters().first, "0/3");
     EXPECT_TRUE(Find("Missions/Mission16/Dressing")->activeSelf()) << "the first objective switches the dressing on";
     EXPECT_TRUE(GameObject::FindGameObjectsWithTag("Enemy").empty()) << "the checkpoint comes first";
     EXPECT_EQ(chain->current()->type, game::ObjectiveTypes::Secure);
@@ -164,8 +172,9 @@ TEST_F(MissionPlay, MissionSixteenPlaysItsChainToMissionComplete) {
             ASSERT_TRUE(ShootNearestAnimal(&animals)) << "shot " << killed + 1;
             ++killed;
             EXPECT_EQ(game::DamageManager::KilledAnimal, killed);
-            const std::string read = std::to_string(killed) + "/4";
-            EXPECT_EQ(counters(), std::pair(read, read));
+            const auto [label, level] = counters();
+            EXPECT_EQ(label, level);
+            EXPECT_EQ(label, std::to_string(killed) + "/3");
         }
     };
     hunt(2);
@@ -186,9 +195,8 @@ TEST_F(MissionPlay, MissionSixteenPlaysItsChainToMissionComplete) {
         // A wounded bear would turn into its angry self: the test's aim holds on this one.
         if (auto* change = a->GetComponent<game::ChangeAi>()) change->SetEnabled(false);
     }
-    EXPECT_EQ(counters(), std::pair(std::string("2/4"), std::string("2/4")));
-    hunt(2);
-    EXPECT_EQ(chain->Progress, 4) << "the chain is done";
+    EXPECT_EQ(counters().first, "2/3");
+    hunt(1);  // the bear or the boar: the third kill wins
     EXPECT_GT(game::Timer::timemanager->time, 0.f) << "won inside the time limit";
     EXPECT_TRUE(GlobalScripts::timeOver);
     ASSERT_TRUE(StepUntil([&] { return Shown("MissionCompletePanel"); }, 20.0));
@@ -272,7 +280,7 @@ TEST_F(MissionPlay, LevelTwoFreesThePrisonersFromTheirDogs) {
         ShootNearestAnimal(&left);
         const int k = game::DamageManager::KilledAnimal;
         EXPECT_EQ(TextOf("KillCounter/HuntedAnimal"), std::to_string(k) + "/3") << "the dogs count to the hunt";
-        EXPECT_EQ(Label("Missions/ObjectiveUi/ObjectiveKills"), std::to_string(k) + "/2");
+        EXPECT_EQ(Label("Missions/ObjectiveUi/ObjectiveKills"), std::to_string(k) + "/3");
     }
     ASSERT_EQ(game::DamageManager::KilledAnimal, 2);
     GameObject* cover = Find("Missions/ObjectiveUi/ObjectiveCover");
@@ -332,10 +340,10 @@ TEST_F(MissionPlay, EveryMissionBringsItsAnimalsAndLevelObjects) {
             }
         }
         EXPECT_EQ(kinds, 0b11) << "checkpoints or pick-ups between the hunts";
-        EXPECT_EQ(hud().KillTarget(), listed);
+        EXPECT_GE(listed, hud().KillTarget()) << "enough animals to be won";
         EXPECT_NEAR(game::Timer::timemanager->time, 40.f * static_cast<float>(listed), 1.f);
-        EXPECT_EQ(Label("Missions/ObjectiveUi/ObjectiveKills"), "0/" + std::to_string(listed));
-        EXPECT_EQ(TextOf("KillCounter/HuntedAnimal"), "0/" + std::to_string(listed));
+        EXPECT_EQ(Label("Missions/ObjectiveUi/ObjectiveKills"), "0/" + std::to_string(hud().KillTarget()));
+        EXPECT_FALSE(Shown("KillCounter")) << "one kill counter";
         const platform::Vector3 me = GameObject::FindWithTag("Player")->transform()->position();
         const std::string dressing = "Missions/Mission" + std::to_string(c.level) + "/Dressing/";
         GameObject* ring = Find(dressing + "CheckpointCircle");
@@ -373,7 +381,7 @@ TEST_F(MissionPlay, TheMissionDogChasesAndBites) {
     ASSERT_TRUE(WalkTo(Find("Missions/Mission17/Dressing/CheckpointCircle")->transform()->position(), 1.f, 20.0));
     ASSERT_TRUE(StepUntil([&] { return dog->activeInHierarchy(); }, 3.0));
     GameObject* player = GameObject::FindWithTag("Player");
-    auto* health = player->GetComponent<game::DamageCharacter>();
+    auto* health = player->GetComponent<game::PlayerHealth>();
     ASSERT_TRUE(health);
     // Walk toward it until it starts the chase.
     auto* controller = dog->GetComponent<game::PrisonDogcontroller>();
@@ -382,7 +390,8 @@ TEST_F(MissionPlay, TheMissionDogChasesAndBites) {
     ASSERT_TRUE(StepUntil([&] { return controller->distance() < 20.f; }, 15.0));
     platform::InputSystem::SetKey(platform::KeyCode::W, false);
     ASSERT_TRUE(StepUntil([&] { return controller->bites() > 0; }, 15.0)) << "the dog reached the hunter";
-    ASSERT_TRUE(StepUntil([&] { return health->currentHealth < health->TotalHealth; }, 3.0)) << "the bite landed";
+    ASSERT_TRUE(StepUntil([&] { return health->currentHealth < 100.f; }, 3.0)) << "the bite landed on the health shown";
+    EXPECT_EQ(Find("HealthText")->GetComponent<platform::Text>()->text, game::PlayerHealth::Format(health->currentHealth));
     EXPECT_TRUE(Find("HealthHud")->transform()->Find("BloodImage")->gameObject()->activeSelf()) << "the blood shows";
 }
 

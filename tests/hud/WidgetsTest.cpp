@@ -9,6 +9,7 @@
 #include "hud/testingarray.h"
 #include "level/LevelFixture.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/device/KeyValueStore.h"
 #include "platform/ui/Image.h"
 
@@ -52,6 +53,11 @@ TEST_F(Widgets, FrameTimeReadOutAtFiftyFramesASecondAndItsSetting) {
     auto* fps = go->AddComponent<game::fpsDisplay>();
     Step(200, 0.02);
     EXPECT_NEAR(fps->smoothedDeltaTime(), 0.02f, 1e-5f);
+    EXPECT_EQ(game::fpsDisplay::Format(fps->smoothedDeltaTime()), "20.0 ms (50 fps)");
+    // Slow motion slows the world, not the frames: the read-out counts real seconds.
+    platform::Time::timeScale = 0.01f;
+    Step(200, 0.02);
+    platform::Time::timeScale = 1.f;
     EXPECT_EQ(game::fpsDisplay::Format(fps->smoothedDeltaTime()), "20.0 ms (50 fps)");
     // Shown only while the saved setting asks for it.
     EXPECT_FALSE(game::fpsDisplay::Shown());

@@ -1,6 +1,7 @@
 // The objective handler on small scenes: the rig from "Selection", kill objectives with their
 // timer and label, the fades between objectives and the scripted banner of level 2.
 #include "LevelFixture.h"
+#include "damage/DamageManager.h"
 #include "level/ObjectiveHandler.h"
 #include "level/Timer.h"
 #include "platform/render/MeshRenderer.h"
@@ -85,6 +86,7 @@ TEST_F(Objectives, KillObjectiveSetsTheClockFromItsEnemiesAndCountsDeaths) {
     for (Case c : {Case{3, 400.f}, Case{7, 300.f}, Case{12, 200.f}}) {
         SCOPED_TRACE(c.level);
         Fresh();
+        game::DamageManager::KilledAnimal = 0;
         ObjectiveHandler* h = Build(c.level);
         ASSERT_TRUE(h);
         h->InitObjeiveMech();
@@ -93,11 +95,15 @@ TEST_F(Objectives, KillObjectiveSetsTheClockFromItsEnemiesAndCountsDeaths) {
         EXPECT_TRUE(Find("e3"));    // the enemies are brought in
         EXPECT_TRUE(Find("gate"));  // and the objective's own switch is made
         Find("e0")->SendMessage("EnemyKilled");  // nothing: only the handler receives it
-        h->EnemyKilled();
-        h->EnemyKilled();
+        // Each death counts in the level first, then the objective hears of it.
+        for (int k = 0; k < 2; ++k) {
+            ++game::DamageManager::KilledAnimal;
+            h->EnemyKilled();
+        }
         EXPECT_EQ(Label(), "2/5");
         EXPECT_EQ(h->Enemies, 3);
     }
+    game::DamageManager::KilledAnimal = 0;
 }
 
 TEST_F(Objectives, DeathsDuringASecureObjectiveWithoutEnemiesLeaveTheLabel) {

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "StartupFixture.h"
+#include "platform/sdk/AnalyticsService.h"
 #include "services/StartupPicture.h"
 #include "state/Keys.h"
 
@@ -35,12 +36,35 @@ TEST_F(ConsentTest, FirstStartAsksTickSwapsPicturesOkStoresConsentAndLeavesForTh
     EXPECT_TRUE(Obj(kUntick)->activeSelf()) << "untick swaps back";
     EXPECT_EQ(keys().GetInt(PrefKeys::ConsentAd), 0) << "ticking alone records nothing";
 
-    ClickObject(std::string(kUntick) + "/OkButton");
+    ClickObject(std::string(kUntick) + "/TickButton");
+    ClickObject(std::string(kTick) + "/OkButton");
     EXPECT_EQ(keys().GetInt(PrefKeys::ConsentAd), 1);
     Step();
     EXPECT_EQ(activeScene(), "brenk_Loader");
     EXPECT_EQ(keys().GetString(PrefKeys::GameId), "wildscope_");
     EXPECT_EQ(logs.Count("filenotfound"), 0u);
+}
+
+// OK without the tick is no consent: the game goes on, stores nothing and records nothing; the
+// privacy panel of the menu takes the consent later.
+TEST_F(ConsentTest, OkWithoutTheTickGoesOnWithoutConsentWhichThePrivacyPanelGivesLater) {
+    SetOnline(true);
+    ASSERT_TRUE(LoadScene("brenk_Consent"));
+    ASSERT_TRUE(StepUntilActive(kUntick));
+    ClickObject(std::string(kUntick) + "/OkButton");
+    EXPECT_EQ(keys().GetInt(PrefKeys::ConsentAd), 0);
+    EXPECT_FALSE(keys().HasKey(std::string(PrefKeys::ConsentAd))) << "nothing stored at all";
+    ASSERT_TRUE(StepUntilScene("brenk_Loader", 0.1));
+    StepSeconds(1.0);
+    EXPECT_FALSE(platform::AnalyticsService::Current().IsCollectionEnabled()) << "analytics stays off";
+
+    ASSERT_TRUE(LoadScene("brenk_Main_menu"));
+    Step();
+    OpenPrivacy();
+    ClickObject(std::string(kOutboundLinks) + "/GiveConsent");
+    EXPECT_EQ(keys().GetInt(PrefKeys::ConsentAd), 1);
+    ClickObject(std::string(kOutboundLinks) + "/WithdrawConsent");
+    EXPECT_EQ(keys().GetInt(PrefKeys::ConsentAd), 0);
 }
 
 struct SplashCase {
@@ -125,7 +149,8 @@ TEST_P(ConsentBadInput, ScreenStillLetsThePlayerConsent) {
         EXPECT_TRUE(EndsWith(PictureOf(kUntick), "/pack/ConsentS1.jpg"));
     }
 
-    ClickObject(std::string(kUntick) + "/OkButton");
+    ClickObject(std::string(kUntick) + "/TickButton");
+    ClickObject(std::string(kTick) + "/OkButton");
     EXPECT_EQ(keys().GetInt(PrefKeys::ConsentAd), 1);
     EXPECT_TRUE(StepUntilScene("brenk_Loader", 0.1));
 }

@@ -112,9 +112,10 @@ INSTANTIATE_TEST_SUITE_P(Ads, RewardedNotReady,
                          ::testing::Values(NotReady{"Offline", false, true}, NotReady{"NotInitialised", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RewardedVideoTest, WatchedToTheEndReportsFinishedAndChangesNoCoins) {
+TEST_F(RewardedVideoTest, WatchedToTheEndPaysTheCoinsItsButtonNamesOnce) {
     ads().Initialize("wildscope-local", true);
     OpenMenu();
+    EXPECT_EQ(Obj(std::string(kRewardedButton) + "/Label")->GetComponent<platform::Text>()->text, "Watch a video\n+$500");
     ClickObject(kRewardedButton);
     Step();
     ASSERT_TRUE(Panel()) << "the full-screen video panel";
@@ -124,7 +125,9 @@ TEST_F(RewardedVideoTest, WatchedToTheEndReportsFinishedAndChangesNoCoins) {
     StepSeconds(3.2);
     EXPECT_FALSE(Panel());
     EXPECT_EQ(logs.Count("Rewarded video for coins: Finished"), 1u);
-    EXPECT_EQ(keys().GetInt(PrefKeys::Coins), 120);
+    EXPECT_EQ(keys().GetInt(PrefKeys::Coins), 620);
+    StepSeconds(1.0);
+    EXPECT_EQ(keys().GetInt(PrefKeys::Coins), 620) << "paid once";
     EXPECT_TRUE(ads().IsReady("rewardedVideo"));
 }
 

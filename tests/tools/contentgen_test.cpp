@@ -402,6 +402,12 @@ TEST(ContentAnimals, HitZonesOrgansClipsAndCorpses) {
     // Each zone collider carries the zone class its tag names; the root holds the health and the
     // corpses, one per death variant.
     EXPECT_TRUE(hasComponent(pr, "DamageManager"));
+    // On the radar, and still on it once a calm kind turns on the hunter.
+    EXPECT_TRUE(hasComponent(pr, "MapMarker"));
+    const std::string variant = "prefabs/" + std::string(kind) + "_aggressive.json";
+    if (contentExists(variant)) {
+      EXPECT_TRUE(hasComponent(loadJson(kContent / variant)["objects"][0], "MapMarker")) << variant;
+    }
     for (auto [object, cls] : {std::pair{C::kHeadZone, "Hit_Head"}, std::pair{C::kOrganBrain, "Hit_Brain"},
                                std::pair{C::kOrganHeart, "Hit_Heart"}, std::pair{C::kOrganLungs, "Hit_Lungs"},
                                std::pair{C::kBodyZone, "Hit_Body"}}) {

@@ -42,7 +42,8 @@ TEST_F(GunTest, BoltActionCycleCoolsDownWorksTheBoltAndThrowsOneCasing) {
 
     ASSERT_TRUE(StepUntil([&] { return gun->gunState == game::Gun::Bolt; }, 1.0));
     EXPECT_GE(Time::time, 0.8 + 0.25);
-    EXPECT_EQ(gun->Clip, 29);
+    EXPECT_EQ(gun->Clip, 28) << "30 rounds with the chambered one: one fired, one on its way in";
+    EXPECT_EQ(gun->RoundsLoaded(), 29) << "the round the bolt is chambering still counts";
     ASSERT_TRUE(StepUntil([&] { return gun->gunState == game::Gun::Ready; }, 2.0));
     EXPECT_EQ(gun->AmmoIn, 1);
     EXPECT_EQ(CountNamed("Casing(Clone)"), 1);

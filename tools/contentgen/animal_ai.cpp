@@ -19,22 +19,23 @@ struct Temper {
 };
 
 // Grazers flee, predators hunt; boars, rhinos and hippos graze until a hunter comes too close.
-// Bites are sized against the player's 100 points and one point of healing a second.
+// Bites are sized against the player's 100 points and one point of healing a second: from full
+// health even the hardest biter needs six bites, so a charge can still be shot down.
 constexpr std::array<Temper, 14> kTempers = {{
-    {"lion", "aggressive", false, 1.5f, 9.0f, 70, 150, 200, 20, 1.6f, 2.8f, 40, 0.6f, false},
+    {"lion", "aggressive", false, 1.5f, 9.0f, 70, 150, 200, 15, 1.6f, 2.8f, 40, 0.6f, false},
     {"deer", "skittish", true, 1.6f, 9.5f, 70, 200, 220, 0, 1, 1, 0, 0.4f, false},
-    {"dinosaur", "aggressive", false, 2.0f, 8.0f, 80, 140, 200, 30, 2.0f, 3.5f, 45, 1.0f, false},
-    {"wolf", "aggressive", true, 1.8f, 9.0f, 60, 160, 200, 12, 1.2f, 2.2f, 35, 0.4f, false},
-    {"rhinoceros", "calm", false, 1.2f, 7.0f, 40, 120, 160, 30, 2.2f, 3.5f, 30, 1.0f, true},
+    {"dinosaur", "aggressive", false, 2.0f, 8.0f, 80, 140, 200, 18, 2.0f, 3.5f, 45, 1.0f, false},
+    {"wolf", "aggressive", true, 1.8f, 9.0f, 60, 160, 200, 9, 1.2f, 2.2f, 35, 0.4f, false},
+    {"rhinoceros", "calm", false, 1.2f, 7.0f, 40, 120, 160, 18, 2.2f, 3.5f, 30, 1.0f, true},
     {"stag", "skittish", true, 1.6f, 9.5f, 75, 200, 220, 0, 1, 1, 0, 0.5f, false},
-    {"boar", "calm", true, 1.4f, 7.5f, 45, 150, 170, 15, 1.5f, 2.2f, 30, 0.5f, true},
-    {"bear", "aggressive", false, 1.3f, 7.5f, 50, 140, 180, 25, 1.8f, 2.8f, 30, 0.8f, false},
+    {"boar", "calm", true, 1.4f, 7.5f, 45, 150, 170, 12, 1.5f, 2.2f, 30, 0.5f, true},
+    {"bear", "aggressive", false, 1.3f, 7.5f, 50, 140, 180, 16, 1.8f, 2.8f, 30, 0.8f, false},
     {"zebra", "calm", true, 1.5f, 9.0f, 60, 200, 200, 0, 1, 1, 0, 0.6f, false},
-    {"hippopotamus", "calm", false, 1.1f, 6.5f, 40, 120, 150, 30, 2.0f, 3.2f, 30, 1.1f, true},
+    {"hippopotamus", "calm", false, 1.1f, 6.5f, 40, 120, 150, 18, 2.0f, 3.2f, 30, 1.1f, true},
     {"elephant", "calm", true, 1.2f, 6.0f, 50, 140, 200, 0, 1, 1, 0, 1.2f, false},
     {"pig", "calm", true, 1.2f, 5.5f, 35, 160, 150, 0, 1, 1, 0, 0.4f, false},
     {"fox", "skittish", false, 1.5f, 8.0f, 60, 200, 200, 0, 1, 1, 0, 0.3f, false},
-    {"dog", "aggressive", true, 1.8f, 8.5f, 50, 180, 200, 10, 1.2f, 2.0f, 30, 0.4f, false},
+    {"dog", "aggressive", true, 1.8f, 8.5f, 50, 180, 200, 8, 1.2f, 2.0f, 30, 0.4f, false},
 }};
 
 const Temper* find(const std::string& kind) {

@@ -1,5 +1,5 @@
 // Writes an offscreen picture of every animal kind and every rifle on a neutral background,
-// so anyone can look at the generated content: contentshots OUTDIR [CONTENT_ROOT...]
+// so anyone can look at the generated content: contentshots [--size WxH] OUTDIR [CONTENT_ROOT...]
 #include <spdlog/spdlog.h>
 
 #include <cmath>
@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "GameTypes.h"
 #include "contentgen/contracts.h"
 #include "platform/app/OffscreenApp.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "shotkit/ShotRun.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -62,8 +64,11 @@ std::string SceneText(const std::string& prefab) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: contentshots OUTDIR [CONTENT_ROOT...]\n");
+    int width = 640, height = 480;
+    std::string sizeError;
+    if (!shotkit::ShotRun::TakeSize(argc, argv, width, height, sizeError) || argc < 2) {
+        if (!sizeError.empty()) std::fprintf(stderr, "contentshots: %s\n", sizeError.c_str());
+        std::fprintf(stderr, "usage: contentshots [--size WxH] OUTDIR [CONTENT_ROOT...]\n");
         return 2;
     }
     const fs::path out = argv[1];
@@ -76,6 +81,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "contentshots: cannot create %s: %s\n", out.c_str(), ec.message().c_str());
         return 1;
     }
+    // The prefabs carry the game's own components (hit zones, damage, the rifle's scripts).
+    game::RegisterGameTypes();
     RegisterType<FrameSubject, Behaviour>("FrameSubject");
 
     std::vector<std::pair<std::string, std::string>> subjects;
@@ -90,8 +97,8 @@ int main(int argc, char** argv) {
         o.session.scene = "shot_" + name;
         o.session.contentRoots = roots;
         o.session.contentRoots.insert(o.session.contentRoots.begin(), out);
-        o.width = 640;
-        o.height = 480;
+        o.width = width;
+        o.height = height;
         o.frames = 2;
         o.screenshot = (out / (name + ".png")).string();
         if (OffscreenApp::Run(o) != 0) ++failures;

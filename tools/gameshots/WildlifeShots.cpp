@@ -9,11 +9,15 @@
 #include <vector>
 
 #include "Aim.h"
+#include "animals/PlayerHealth.h"
 #include "animals/PrisonDogcontroller.h"
+#include "level/brenk_Game_Controller.h"
+#include "level/brenk_LevelsContoller.h"
 #include "platform/ai/AnimalAI.h"
 #include "platform/app/AppSession.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Terrain.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GpuContext.h"
@@ -174,11 +178,45 @@ int CrossingPicture(GpuContext& context, Renderer& renderer, const fs::path& out
     return shots.Write(file) ? 0 : 1;
 }
 
+// The HUD of a forest level as the hunt begins (rounds, coins, health), then a lion of the level
+// charging the hunter until it kills him: the death panel that names it.
+int DeathPictures(GpuContext& context, Renderer& renderer, const fs::path& out, const fs::path& dataDir) {
+    for (int level = 0; level <= 14; ++level) {
+        game::brenk_Game_Controller::Forest = true;
+        AppSession session(Options(level, dataDir));
+        if (!session.sceneLoaded()) return fail("the scene brenk_GamePlay did not load");
+        shotkit::Shots shots("gameshots", session.engine(), context, renderer, out);
+        if (!Begin(shots)) return fail("no objective OK button");
+        AnimalAI* lion = nullptr;
+        for (const auto& a : game::brenk_LevelsContoller::instance->Animals)
+            if (auto* ai = a ? a->GetComponent<AnimalAI>() : nullptr; ai && ai->kind == "lion") lion = ai;
+        if (!lion) continue;
+        if (!shots.Write("hud.png")) return 1;
+        GameObject* player = GameObject::FindWithTag("Player");
+        auto* health = player ? player->GetComponent<game::PlayerHealth>() : nullptr;
+        if (!health) return fail("the hunter has no health");
+        for (const auto& a : game::brenk_LevelsContoller::instance->Animals)
+            if (a && a.get() != lion->gameObject())
+                if (auto* other = a->GetComponent<AnimalAI>()) other->SetEnabled(false);
+        Vector3 near = player->transform()->position() + player->transform()->forward() * 8.f;
+        near.y = GroundAt(near);
+        if (auto* agent = lion->GetComponent<NavMeshAgent>()) agent->Warp(near);
+        lion->StartHunt(*player);
+        if (!shots.FramesUntil([&] { return health->currentHealth < 60.f; }, 1800)) return fail("the lion did not bite");
+        if (!shots.Write("bitten.png")) return 1;
+        if (!shots.FramesUntil([&] { return health->dead(); }, 1800)) return fail("the lion did not kill");
+        shots.Frames(10);
+        return shots.Write("death.png") ? 0 : 1;
+    }
+    return fail("no forest level places a lion");
+}
+
 }  // namespace
 
 int WriteWildlifePictures(GpuContext& context, Renderer& renderer, const fs::path& out, const fs::path& dataDir) {
     if (int r = HerdPicture(context, renderer, out, dataDir)) return r;
     if (int r = DogPicture(context, renderer, out, dataDir)) return r;
+    if (int r = DeathPictures(context, renderer, out, dataDir)) return r;
     if (int r = CrossingPicture(context, renderer, out, dataDir, 23, "DownPlank", "island_planks.png")) return r;
     return CrossingPicture(context, renderer, out, dataDir, 20, "FallingBridge", "island_bridge.png");
 }

@@ -8,7 +8,7 @@
 //   snow/        the same four in the snow dressing
 //   and the level pictures of LevelShots.h, the rifle pictures there, the HUD radar
 //   and lake mirror pictures of ExtrasShots.h
-//   and the herd, dog and island crossing pictures of WildlifeShots.h
+//   and the herd, dog, island crossing, HUD, bite and death pictures of WildlifeShots.h
 #include <spdlog/spdlog.h>
 
 #include <algorithm>

@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
             spdlog::error("menushots: the scene brenk_Main_menu did not load");
         } else {
             InputSystem::Attach(session.engine());
-            InputSystem::SetScreenSize(shotkit::ShotRun::kWidth, shotkit::ShotRun::kHeight);
+            InputSystem::SetScreenSize(run.width(), run.height());
             Shots shots(run.tool(), session.engine(), run.context(), run.renderer(), run.out());
             Run(shots);
             ok = shots.ok();

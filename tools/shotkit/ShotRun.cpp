@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include <cstdio>
+#include <string_view>
 
 #include "platform/device/UrlOpener.h"
 #include "platform/render/GpuContext.h"
@@ -16,9 +17,26 @@ using namespace platform;
 
 namespace shotkit {
 
+bool ShotRun::TakeSize(int& argc, char** argv, int& width, int& height, std::string& error) {
+    if (argc < 2 || std::string_view(argv[1]) != "--size") return true;
+    int w = 0, h = 0;
+    char tail = 0;
+    if (argc < 3 || std::sscanf(argv[2], "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192) {
+        error = "--size wants WxH, each 16 to 8192 (e.g. 320x180)";
+        return false;
+    }
+    width = w;
+    height = h;
+    for (int i = 3; i <= argc; ++i) argv[i - 2] = argv[i];  // argv[argc] is the null ending
+    argc -= 2;
+    return true;
+}
+
 ShotRun::ShotRun(std::string tool, int argc, char** argv) : tool_(std::move(tool)) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTDIR [CONTENT_ROOT...]\n", tool_.c_str());
+    std::string sizeError;
+    if (!TakeSize(argc, argv, width_, height_, sizeError) || argc < 2) {
+        if (!sizeError.empty()) std::fprintf(stderr, "%s: %s\n", tool_.c_str(), sizeError.c_str());
+        std::fprintf(stderr, "usage: %s [--size WxH] OUTDIR [CONTENT_ROOT...]\n", tool_.c_str());
         exitCode_ = 2;
         return;
     }
@@ -38,15 +56,15 @@ ShotRun::ShotRun(std::string tool, int argc, char** argv) : tool_(std::move(tool
     }
 
     std::string error;
-    context_ = GpuContext::createOffscreen(kWidth, kHeight, error);
+    context_ = GpuContext::createOffscreen(width_, height_, error);
     if (context_) renderer_ = Renderer::create(*context_, error);
     if (!renderer_) {
         Fail(error);
         return;
     }
     UrlOpener::SetMode(UrlOpener::Mode::Record);
-    Screen::width = kWidth;
-    Screen::height = kHeight;
+    Screen::width = width_;
+    Screen::height = height_;
     Screen::fullScreen = false;
     RenderSystem::AttachGpu(renderer_.get());
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The start every picture tool shares: `TOOL OUTDIR [CONTENT_ROOT...]`, a fresh saved progress of
+// The start every picture tool shares: `TOOL [--size WxH] OUTDIR [CONTENT_ROOT...]`, a fresh saved progress of
 // its own under OUTDIR (the player's is never touched), and an offscreen GPU the game draws into
 // at a fixed screen size, with links recorded instead of opened. All of it is undone on exit.
 #include <filesystem>
@@ -22,6 +22,9 @@ class Shots;
 class ShotRun {
 public:
     static constexpr int kWidth = 1280, kHeight = 720;
+    // A leading "--size WxH" (16 to 8192 each) taken off the command line; false, with the reason,
+    // when it does not read.
+    static bool TakeSize(int& argc, char** argv, int& width, int& height, std::string& error);
 
     // Prints the usage or the reason and leaves exitCode() non-zero when it cannot start.
     ShotRun(std::string tool, int argc, char** argv);
@@ -35,6 +38,8 @@ public:
     const std::filesystem::path& out() const { return out_; }
     const std::vector<std::filesystem::path>& roots() const { return roots_; }
     const std::filesystem::path& dataDir() const { return data_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
     platform::GpuContext& context() { return *context_; }
     platform::Renderer& renderer() { return *renderer_; }
 
@@ -51,6 +56,7 @@ private:
     std::vector<std::filesystem::path> roots_;
     std::unique_ptr<platform::GpuContext> context_;
     std::unique_ptr<platform::Renderer> renderer_;
+    int width_ = kWidth, height_ = kHeight;
     int exitCode_ = 0;
 };
 

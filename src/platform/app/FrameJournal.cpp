@@ -9,6 +9,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Outside.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -256,13 +257,25 @@ std::unique_ptr<FrameJournal> FrameJournal::Parse(const std::string& name, std::
             }
             continue;
         }
-        if (doc.is_array()) {  // a frame: [real seconds, events]
+        if (doc.is_array()) {  // a frame: [real seconds, events] or [real seconds, events, answers]
             float dt = 0;
-            std::string events;
-            if (doc.size() != 2 || !f.FloatValue(doc[0], "seconds", dt) || dt < 0 || dt > 3600.f)
-                return fail("expected a frame [seconds 0..3600, [events]]");
+            if (doc.size() < 2 || doc.size() > 3 || !f.FloatValue(doc[0], "seconds", dt) || dt < 0 || dt > 3600.f)
+                return fail("expected a frame [seconds 0..3600, [events]] or [seconds, [events], [answers]]");
             if (!InputSystem::CheckRecordedEvents(doc[1], why)) return fail(why);
-            j->frames_.push_back({doc[0].get<double>(), doc[1].dump()});
+            Frame frame{doc[0].get<double>(), doc[1].dump(), {}};
+            if (doc.size() == 3) {
+                // What the run read from outside during the frame: ["what", integer] in the order asked.
+                if (!doc[2].is_array()) return fail("a frame's answers: expected an array");
+                for (const auto& a : doc[2]) {
+                    if (!a.is_array() || a.size() != 2 || !a[0].is_string() || a[0].get_ref<const std::string&>().size() > 64 ||
+                        !a[1].is_number_integer() ||
+                        (a[1].is_number_unsigned() && a[1].get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)))
+                        return fail("a frame's answers: expected [\"what\" (at most 64 bytes), integer]");
+                    frame.answers.push_back({a[0].get<std::string>(), a[1].get<int64_t>()});
+                }
+            }
+            j->answers_ = j->answers_ || !frame.answers.empty();
+            j->frames_.push_back(std::move(frame));
             continue;
         }
         if (!doc.is_object() || !doc.contains("second")) return fail("expected a frame or a digest");
@@ -305,8 +318,38 @@ std::unique_ptr<FrameJournal> FrameJournal::Parse(const std::string& name, std::
     return j;
 }
 
+FrameJournal::~FrameJournal() {
+    if (started_) Outside::SetTap(nullptr);
+}
+
+int64_t FrameJournal::Reply(std::string_view what, const std::function<int64_t()>& live) {
+    if (!replaying_) {
+        const int64_t value = live();
+        asked_.push_back({std::string(what), value});
+        return value;
+    }
+    // A recording made before answers were kept has none: the run asks the world as it is.
+    if (!answers_) return live();
+    // The frame's answers come in the order they were asked; one asked out of turn is a departure.
+    if (frame_ < static_cast<int>(frames_.size())) {
+        const auto& answers = frames_[static_cast<size_t>(frame_)].answers;
+        if (answered_ < answers.size() && answers[answered_].what == what) return answers[answered_++].value;
+    }
+    if (frame_ < static_cast<int>(frames_.size()))
+        Depart(fmt::format("replay departs at frame {}: the run asks \"{}\", which the recording did not", frame_, what));
+    return live();
+}
+
+void FrameJournal::Depart(const std::string& why) {
+    if (!departure_.empty()) return;
+    departure_ = why;
+    spdlog::error("{}", departure_);
+}
+
 bool FrameJournal::Start(std::string& error) {
     Random::InitState(header_.seed);
+    started_ = true;
+    Outside::SetTap([this](std::string_view what, const std::function<int64_t()>& live) { return Reply(what, live); });
     SceneManager::deterministicLoads = true;
     FileRequest::deterministic = true;
     auto& store = KeyValueStore::Current();
@@ -355,9 +398,21 @@ double FrameJournal::BeforeFrame(double live) {
 
 void FrameJournal::AfterFrame(Engine& engine) {
     if (!replaying_) {
-        out_ << "[" << nlohmann::json(lastDt_).dump() << "," << InputSystem::RecordedFrameEvents() << "]\n";
+        out_ << "[" << nlohmann::json(lastDt_).dump() << "," << InputSystem::RecordedFrameEvents();
+        if (!asked_.empty()) {
+            nlohmann::json answers = nlohmann::json::array();
+            for (const auto& a : asked_) answers.push_back({a.what, a.value});
+            out_ << "," << answers.dump();
+            asked_.clear();
+        }
+        out_ << "]\n";
         CheckWritten();
+    } else if (answers_ && departure_.empty() && frame_ < static_cast<int>(frames_.size()) &&
+               answered_ < frames_[static_cast<size_t>(frame_)].answers.size()) {
+        Depart(fmt::format("replay departs at frame {}: the run did not ask \"{}\", which the recording did", frame_,
+                           frames_[static_cast<size_t>(frame_)].answers[answered_].what));
     }
+    answered_ = 0;
     ++frame_;
     const int second = static_cast<int>(std::floor(Time::realtimeSinceStartup));
     if (second <= lastSecond_) return;
@@ -382,10 +437,7 @@ void FrameJournal::AfterFrame(Engine& engine) {
     if (!due) return;
     ++compared_;
     std::string diff = Compare(world_, now);
-    if (!diff.empty()) {
-        departure_ = fmt::format("replay departs at second {}: {}", second, diff);
-        spdlog::error("{}", departure_);
-    }
+    if (!diff.empty()) Depart(fmt::format("replay departs at second {}: {}", second, diff));
 }
 
 bool FrameJournal::finished() const {

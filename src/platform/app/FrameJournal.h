@@ -2,8 +2,8 @@
 // Records a run so it can be played again to the same outcome, and plays it back.
 //
 // A recording holds everything a run depends on: the build, the random seed, the scene and the
-// game's own start options, the saved keys at the start, and per frame the real seconds and the
-// input events. Once per real second it also keeps a digest of the world (where the objects are,
+// game's own start options, the saved keys at the start, and per frame the real seconds, the
+// input events and every answer the run had from outside (platform/core/Outside). Once per real second it also keeps a digest of the world (where the objects are,
 // the time scale, the scene, the saved keys), so a replay can say the first second and the object
 // where it departs.
 //
@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -53,6 +54,7 @@ public:
     // Reads a whole recording; refused with one error naming the file, line and field. A recording is
     // outside input: sizes and nesting are bounded before parsing and every field is checked.
     static std::unique_ptr<FrameJournal> Replay(const std::filesystem::path& file, std::string& error);
+    ~FrameJournal();
     // The same for a recording already in memory (`name` goes into errors).
     static std::unique_ptr<FrameJournal> Parse(const std::string& name, std::string_view text, std::string& error);
 
@@ -63,9 +65,10 @@ public:
     bool replaying() const { return replaying_; }
     const ReplayHeader& header() const { return header_; }
 
-    // Before the first scene loads: seeds the random numbers. A recording takes the saved keys of
-    // the current store into its header; a replay puts the recorded keys into the current store
-    // (which should be a memory-only one: a replay never touches the player's progress).
+    // Before the first scene loads: seeds the random numbers and takes over the outside answers.
+    // A recording takes the saved keys of the current store into its header; a replay puts the
+    // recorded keys into the current store (which should be a memory-only one: a replay never
+    // touches the player's progress).
     bool Start(std::string& error);
 
     // The real seconds of the coming frame. A replay returns the recorded ones and queues that
@@ -91,9 +94,14 @@ public:
     static std::string Compare(const WorldDigest& recorded, const WorldDigest& now);
 
 private:
+    struct Answer {
+        std::string what;
+        int64_t value = 0;
+    };
     struct Frame {
         double dt = 0;
         std::string events;
+        std::vector<Answer> answers;  // what the run read from outside during the frame, in order
     };
 
     // A recorded digest as the file has it: what changed since the one before.
@@ -104,9 +112,12 @@ private:
     };
 
     void WriteDigest(const WorldDigest& d);
+    int64_t Reply(std::string_view what, const std::function<int64_t()>& live);
+    void Depart(const std::string& why);
     void CheckWritten();
 
     bool replaying_ = false;
+    bool started_ = false;
     ReplayHeader header_;
     std::filesystem::path file_;
     std::ofstream out_;
@@ -114,6 +125,9 @@ private:
     std::vector<DigestLine> recorded_;  // in rising seconds
     size_t nextDigest_ = 0;              // the first recorded digest not yet applied to `world_`
     WorldDigest world_;                  // replay: the recorded world at the last applied digest
+    std::vector<Answer> asked_;          // recording: this frame's outside answers so far
+    size_t answered_ = 0;                // replay: how many of this frame's answers were given
+    bool answers_ = false;               // replay: the recording keeps outside answers at all
     std::map<std::string, Vector3> written_;  // what the file's digests say so far (they hold changes only)
     double lastDt_ = 0;
     int frame_ = 0;

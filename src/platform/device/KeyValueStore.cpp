@@ -305,6 +305,10 @@ struct KeyValueStore::Db {
 KeyValueStore::KeyValueStore() = default;
 
 KeyValueStore::~KeyValueStore() {
+  // A last try for what the run kept in memory; what still cannot be saved is said, not dropped quietly.
+  if (!db_ && !folder_.empty() && !unsaved_.empty() && !TryOpen()) {
+    spdlog::error("{}; the {} values this run changed are not saved", openError_, unsaved_.size());
+  }
   db_.reset();
   if (lockFd_ >= 0) ::close(lockFd_);
 }

@@ -7,6 +7,8 @@
 
 #include <atomic>
 
+#include "platform/core/Outside.h"
+
 namespace platform {
 
 namespace {
@@ -15,8 +17,11 @@ std::atomic<int> g_override{-1};
 }  // namespace
 
 NetworkReachability Reachability::Current() {
-  if (auto value = Override()) return *value;
-  return FromSystem();
+  // The network is outside the game: a recorded run keeps the answer, its replay gets it back.
+  return static_cast<NetworkReachability>(Outside::Ask("reachability", [] {
+    if (auto value = Override()) return static_cast<int64_t>(*value);
+    return static_cast<int64_t>(FromSystem());
+  }));
 }
 
 void Reachability::SetOverride(std::optional<NetworkReachability> value) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -140,6 +141,30 @@ void ParticleSystem::Simulate(float dt) {
       }
     }
   }
+}
+
+void ParticleSystem::FillBox(Vector3 centre, Vector3 size, Vector3 velocity, int count, uint32_t seed) {
+  simulationSpace = ParticleSpace::World;
+  particles_.clear();
+  std::mt19937 gen(seed);
+  std::uniform_real_distribution<float> unit(-0.5f, 0.5f);
+  const int n = std::clamp(count, 0, std::max(maxParticles, 0));
+  particles_.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    Live p;
+    p.position = centre + Vector3(unit(gen), unit(gen), unit(gen)) * size;
+    p.velocity = velocity;
+    p.lifetime = std::max(startLifetime, 1e-4f);
+    particles_.push_back(p);
+  }
+}
+
+void ParticleSystem::WrapInto(Vector3 centre, Vector3 size) {
+  if (simulationSpace != ParticleSpace::World) return;
+  const Vector3 low = centre - size * 0.5f;
+  for (Live& p : particles_)
+    for (int a = 0; a < 3; ++a)
+      if (size[a] > 0.0f) p.position[a] = low[a] + (p.position[a] - low[a]) - size[a] * std::floor((p.position[a] - low[a]) / size[a]);
 }
 
 std::vector<Particle> ParticleSystem::WorldParticles() const {

@@ -76,6 +76,13 @@ class ParticleSystem : public Behaviour, public Drawable {
   void Emit(int count);
   // Advances the simulation by dt seconds (Update calls it with Time::deltaTime).
   void Simulate(float dt);
+  // Weather: replaces the particles with `count` World-space ones spread evenly through the box of
+  // `size` centred on `centre`, all moving at `velocity`. Drawn from their own generator (seeded,
+  // so a run repeats) and not the game's, so weather never changes what the game draws next.
+  void FillBox(Vector3 centre, Vector3 size, Vector3 velocity, int count, uint32_t seed);
+  // Weather around a viewer: every World-space particle that left the box of `size` centred on
+  // `centre` comes back in on the opposite side, so the box stays evenly filled as it moves.
+  void WrapInto(Vector3 centre, Vector3 size);
 
   // Between Play and Stop; a non-looping system also stops at the end of its
   // cycle, and plays on until its last particle has died.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/app/FrameJournal.h"
+#include "platform/core/Outside.h"
 #include "platform/core/Random.h"
 #include "platform/device/FileRequest.h"
 #include "platform/core/Time.h"
@@ -162,6 +163,56 @@ TEST_F(ReplayTest, AChangedInputIsReportedAtTheSecondAndObjectWhereItDeparts) {
     EXPECT_NE(replay->departure().find("Walker#0"), std::string::npos) << replay->departure();
 }
 
+// What a run reads from outside (the network, another thread's progress) is kept with its frame: the
+// replay gets the recorded answers, whatever the world says now, and a run that asks otherwise than
+// the recording departs at that frame.
+TEST_F(ReplayTest, OutsideAnswersComeFromTheRecording) {
+    // Online from frame 0, a check on another thread done at frame 5 and seen each frame until then.
+    auto play = [](int frame, int64_t online, bool askTwice) {
+        std::vector<int64_t> seen;
+        seen.push_back(Outside::Ask("reachability", online));
+        if (askTwice || frame < 6) seen.push_back(Outside::Ask("check.done", int64_t{frame >= 5}));
+        return seen;
+    };
+    std::vector<std::vector<int64_t>> recorded;
+    {
+        ReplayHeader h;
+        h.scene = "none";
+        std::string error;
+        auto journal = FrameJournal::Record(file_, h, error);
+        ASSERT_TRUE(journal) << error;
+        NewWorld(*journal);
+        for (int f = 0; f < 90; ++f) {
+            engine->Frame(journal->BeforeFrame(1.0 / 60.0));
+            recorded.push_back(play(f, 2, false));
+            journal->AfterFrame(*engine);
+        }
+    }
+    EXPECT_EQ(Outside::Ask("reachability", 7), 7) << "a journal that went lets the world answer again";
+    for (bool askTwice : {false, true}) {
+        std::string error;
+        auto replay = FrameJournal::Replay(file_, error);
+        ASSERT_TRUE(replay) << error;
+        NewWorld(*replay);
+        int f = 0;
+        for (; !replay->finished(); ++f) {
+            engine->Frame(replay->BeforeFrame(1.0 / 60.0));
+            const auto seen = play(f, 0, askTwice);  // offline now, and the check done at once
+            if (!askTwice) {
+                EXPECT_EQ(seen, recorded[static_cast<size_t>(f)]) << "frame " << f;
+            }
+            replay->AfterFrame(*engine);
+        }
+        if (!askTwice) {
+            EXPECT_EQ(replay->departure(), "");
+            EXPECT_EQ(f, 90);
+        } else {
+            EXPECT_NE(replay->departure().find("at frame 6: the run asks \"check.done\""), std::string::npos)
+                << replay->departure();
+        }
+    }
+}
+
 TEST_F(ReplayTest, ADamagedRecordingIsRefusedWithItsLine) {
     struct Case {
         std::string text;
@@ -172,6 +223,7 @@ TEST_F(ReplayTest, ADamagedRecordingIsRefusedWithItsLine) {
         {"{\"something\": 1}\n", "not a recording"},
         {"{\"wildscope_replay\":1,\"scene\":\"s\"}\n[0.1,[]]\n[0.1\n", "line 3"},
         {"{\"wildscope_replay\":1,\"scene\":\"s\"}\n[-1,[]]\n", "line 2"},
+        {"{\"wildscope_replay\":1,\"scene\":\"s\"}\n[0.1,[],[[\"reachability\",\"yes\"]]]\n", "answer"},
         // Wrong kinds and numbers past their range: one error naming the line and field, never an abort.
         {"{\"wildscope_replay\":1,\"scene\":5}\n", "line 1: field \"scene\": expected a string"},
         {"{\"wildscope_replay\":\"1\",\"scene\":\"s\"}\n", "line 1: not a recording"},

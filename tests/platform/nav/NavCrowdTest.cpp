@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/LogCapture.h"
 #include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavFixtures.h"
 #include "platform/nav/NavMeshBuilder.h"
@@ -198,6 +199,24 @@ TEST(NavCrowd, NoMeshOrNoGroundIsRefusedWithoutCrashing) {
     EXPECT_EQ(crowd.AddAgent({0.0f, 500.0f, 0.0f}), kNoNavAgent);
     EXPECT_EQ(crowd.agentCount(), 0);
     EXPECT_EQ(crowd.Position(12345), glm::vec3(0.0f));
+}
+
+}  // namespace
+
+namespace {
+
+// A crowd that has no room left says so as an error and places nothing; room comes back.
+TEST(NavCrowd, AFullCrowdIsALoggedError) {
+    LogCapture logs;
+    NavCrowd crowd(WalledGround(), 2);
+    const NavAgentId a = crowd.AddAgent({-5.0f, 0.0f, -10.0f});
+    ASSERT_NE(a, kNoNavAgent);
+    ASSERT_NE(crowd.AddAgent({5.0f, 0.0f, -10.0f}), kNoNavAgent);
+    EXPECT_EQ(crowd.AddAgent({0.0f, 0.0f, -12.0f}), kNoNavAgent);
+    EXPECT_EQ(logs.Count("nav crowd: full (2 agents)"), 1u);
+    crowd.RemoveAgent(a);
+    EXPECT_NE(crowd.AddAgent({0.0f, 0.0f, -12.0f}), kNoNavAgent);
+    EXPECT_EQ(logs.ErrorCount(), 1u);
 }
 
 }  // namespace
