@@ -35,7 +35,7 @@ protected:
             if (slash == std::string::npos) return go.get();
             if (platform::Transform* t = go->transform()->Find(path.substr(slash + 1))) return t->gameObject();
         }
-        return nullptr;
+        return GameObject::Find(path);  // an object named anywhere, as the scene finds it
     }
     static bool IsGrazer(GameObject& animal) {
         auto* ai = animal.GetComponent<platform::AnimalAI>();
