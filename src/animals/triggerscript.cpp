@@ -20,6 +20,7 @@ void triggerscript::Reflect(platform::TypeBuilder<triggerscript>& t) {
         .field("fireOpeners", &triggerscript::fireOpeners)
         .field("rotatingPlane", &triggerscript::rotatingPlane)
         .field("mainCamera", &triggerscript::mainCamera)
+        .field("onEnter", &triggerscript::onEnter)
         .method("bridgeRigidBody1", &triggerscript::bridgeRigidBody1);
 }
 
@@ -60,6 +61,11 @@ void triggerscript::OnTriggerEnter(platform::Collider& other) {
     if (has("WaterColorQuad")) spdlog::info("Hahahaha");
     if (has("fireopener"))
         for (const auto& f : fireOpeners) Show(f);
+    // Once only: walking back through a ring must not end a second objective.
+    if (!entered_) {
+        entered_ = true;
+        for (const auto& b : onEnter) platform::InvokeBinding(b, {}, "trigger \"" + name + "\"");
+    }
 }
 
 void triggerscript::bridgeRigidBody1() {

@@ -7,6 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflect.h"
+#include "platform/ui/UiBinding.h"
 
 namespace platform {
 class AudioSource;
@@ -21,6 +22,8 @@ public:
     platform::Ref<platform::AudioSource> checkpointClip, coinAudio;
     std::vector<platform::Ref<platform::GameObject>> fireOpeners;
     platform::Ref<platform::GameObject> rotatingPlane, mainCamera;
+    // Called on the player's first entry: a checkpoint or pick-up that ends an objective.
+    std::vector<platform::UiBinding> onEnter;
 
     static constexpr float kBridgeDelay = 0.2f;
 
@@ -31,6 +34,8 @@ public:
 
 private:
     static void EnableAnimatorAbove(platform::GameObject* from);
+
+    bool entered_ = false;
 };
 
 }  // namespace game

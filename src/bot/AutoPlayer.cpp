@@ -7,6 +7,7 @@
 #include "damage/DamageManager.h"
 #include "hud/ScoreManager.h"
 #include "hud/brenk_GamePlay_UI_Handler.h"
+#include "level/ObjectiveHandler.h"
 #include "level/Timer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -55,9 +56,11 @@ bool AutoPlayer::allWon() const {
 std::string AutoPlayer::Describe(const Result& r) {
     std::string ratings = ", ratings";
     for (size_t k = 0; k < kRatingKinds.size(); ++k) ratings += fmt::format(" {} {}", kRatingKinds[k], r.ratings[k]);
-    return fmt::format("autoplay: {} level {} {}, {:.1f} s of {:.0f} s, {} shots, {} hits, {} coins, score {}{}",
-                       r.pair.forest ? "forest" : "snow", r.pair.level, r.result, r.gameSeconds, r.limitSeconds, r.shots,
-                       r.hits, r.coins, r.score, ratings);
+    std::string line = fmt::format("autoplay: {} level {} {}, {:.1f} s of {:.0f} s, {} shots, {} hits, {} coins, score {}{}",
+                                   r.pair.forest ? "forest" : "snow", r.pair.level, r.result, r.gameSeconds,
+                                   r.limitSeconds, r.shots, r.hits, r.coins, r.score, ratings);
+    for (size_t i = 0; i < r.objectives.size(); ++i) line += (i ? " > " : ", objectives ") + r.objectives[i];
+    return line;
 }
 
 void AutoPlayer::CountRating() {
@@ -75,6 +78,26 @@ void AutoPlayer::CountRating() {
     }
     rated_ = rated;
 }
+
+namespace {
+// The objectives of the running level's chain that are behind the player, by kind.
+std::vector<std::string> CompletedObjectives() {
+    std::vector<std::string> out;
+    const game::ObjectiveHandler* h = game::ObjectiveHandler::instance.get();
+    if (!h || !h->started()) return out;
+    const int level = h->currentLevel;
+    if (level < 0 || level >= static_cast<int>(h->AllObjectives.size())) return out;
+    const auto& all = h->AllObjectives[static_cast<size_t>(level)].All;
+    for (int i = 0; i < h->Progress && i < static_cast<int>(all.size()); ++i) {
+        switch (all[static_cast<size_t>(i)].type) {
+            case game::ObjectiveTypes::Kill: out.emplace_back("kill"); break;
+            case game::ObjectiveTypes::Rescue: out.emplace_back("rescue"); break;
+            default: out.emplace_back("secure"); break;
+        }
+    }
+    return out;
+}
+}  // namespace
 
 bool AutoPlayer::ClickAt(const std::string& path) {
     platform::Vector2 at;
@@ -198,6 +221,10 @@ void AutoPlayer::Level() {
         coinsAtStart_ = Coins();
     }
     if (stage_ == Stage::Ending) return;
+    // The objectives may set the clock anew when they begin, after the OK was read.
+    if (game::Timer::timemanager && !counted_ && current_.limitSeconds > 0.f &&
+        game::Timer::timemanager->time > current_.limitSeconds)
+        current_.limitSeconds = game::Timer::timemanager->time;
     CountRating();
     const bool won = BotHands::Shown(kUi + "/GoodJobPanel") || BotHands::Shown(kUi + "/SuccessPanel") ||
                      BotHands::Shown(kUi + "/MissionCompletePanel");
@@ -205,6 +232,7 @@ void AutoPlayer::Level() {
     if ((won || lost) && !counted_) {
         // The clock stops at the win: the time used is read once, then the panels follow.
         counted_ = true;
+        current_.objectives = CompletedObjectives();
         if (game::Timer::timemanager) current_.gameSeconds = current_.limitSeconds - game::Timer::timemanager->time;
         hands_.Release();
     }

@@ -26,6 +26,7 @@ public:
         std::string result;  // "won", "lost" or "stuck"
         float gameSeconds = 0.f, limitSeconds = 0.f;
         int shots = 0, hits = 0, coins = 0, score = 0;
+        std::vector<std::string> objectives;  // the objectives of the level's chain it completed
         // Ratings shown, in the order of kRatingKinds.
         std::array<int, 5> ratings{};
     };

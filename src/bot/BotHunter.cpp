@@ -8,6 +8,8 @@
 
 #include "bot/BotHands.h"
 #include "damage/DamageManager.h"
+#include "level/ExplosiveBarrel.h"
+#include "level/ObjectiveHandler.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -128,7 +130,8 @@ bool BotHunter::FindSight(Vector3 eye, Sight& out) const {
             int rank = organ_.empty() ? ZoneRank(*go) : (go->CompareTag(organ_) ? 0 : -1);
             if (threat && organ_.empty() && rank >= 0) rank = go->CompareTag("Head") ? 0 : 1;
             const float d = platform::Distance(eye, ZoneCentre(*go));
-            if (rank >= 0 && d <= kShotRange) zones.push_back({rank, d, go, animal});
+            // An organ level is won by the last shot's organ: closer in, where the follow shot sees it.
+            if (rank >= 0 && d <= (organ_.empty() ? kShotRange : kOrganRange)) zones.push_back({rank, d, go, animal});
         }
     }
     // The nearest animal first, and its best zone in sight.
@@ -379,6 +382,7 @@ void BotHunter::Seek(game::FPSController& view, game::Gun& gun, BotHands& hands)
         hands.Wait(10);
         return;
     }
+    if (FollowObjective(view, gun, hands)) return;
     const Vector3 eye = view.FPSCamera->transform()->position();
     Sight sight;
     const bool inSight = FindSight(eye, sight);
@@ -442,6 +446,72 @@ void BotHunter::Seek(game::FPSController& view, game::Gun& gun, BotHands& hands)
     shotDistance_ = sight.distance;
     shotZone_ = sight.zoneTag;
     shotRadius_ = sight.radius;
+}
+
+bool BotHunter::FollowObjective(game::FPSController& view, game::Gun& gun, BotHands& hands) {
+    const game::ObjectiveHandler* handler = game::ObjectiveHandler::instance.get();
+    const game::Objective* o = handler ? handler->current() : nullptr;
+    if (!o || o->type == game::ObjectiveTypes::Kill) return false;
+    const Vector3 eye = view.FPSCamera->transform()->position();
+    for (GameObject* a : LiveAnimals())
+        if (Charging(a, eye)) return false;
+    // The objective's goal: the first of its objects that is a barrel to shoot or a trigger to enter.
+    GameObject* goal = nullptr;
+    game::ExplosiveBarrel* barrel = nullptr;
+    for (const auto& a : o->AsociatedObjects) {
+        GameObject* g = a.Instanced ? a.Instanced.get() : a.AObject.get();
+        if (!g || !g->activeInHierarchy()) continue;
+        barrel = g->GetComponentInChildren<game::ExplosiveBarrel>();
+        auto* c = g->GetComponent<platform::Collider>();
+        if (barrel || (c && c->isTrigger)) {
+            goal = g;
+            break;
+        }
+    }
+    if (!goal) return false;
+    const Vector3 at = goal->transform()->position();
+    const float d = platform::Distance(eye, at);
+    if (trace && platform::Time::time >= nextReport_) {
+        nextReport_ = platform::Time::time + 2.0;
+        std::fprintf(stderr, "bot: t=%.1f objective %d: %s %s, %.0f m\n", platform::Time::time, handler->Progress,
+                     barrel ? "shooting" : "walking to", goal->name().c_str(), d);
+    }
+    if (gun.Zooming) {
+        hands.Hold(KeyCode::W, false);
+        hands.Press("Fire2");
+        hands.Wait(20);
+        return true;
+    }
+    if (barrel && d < kBarrelRange) {
+        // Close enough: lay the crosshair on the barrel's middle and fire from the hip, first
+        // stepping back from one walked up against.
+        hands.Hold(KeyCode::W, false);
+        hands.Hold(KeyCode::LeftShift, false);
+        const bool tooClose = d < kBarrelNear;
+        hands.Hold(KeyCode::S, tooClose);
+        const Vector3 aim = at + platform::Vec::up * 0.45f;
+        const float error = Track(view, aim, hands);
+        laidFrames_ = error < 1.f && !tooClose ? laidFrames_ + 1 : 0;
+        const bool ready = gun.gunState == game::Gun::Ready && platform::Time::time > gun.timefire + gun.FireRate;
+        if (laidFrames_ < 3 || !ready) return true;
+        hands.Hold(KeyCode::S, false);
+        hands.PressNow("Fire1");
+        ++stats_.shots;
+        target_ = nullptr;
+        phase_ = Phase::Fired;
+        firedFrames_ = 0;
+        hit_ = true;
+        laidFrames_ = 0;
+        return true;
+    }
+    if (TurnToward(view, at, 8.f, true, hands)) {
+        hands.Wait(6);
+        return true;
+    }
+    hands.Hold(KeyCode::W, true);
+    hands.Hold(KeyCode::LeftShift, d > 6.f);
+    hands.Wait(4);
+    return true;
 }
 
 }  // namespace bot

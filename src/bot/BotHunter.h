@@ -46,6 +46,7 @@ public:
     // Beyond this the bot walks closer before it shoots. A shot sends a herd a hundred metres and
     // more; the scope still lays the crosshair on a lungs box from this far.
     static constexpr float kShotRange = 250.f;
+    static constexpr float kOrganRange = 130.f;
     // Faster than this an animal is let run until it stops.
     static constexpr float kCalmSpeed = 2.f;
     // Closer than this and coming on faster than this, an animal is charging the hunter.
@@ -56,6 +57,9 @@ public:
     static constexpr double kPatience = 1.5;
     static constexpr int kMissesBeforeGivingUp = 4;
     static constexpr double kIgnoreSeconds = 20.0;
+    // The bot shoots an objective's barrel from no further than this.
+    static constexpr float kBarrelRange = 20.f;
+    static constexpr float kBarrelNear = 6.f;
 
 private:
     enum class Phase { Seek, Fired };
@@ -74,6 +78,9 @@ private:
     bool TurnToward(game::FPSController& view, platform::Vector3 point, float toleranceDegrees, bool level,
                     BotHands& hands) const;
     void Seek(game::FPSController& view, game::Gun& gun, BotHands& hands);
+    // Plays the current objective when it is not a hunt: walks into its checkpoint or pick-up,
+    // shoots its barrel. False when there is none (or an animal charges) and the hunt goes on.
+    bool FollowObjective(game::FPSController& view, game::Gun& gun, BotHands& hands);
     // One frame of laying the crosshair on `point`; the angle still between them, in degrees.
     float Track(game::FPSController& view, platform::Vector3 point, BotHands& hands);
     // Follows the animals' walks, frame by frame.

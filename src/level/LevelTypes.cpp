@@ -1,5 +1,6 @@
 #include "level/LevelTypes.h"
 
+#include "level/ExplosiveBarrel.h"
 #include "level/MissionController.h"
 #include "level/ObjectiveHandler.h"
 #include "level/ThermalButton.h"
@@ -28,6 +29,7 @@ void RegisterLevelTypes() {
     platform::RegisterType<ObjectiveHandler, Behaviour>("ObjectiveHandler");
     platform::RegisterType<brenk_Game_Controller, Behaviour>("brenk_Game_Controller");
     platform::RegisterType<WeatherAnchor, Behaviour>("WeatherAnchor");
+    platform::RegisterType<ExplosiveBarrel, Behaviour>("ExplosiveBarrel");
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "state/GlobalScripts.h"
 #include "state/Keys.h"
+#include "state/Levels.h"
 
 namespace game {
 
@@ -54,6 +55,7 @@ void ObjectiveHandler::Reflect(platform::TypeBuilder<ObjectiveHandler>& t) {
         .field("killedEnemies", &ObjectiveHandler::killedEnemies)
         .field("TotalEnemies", &ObjectiveHandler::TotalEnemies)
         .field("KilledEnem", &ObjectiveHandler::KilledEnem)
+        .field("onKillsDone", &ObjectiveHandler::onKillsDone)
         .method("EnemyKilled", &ObjectiveHandler::EnemyKilled)
         .method("InitObjeiveMech", &ObjectiveHandler::InitObjeiveMech)
         .method("PreObjective", &ObjectiveHandler::PreObjective)
@@ -83,6 +85,8 @@ void ObjectiveHandler::Awake() {
         if (t->childCount() > 0)
             if (auto* body = t->GetChild(0)->gameObject()->GetComponent<platform::MeshRenderer>()) body->SetEnabled(false);
         if (t->childCount() > 2) t->GetChild(2)->gameObject()->SetActive(false);
+        // The rig is what an objective's SwitchPlayer moves.
+        Player = platform::Ref<platform::Transform>(t);
     }
     instance = platform::Ref<ObjectiveHandler>(this);
     AllObjectivesTemp = AllObjectives;
@@ -96,6 +100,20 @@ Objective* ObjectiveHandler::At(int index) {
     auto& all = AllObjectives[static_cast<size_t>(currentLevel)].All;
     if (index < 0 || index >= static_cast<int>(all.size())) return nullptr;
     return &all[static_cast<size_t>(index)];
+}
+
+const Objective* ObjectiveHandler::current() const {
+    if (!Started || currentLevel < 0 || currentLevel >= static_cast<int>(AllObjectives.size())) return nullptr;
+    const auto& all = AllObjectives[static_cast<size_t>(currentLevel)].All;
+    return Progress >= 0 && Progress < static_cast<int>(all.size()) ? &all[static_cast<size_t>(Progress)] : nullptr;
+}
+
+int ObjectiveHandler::ChainEnemies() const {
+    if (currentLevel < 0 || currentLevel >= static_cast<int>(AllObjectives.size())) return 0;
+    int n = 0;
+    for (const Objective& o : AllObjectives[static_cast<size_t>(currentLevel)].All)
+        if (o.type == ObjectiveTypes::Kill) n += static_cast<int>(o.AsociatedObjects.size());
+    return n;
 }
 
 void ObjectiveHandler::ShowKills() {
@@ -116,7 +134,11 @@ void ObjectiveHandler::Apply(Objective& o) {
 void ObjectiveHandler::CalculateLevelTime() {
     const int level = GlobalScripts::CurrLevelIndex;
     const float per = level <= 5 ? 80.f : level <= 10 ? 60.f : 40.f;
-    if (Timer* timer = Timer::timemanager.get()) timer->time = static_cast<float>(Enemies) * per;
+    // The clock covers every kill of the chain, not only the first objective's; a chain without
+    // kills (checkpoints beside a hunt) keeps the level's own time rather than none at all.
+    const int enemies = ChainEnemies();
+    if (enemies <= 0) return;
+    if (Timer* timer = Timer::timemanager.get()) timer->time = static_cast<float>(enemies) * per;
 }
 
 void ObjectiveHandler::InitObjeiveMech() {
@@ -143,7 +165,11 @@ void ObjectiveHandler::InitObjeiveMech() {
         }
     }
     Apply(*o);
-    TotalEnemies = Enemies;
+    // Every kill objective of the chain; the label reads the level's kills toward its target. A
+    // hunting level shows its own counter only.
+    TotalEnemies = ChainEnemies();
+    if (platform::Text* t = killedEnemies.get())
+        t->gameObject()->SetActive(currentLevel > Levels::kHybrid && TotalEnemies > 0);
     ShowKills();
 }
 
@@ -276,6 +302,8 @@ void ObjectiveHandler::EnemyKilled() {
     --Enemies;
     ++KilledEnem;
     ShowKills();
+    if (Enemies == 0 && o && o->type == ObjectiveTypes::Kill)
+        for (const auto& b : onKillsDone) platform::InvokeBinding(b, {}, "objective handler");
 }
 
 void ObjectiveHandler::SwitchPlayerPosition(platform::Transform* place) {

@@ -11,6 +11,7 @@
 #include "platform/core/Reflect.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiBinding.h"
 
 namespace game {
 
@@ -31,6 +32,9 @@ public:
     platform::Ref<platform::Text> killedEnemies;
     int TotalEnemies = 0;
     int KilledEnem = 0;
+    // Called when the last enemy of the current kill objective has died (bound to Progressed
+    // where a chain goes on after its kills).
+    std::vector<platform::UiBinding> onKillsDone;
 
     void Awake() override;
     void Start() override;
@@ -50,6 +54,10 @@ public:
     void off_highlightedtext();
 
     bool started() const { return Started; }
+    // The objective being played, or null before the chain begins and after it ends.
+    const Objective* current() const;
+    // Enemies of every kill objective of the running level's chain.
+    int ChainEnemies() const;
     bool fading() const { return fading_; }
 
     static void Reflect(platform::TypeBuilder<ObjectiveHandler>& t);

@@ -32,9 +32,12 @@ const T* At(const std::vector<T>& v, int i) {
     return i >= 0 && i < static_cast<int>(v.size()) ? &v[static_cast<size_t>(i)] : nullptr;
 }
 
+// Levels 13 and 14 hunt the bear and the boar their texts name, children 7 and 6 of the templates.
+constexpr int kBearTemplate = 7, kBoarTemplate = 6;
+
 int TemplateChildFor(int level) {
-    if (level == 13) return 0;
-    if (level == 14) return 1;
+    if (level == 13) return kBearTemplate;
+    if (level == 14) return kBoarTemplate;
     return level;
 }
 
@@ -176,8 +179,10 @@ void brenk_LevelsContoller::Update() {
 }
 
 int brenk_LevelsContoller::ThermalMaterialEntry(int level) {
-    if (level == 0 || level == 12 || level == 13) return 0;
-    if (level == 14) return 1;
+    // The bear's and the boar's looks follow the lion's and the deer's.
+    if (level == 13) return 2;
+    if (level == 14) return 3;
+    if (level == 0 || level == 12) return 0;
     return -1;
 }
 

@@ -25,7 +25,15 @@ TEST_P(WildlifeSoak, AnimalsStayOnTheLandAndKeepMoving) {
     Step(2);
     platform::Time::timeScale = 1.f;  // as the objective text does
     // A mission's animals come with its objectives, which the objective panel's OK begins.
-    if (level > 15) game::ObjectiveHandler::instance->InitObjeiveMech();
+    if (level > 15) {
+        auto* chain = game::ObjectiveHandler::instance.get();
+        chain->InitObjeiveMech();
+        // Past the checkpoints before the first hunt, as the hunter walking through them would be.
+        for (int guard = 0; guard < 4 && chain->current() && chain->current()->type != game::ObjectiveTypes::Kill; ++guard) {
+            chain->Progressed();
+            Step(90, 1.0 / 30.0);
+        }
+    }
     // The hunter stands out of the way: this is about the animals.
     if (auto* player = platform::GameObject::FindWithTag("Player")) player->SetActive(false);
 

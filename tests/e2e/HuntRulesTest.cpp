@@ -274,8 +274,9 @@ TEST_F(HuntRules, ALevelIsCompletedOnce) {
 // Pause with the button and resume with Esc (and the other way round): the objective's animals
 // come back whichever way play resumes.
 TEST_F(HuntRules, PauseIsOneOperationWhateverStartsOrEndsIt) {
-    keys().SetInt("Unlocked", 16);
-    ASSERT_TRUE(Open(16, true));
+    // Mission 26's chain begins with its hunt.
+    keys().SetInt("Unlocked", 26);
+    ASSERT_TRUE(Open(26, true));
     TypeAndConfirm();
     Step(30);
     std::vector<GameObject*> animals = GameObject::FindGameObjectsWithTag("Enemy");

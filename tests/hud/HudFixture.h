@@ -7,6 +7,7 @@
 #include "hud/HudTypes.h"
 #include "hud/brenk_GamePlay_UI_Handler.h"
 #include "level/LevelFixture.h"
+#include "level/ObjectiveHandler.h"
 #include "level/brenk_Game_Controller.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSystem.h"
@@ -118,9 +119,24 @@ protected:
         }
         ADD_FAILURE() << "no live animal left to kill";
     }
+    // The level's target killed; a mission's checkpoints and pick-ups between its hunts are
+    // passed on the way, as a player reaching them would.
     void KillTarget() {
         const int n = hud().KillTarget();
-        for (int k = 0; k < n; ++k) Kill();
+        for (int k = 0; k < n; ++k) {
+            for (int guard = 0; guard < 8 && !AnimalLeft(); ++guard) {
+                auto* chain = game::ObjectiveHandler::instance.get();
+                if (!chain || !chain->current()) break;
+                chain->Progressed();
+                StepSeconds(2.5);
+            }
+            Kill();
+        }
+    }
+    static bool AnimalLeft() {
+        for (auto* animal : platform::GameObject::FindGameObjectsWithTag("Enemy"))
+            if (auto* h = animal->GetComponent<game::DamageManager>(); h && !h->isDead) return true;
+        return false;
     }
 
     // Stops an animal's wandering, so that a test's aim holds.

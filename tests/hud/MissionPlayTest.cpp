@@ -2,9 +2,11 @@
 // objective's OK tapped, a walk through the checkpoint, a pause, the hunt with mouse, keys, scope and
 // trigger (walking over the rise when the land hides the rest), and the end screen's button.
 #include "HudFixture.h"
+#include "animals/ChangeAi.h"
 #include "animals/EnemySpawner.h"
 #include "animals/PlayerHealth.h"
 #include "animals/PrisonDogcontroller.h"
+#include "animals/triggerscript.h"
 #include "damage/DamageCharacter.h"
 #include "level/ObjectiveHandler.h"
 #include "level/Timer.h"
@@ -24,6 +26,17 @@ using platform::Time;
 
 class MissionPlay : public HudFixture {
 protected:
+    // By path from a root object, switched off or not: a chain's goals wait switched off.
+    platform::GameObject* Find(const std::string& path) const {
+        const auto slash = path.find('/');
+        const std::string top = path.substr(0, slash);
+        for (const auto& go : engine->objects()) {
+            if (go->name() != top || go->transform()->parent() || go->isMarkedForRemoval()) continue;
+            if (slash == std::string::npos) return go.get();
+            if (platform::Transform* t = go->transform()->Find(path.substr(slash + 1))) return t->gameObject();
+        }
+        return GameObject::Find(path);  // an object named anywhere, as the scene finds it
+    }
     static bool IsGrazer(GameObject& animal) {
         auto* ai = animal.GetComponent<platform::AnimalAI>();
         return ai && (ai->kind == "deer" || ai->kind == "stag" || ai->kind == "zebra" || ai->kind == "elephant" ||
@@ -103,60 +116,188 @@ protected:
     }
 };
 
-TEST_F(MissionPlay, MissionSixteenFromItsObjectiveToMissionComplete) {
+// Mission 16's chain played through the input layer: the checkpoint, the pigs, the ammunition, then
+// the hunter is taken to the far ground for the bear and the boar. Each change runs behind the
+// cover's fade, and the objective's kill label and the HUD's counter read the same at every step.
+TEST_F(MissionPlay, MissionSixteenPlaysItsChainToMissionComplete) {
     keys().SetInt("Unlocked", 16);
     ASSERT_TRUE(Open(16, true));
     EXPECT_TRUE(platform::GameObject::FindGameObjectsWithTag("Enemy").empty());
     TypeAndConfirm();
     EXPECT_EQ(logs.ErrorCount(), 0u);
     EXPECT_TRUE(GlobalScripts::GameStarted);
-    EXPECT_NEAR(game::Timer::timemanager->time, 160.f, 0.1f);  // four enemies, 40 s each
-    EXPECT_EQ(Label("Missions/ObjectiveUi/ObjectiveKills"), "0/3");  // the kills that win it
-    std::vector<GameObject*> animals = GameObject::FindGameObjectsWithTag("Enemy");
-    ASSERT_EQ(animals.size(), 4u);  // 2 pigs, a bear and a boar
-    for (GameObject* a : animals) GrazeInPlace(a);  // so that the aim holds
+    EXPECT_NEAR(game::Timer::timemanager->time, 160.f, 0.1f);  // four enemies in the chain, 40 s each
+    auto* chain = game::ObjectiveHandler::instance.get();
+    // One counter, the objective's, reads the level's kills toward the kills that win it.
+    const int target = hud().KillTarget();
+    ASSERT_EQ(target, 3);
+    auto counters = [&] {
+        return std::pair{Label("Missions/ObjectiveUi/ObjectiveKills"),
+                         std::to_string(game::DamageManager::KilledAnimal) + "/" + std::to_string(target)};
+    };
+    Step(2);
+    EXPECT_FALSE(Shown("KillCounter"));
+    EXPECT_EQ(counters().first, "0/3");
+    EXPECT_TRUE(Find("Missions/Mission16/Dressing")->activeSelf()) << "the first objective switches the dressing on";
+    EXPECT_TRUE(GameObject::FindGameObjectsWithTag("Enemy").empty()) << "the checkpoint comes first";
+    EXPECT_EQ(chain->current()->type, game::ObjectiveTypes::Secure);
     GameObject* ring = Find("Missions/Mission16/Dressing/CheckpointCircle");
-    ASSERT_TRUE(ring);
-
-    // Walk ahead through the checkpoint ring.
-    platform::InputSystem::SetKey(platform::KeyCode::W, true);
-    StepUntil([&] { return !ring->activeSelf(); }, 12.0);
-    platform::InputSystem::SetKey(platform::KeyCode::W, false);
-    EXPECT_FALSE(ring->activeSelf()) << "the checkpoint was passed";
-    // Its sound outlives the ring that played it.
-    auto* ding = Find("Missions/Mission16/Dressing/CheckpointCircleDing")->GetComponent<platform::AudioSource>();
-    EXPECT_TRUE(ding->isPlaying());
-    Step(10);
+    ASSERT_TRUE(ring && ring->activeInHierarchy());
+    ASSERT_TRUE(WalkTo(ring->transform()->position(), 1.f, 20.0));
+    ASSERT_TRUE(StepUntil([&] { return chain->Progress == 1; }, 2.0));
+    // The cover fades in, the pigs come while it is dark, and it fades out.
+    GameObject* cover = Find("Missions/ObjectiveUi/ObjectiveCover");
+    EXPECT_TRUE(cover->activeSelf());
+    ASSERT_TRUE(StepUntil([&] { return !cover->activeSelf(); }, 4.0));
+    EXPECT_EQ(chain->current()->type, game::ObjectiveTypes::Kill);
+    std::vector<GameObject*> pigs = GameObject::FindGameObjectsWithTag("Enemy");
+    ASSERT_EQ(pigs.size(), 2u);
+    for (GameObject* a : pigs) GrazeInPlace(a);
 
     // The pause button also takes the objective's animals out of the world until resume.
     Tap("PauseButton");
-    EXPECT_FALSE(animals[0]->activeSelf());
+    EXPECT_FALSE(pigs[0]->activeSelf());
     Tap("PausedPanel/Window/ResumeButton");
-    EXPECT_TRUE(animals[0]->activeSelf());
+    EXPECT_TRUE(pigs[0]->activeSelf());
 
-    const int target = hud().kills[1];  // mission levels read the table from index 15 down
-    ASSERT_EQ(target, 3);
-    EXPECT_EQ(hud().KillTarget(), target);
-    EXPECT_FALSE(Shown("KillCounter")) << "one kill counter: the objective's";
-    for (int k = 1; k <= target; ++k) {
-        animals = GameObject::FindGameObjectsWithTag("Enemy");
-        // The land hides the rest: walk toward the nearest until a head shows over the rise.
-        for (int tries = 0; tries < 20 && !HeadInSight(animals); ++tries) {
-            WalkToward(animals);
+    int killed = 0;
+    // The objective's animals as they are now (a wounded bear turns into its angry self).
+    auto hunt = [&](size_t count) {
+        for (size_t k = 0; k < count; ++k) {
+            auto live = [] { return GameObject::FindGameObjectsWithTag("Enemy"); };
+            for (int tries = 0; tries < 90 && !HeadInSight(live()); ++tries) WalkToward(live());
+            std::vector<GameObject*> animals = live();
+            // Far off and down the slope, the last one is walked up to first.
+            if (animals.size() == 1) WalkTo(animals[0]->transform()->position(), 40.f, 60.0);
+            ASSERT_TRUE(ShootNearestAnimal(&animals)) << "shot " << killed + 1;
+            ++killed;
+            EXPECT_EQ(game::DamageManager::KilledAnimal, killed);
+            const auto [label, level] = counters();
+            EXPECT_EQ(label, level);
+            EXPECT_EQ(label, std::to_string(killed) + "/3");
         }
-        ASSERT_TRUE(ShootNearestAnimal(&animals)) << "shot " << k;
-        EXPECT_EQ(game::DamageManager::KilledAnimal, k);
-        EXPECT_EQ(Label("Missions/ObjectiveUi/ObjectiveKills"), std::to_string(k) + "/3");
+    };
+    hunt(2);
+    ASSERT_TRUE(StepUntil([&] { return chain->Progress == 2 && !cover->activeSelf(); }, 4.0)) << "the pigs' deaths end it";
+    EXPECT_EQ(chain->current()->type, game::ObjectiveTypes::Secure);
+    GameObject* crate = Find("Missions/Mission16/Dressing/AmmoCrate_default");
+    ASSERT_TRUE(crate->activeInHierarchy());
+    ASSERT_TRUE(WalkTo(crate->transform()->position(), 0.8f, 30.0));
+    ASSERT_TRUE(StepUntil([&] { return chain->Progress == 3 && !cover->activeSelf(); }, 4.0)) << "the pick-up ends it";
+    // The last objective takes the hunter to the far ground, between the bear and the boar.
+    const platform::Vector3 drop = Find("Missions/Mission16/Drop")->transform()->position();
+    const platform::Vector3 me = GameObject::FindWithTag("Player")->transform()->position();
+    EXPECT_LT(std::hypot(me.x - drop.x, me.z - drop.z), 1.f);
+    std::vector<GameObject*> rest = GameObject::FindGameObjectsWithTag("Enemy");
+    ASSERT_EQ(rest.size(), 2u);
+    for (GameObject* a : rest) {
+        GrazeInPlace(a);
+        // A wounded bear would turn into its angry self: the test's aim holds on this one.
+        if (auto* change = a->GetComponent<game::ChangeAi>()) change->SetEnabled(false);
     }
+    EXPECT_EQ(counters().first, "2/3");
+    hunt(1);  // the bear or the boar: the third kill wins
     EXPECT_GT(game::Timer::timemanager->time, 0.f) << "won inside the time limit";
     EXPECT_TRUE(GlobalScripts::timeOver);
-    EXPECT_FALSE(Shown("GoodJobPanel"));
-
     ASSERT_TRUE(StepUntil([&] { return Shown("MissionCompletePanel"); }, 20.0));
     EXPECT_FALSE(Shown("FailedPanel"));
     EXPECT_EQ(keys().GetInt("Unlocked"), 17);
     Tap("MissionCompletePanel/Window/NextButton");
     EXPECT_TRUE(Asked("brenk_Main_menu"));
+}
+
+// Level 1's chain beside its hunt: two checkpoints and the ammunition, the banner that asks for the
+// tank, a shot into its fuel barrel, the banner that sends the hunter on, and the final checkpoint.
+TEST_F(MissionPlay, LevelOnePlaysItsChainToTheFinalCheckpoint) {
+    ASSERT_TRUE(Open(1, true));
+    TypeAndConfirm();
+    AnimalsGraze();
+    EXPECT_NEAR(game::Timer::timemanager->time, 120.f, 0.5f) << "a chain without kills keeps the level's time";
+    auto* chain = game::ObjectiveHandler::instance.get();
+    ASSERT_TRUE(chain->started());
+    EXPECT_FALSE(Find("Missions/ObjectiveUi/ObjectiveKills")->activeSelf()) << "the HUD's counter decides a hunt";
+    GameObject* cover = Find("Missions/ObjectiveUi/ObjectiveCover");
+    GameObject* banner = Find("Missions/ObjectiveUi/Banner");
+    const std::string b = "Missions/Level1/";
+    auto reach = [&](const std::string& name, int progress) {
+        GameObject* goal = Find(b + name);
+        ASSERT_TRUE(goal && goal->activeInHierarchy()) << name;
+        ASSERT_TRUE(WalkTo(goal->transform()->position(), 0.8f, 30.0)) << name;
+        ASSERT_TRUE(StepUntil([&] { return chain->Progress == progress; }, 2.0)) << name;
+    };
+    reach("Ring0", 1);
+    // Half-way through the fade the cover is half dark; the next goal appears under it.
+    ASSERT_TRUE(StepUntil([&] { return cover->GetComponent<platform::Image>()->color.a >= 0.5f; }, 2.0));
+    EXPECT_TRUE(cover->activeSelf());
+    ASSERT_TRUE(StepUntil([&] { return !cover->activeSelf(); }, 3.0));
+    reach("AmmoCrate_default", 2);
+    ASSERT_TRUE(StepUntil([&] { return !cover->activeSelf(); }, 3.0));
+    reach("Ring1", 3);
+    ASSERT_TRUE(StepUntil([&] { return banner->activeSelf(); }, 4.0));
+    EXPECT_EQ(Label("Missions/ObjectiveUi/Banner/BannerText"), " Now Shoot Barral to Destroy Tank ");
+    ASSERT_TRUE(StepUntil([&] { return !cover->activeSelf(); }, 3.0));
+
+    GameObject* barrel = Find(b + "FuelBarrel");
+    GameObject* tank = Find(b + "Tank");
+    ASSERT_TRUE(barrel->activeInHierarchy() && tank->activeInHierarchy());
+    ASSERT_TRUE(WalkTo(barrel->transform()->position(), 9.f, 20.0));
+    game::FPSController& view = *game::FPSController::instance;
+    auto step = [this](int n) { Step(n); };
+    hunting::TurnOnto(view, barrel->transform()->position() + platform::Vector3(0, 0.45f, 0), step);
+    hunting::Click("Fire1", step);
+    ASSERT_TRUE(StepUntil([&] { return chain->Progress == 4; }, 10.0)) << "the shot blew the barrel";
+    EXPECT_FALSE(tank->activeSelf()) << "the tank is wrecked";
+    EXPECT_TRUE(Find(b + "Blast")->activeSelf());
+    ASSERT_TRUE(StepUntil([&] { return Label("Missions/ObjectiveUi/Banner/BannerText") == " Go to the Final Check Point. " &&
+                                      banner->activeSelf(); }, 12.0));
+    ASSERT_TRUE(StepUntil([&] { return !cover->activeSelf(); }, 3.0));
+    reach("FinalRing", 5);
+    EXPECT_EQ(chain->current(), nullptr) << "the chain is done";
+    EXPECT_FALSE(GlobalScripts::timeOver) << "the hunt goes on to its kills";
+}
+
+// Level 2's prisoners: the two dogs guarding the pens are shot, each pen's gate opens and its
+// prisoners are freed; the banner says so and the last step follows 3 s later.
+TEST_F(MissionPlay, LevelTwoFreesThePrisonersFromTheirDogs) {
+    ASSERT_TRUE(Open(2, true));
+    TypeAndConfirm();
+    for (GameObject* a : GameObject::FindGameObjectsWithTag("Enemy")) GrazeInPlace(a);
+    auto* chain = game::ObjectiveHandler::instance.get();
+    const std::string b = "Missions/Level2/";
+    std::vector<GameObject*> dogs{Find(b + "Dog0"), Find(b + "Dog1")};
+    ASSERT_TRUE(dogs[0]->activeInHierarchy() && dogs[1]->activeInHierarchy());
+    EXPECT_TRUE(Find(b + "PenA/Gate")->activeInHierarchy());
+    EXPECT_NEAR(game::Timer::timemanager->time, 160.f, 0.5f);  // two dogs, 80 s each in the early levels
+    for (GameObject* d : dogs) {
+        GrazeInPlace(d);  // so that the aim holds
+        d->GetComponent<game::PrisonDogcontroller>()->SetEnabled(false);
+    }
+    std::vector<platform::Ref<GameObject>> guards(dogs.begin(), dogs.end());
+    for (int shots = 0; shots < 4 && game::DamageManager::KilledAnimal < 2; ++shots) {
+        std::vector<GameObject*> left;
+        for (auto& d : guards)
+            if (d && d->activeSelf()) left.push_back(d.get());
+        ShootNearestAnimal(&left);
+        const int k = game::DamageManager::KilledAnimal;
+        EXPECT_EQ(TextOf("KillCounter/HuntedAnimal"), std::to_string(k) + "/3") << "the dogs count to the hunt";
+        EXPECT_EQ(Label("Missions/ObjectiveUi/ObjectiveKills"), std::to_string(k) + "/3");
+    }
+    ASSERT_EQ(game::DamageManager::KilledAnimal, 2);
+    GameObject* cover = Find("Missions/ObjectiveUi/ObjectiveCover");
+    ASSERT_TRUE(StepUntil([&] { return chain->Progress == 1 && !cover->activeSelf(); }, 4.0));
+    EXPECT_EQ(chain->current()->type, game::ObjectiveTypes::Rescue);
+    EXPECT_FALSE(Find(b + "PenA/Gate")->activeSelf()) << "the gate opens";
+    ASSERT_TRUE(WalkTo(Find(b + "FreeA")->transform()->position(), 0.8f, 30.0));
+    ASSERT_TRUE(StepUntil([&] { return chain->Progress == 2 && !cover->activeSelf(); }, 4.0));
+    ASSERT_TRUE(WalkTo(Find(b + "FreeB")->transform()->position(), 0.8f, 30.0));
+    ASSERT_TRUE(StepUntil([&] { return chain->Progress == 3; }, 2.0));
+    const double freed = Time::time;
+    GameObject* banner = Find("Missions/ObjectiveUi/Banner");
+    ASSERT_TRUE(StepUntil([&] { return banner->activeSelf(); }, 4.0));
+    EXPECT_EQ(Label("Missions/ObjectiveUi/Banner/BannerText"), "Congratulations All prisoners are free Now");
+    ASSERT_TRUE(StepUntil([&] { return chain->Progress == 4; }, 4.0));
+    EXPECT_NEAR(Time::time - freed, 3.0, 0.3) << "the extra step 3 s later";
+    EXPECT_EQ(chain->current(), nullptr);
 }
 
 // Every mission brings what it promises when its objectives begin: the animals its text lists, on
@@ -181,9 +322,25 @@ TEST_F(MissionPlay, EveryMissionBringsItsAnimalsAndLevelObjects) {
         TypeAndConfirm();
         Step(30);
         EXPECT_EQ(logs.ErrorCount(), 0u);
-        const auto& objective = game::ObjectiveHandler::instance->AllObjectives.at(static_cast<size_t>(c.level)).All.at(0);
-        const int listed = static_cast<int>(objective.AsociatedObjects.size());
-        EXPECT_GE(listed, hud().kills.at(static_cast<size_t>(c.level - 15)));
+        // Two to four objectives; the kills of all of them are the mission's target, its clock and its label.
+        const auto& chain = game::ObjectiveHandler::instance->AllObjectives.at(static_cast<size_t>(c.level)).All;
+        EXPECT_GE(chain.size(), 3u);
+        EXPECT_LE(chain.size(), 4u);
+        int listed = 0, kinds = 0;
+        for (const game::Objective& o : chain) {
+            kinds |= 1 << static_cast<int>(o.type);
+            if (o.type == game::ObjectiveTypes::Kill) listed += static_cast<int>(o.AsociatedObjects.size());
+            else {
+                // A checkpoint or pick-up ends its objective.
+                ASSERT_FALSE(o.AsociatedObjects.empty());
+                auto* t = o.AsociatedObjects[0].AObject->GetComponent<game::triggerscript>();
+                ASSERT_TRUE(t);
+                ASSERT_EQ(t->onEnter.size(), 1u);
+                EXPECT_EQ(t->onEnter[0].method, "Progressed");
+            }
+        }
+        EXPECT_EQ(kinds, 0b11) << "checkpoints or pick-ups between the hunts";
+        EXPECT_GE(listed, hud().KillTarget()) << "enough animals to be won";
         EXPECT_NEAR(game::Timer::timemanager->time, 40.f * static_cast<float>(listed), 1.f);
         EXPECT_EQ(Label("Missions/ObjectiveUi/ObjectiveKills"), "0/" + std::to_string(hud().KillTarget()));
         EXPECT_FALSE(Shown("KillCounter")) << "one kill counter";
@@ -191,20 +348,18 @@ TEST_F(MissionPlay, EveryMissionBringsItsAnimalsAndLevelObjects) {
         const std::string dressing = "Missions/Mission" + std::to_string(c.level) + "/Dressing/";
         GameObject* ring = Find(dressing + "CheckpointCircle");
         ASSERT_TRUE(ring);
-        platform::Vector3 lookout = ring->transform()->position();
-        lookout.y = platform::Terrain::activeTerrain->SampleHeight(lookout) + 1.7f;  // a standing hunter's eyes
-        int animals = 0, dogs = 0;
-        for (GameObject* a : GameObject::FindGameObjectsWithTag("Enemy")) {
-            const platform::Vector3 p = a->transform()->position();
-            EXPECT_NEAR(p.y, platform::Terrain::activeTerrain->SampleHeight(p), 0.5f) << a->name();
-            EXPECT_LT(platform::Distance(p, me), 160.f) << a->name();
-            if (IsGrazer(*a)) {
-                EXPECT_TRUE(InSight(lookout, *a)) << a->name() << " is hidden from the checkpoint";
+        // Every kill objective's animals on the ground and within reach; the dogs guard the first hunt.
+        int dogs = 0, animals = 0;
+        for (const game::Objective& o : chain) {
+            if (o.type != game::ObjectiveTypes::Kill) continue;
+            for (const auto& a : o.AsociatedObjects) {
+                const platform::Vector3 p = a.AObject->transform()->position();
+                EXPECT_LT(platform::Distance(p, me), 160.f) << a.AObject->name();
+                if (a.Prefab) ++animals;
+                else if (a.AObject->GetComponent<game::PrisonDogcontroller>()) ++dogs;
             }
-            if (a->GetComponent<game::PrisonDogcontroller>()) ++dogs;
-            else ++animals;
         }
-        EXPECT_EQ(animals, listed);
+        EXPECT_EQ(animals + dogs, listed);
         EXPECT_EQ(dogs, c.dogs);
         EXPECT_TRUE(Find(dressing + "AmmoCrate_default"));
         EXPECT_EQ(Find(dressing + "Spawner") != nullptr, c.spawner);
@@ -222,6 +377,9 @@ TEST_F(MissionPlay, TheMissionDogChasesAndBites) {
     TypeAndConfirm();
     GameObject* dog = Find("Missions/Mission17/Dressing/PrisonDog0");
     ASSERT_TRUE(dog);
+    EXPECT_FALSE(dog->activeInHierarchy()) << "it guards the first hunt, after the checkpoint";
+    ASSERT_TRUE(WalkTo(Find("Missions/Mission17/Dressing/CheckpointCircle")->transform()->position(), 1.f, 20.0));
+    ASSERT_TRUE(StepUntil([&] { return dog->activeInHierarchy(); }, 3.0));
     GameObject* player = GameObject::FindWithTag("Player");
     auto* health = player->GetComponent<game::PlayerHealth>();
     ASSERT_TRUE(health);

@@ -108,12 +108,16 @@ TEST_F(GamePlayScene, AMissionLevelBringsTheKindsItsObjectiveNamesWhenItsObjecti
     ASSERT_TRUE(objectives);
     objectives->InitObjeiveMech();  // the objective panel's OK
     Step(1);
-    EXPECT_FLOAT_EQ(Timer::timemanager->time, 320.f);  // 8 enemies, 40 s each
-    // "1 Deer, 2 Elephant, 2 Fox, 2 Zebra and 1 Lion"
+    EXPECT_FLOAT_EQ(Timer::timemanager->time, 320.f);  // 8 enemies in the chain, 40 s each
+    // "1 Deer, 2 Elephant, 2 Fox, 2 Zebra and 1 Lion": the first hunt brings half of them, the
+    // last the rest.
     std::multiset<std::string> kinds;
     for (auto* a : Enemies()) kinds.insert(a->name());
-    EXPECT_EQ(kinds, (std::multiset<std::string>{"Deer(Clone)", "Elephant(Clone)", "Elephant(Clone)", "Fox(Clone)",
-                                                 "Fox(Clone)", "Zebra(Clone)", "Zebra(Clone)", "Lion(Clone)"}));
+    EXPECT_EQ(kinds, (std::multiset<std::string>{"Deer(Clone)", "Elephant(Clone)", "Elephant(Clone)", "Zebra(Clone)",
+                                                 "Zebra(Clone)"}));
+    std::multiset<std::string> later;
+    for (const auto& a : objectives->AllObjectives[20].All.back().AsociatedObjects) later.insert(a.Prefab->name());
+    EXPECT_EQ(later, (std::multiset<std::string>{"Fox", "Fox", "Lion"}));
     // The mission's counter counts toward the kills that win it.
     EXPECT_EQ(Find("Missions/ObjectiveUi/ObjectiveKills")->GetComponent<platform::Text>()->text,
               "0/" + std::to_string(game::brenk_GamePlay_UI_Handler::instance->KillTarget()));
@@ -150,20 +154,21 @@ TEST_F(GamePlayScene, EveryLevelFitsItsAnimalsOnItsSpawnPoints) {
             EXPECT_TRUE(objectives[15].All.empty());
             continue;
         }
-        // A mission's animals come with its kill objective; it must hold enough of them to be won,
-        // and the time its text promises is the time the objective sets.
+        // A mission's animals come with its kill objectives, and the time its text promises is
+        // the time the chain sets.
         EXPECT_EQ(sum, 0);
-        ASSERT_EQ(objectives[static_cast<size_t>(level)].All.size(), 1u);
-        const game::Objective& kill = objectives[static_cast<size_t>(level)].All[0];
-        EXPECT_EQ(kill.type, game::ObjectiveTypes::Kill);
-        const int enemies = static_cast<int>(kill.AsociatedObjects.size());
+        int enemies = 0;
+        for (const game::Objective& kill : objectives[static_cast<size_t>(level)].All) {
+            if (kill.type != game::ObjectiveTypes::Kill) continue;
+            enemies += static_cast<int>(kill.AsociatedObjects.size());
+            for (const auto& a : kill.AsociatedObjects) {
+                EXPECT_TRUE(a.AObject);
+                EXPECT_TRUE(a.DisableOnNext);
+            }
+        }
         EXPECT_EQ(mc->Total_TargetCount, enemies);
         EXPECT_GE(enemies, kills.at(static_cast<size_t>(level - 15)));
         EXPECT_FLOAT_EQ(ctl->TimeCount.at(static_cast<size_t>(level)), 40.f * static_cast<float>(enemies));
-        for (const auto& a : kill.AsociatedObjects) {
-            EXPECT_TRUE(a.Prefab && a.AObject);
-            EXPECT_TRUE(a.DisableOnNext);
-        }
     }
 }
 

@@ -65,9 +65,13 @@ struct LevelScene {
                                                     {"TargetCount", targetCount},
                                                     {"infraimg", Ref("Gauge")},
                                                     {"DummyMaterials", json::array({{{"asset", "materials/lion_thermal.json"}},
-                                                                                    {{"asset", "materials/deer_thermal.json"}}})},
+                                                                                    {{"asset", "materials/deer_thermal.json"}},
+                                                                                    {{"asset", "materials/bear_thermal.json"}},
+                                                                                    {{"asset", "materials/boar_thermal.json"}}})},
                                                     {"StandredMaterial", json::array({{{"asset", "materials/lion.json"}},
-                                                                                      {{"asset", "materials/deer.json"}}})}})})));
+                                                                                      {{"asset", "materials/deer.json"}},
+                                                                                      {{"asset", "materials/bear.json"}},
+                                                                                      {{"asset", "materials/boar.json"}}})}})})));
         json spawns = json::array();
         for (int i = 0; i < spawnPoints; ++i)
             spawns.push_back(At(Object("P" + std::to_string(i)), static_cast<float>(i) * 10.f, 0, 0));

@@ -107,10 +107,11 @@ TEST_F(LevelStart, LaterLevelsDrawFromEveryPoint) {
     EXPECT_GT(*firsts.rbegin(), 3);
 }
 
-TEST_F(LevelStart, EachLevelCopiesItsTemplateAndThirteenAndFourteenReuseTheFirstTwo) {
+// Levels 13 and 14 hunt the bear and the boar they name: templates 7 and 6.
+TEST_F(LevelStart, EachLevelCopiesItsTemplateAndThirteenAndFourteenBringTheBearAndTheBoar) {
     const std::pair<int, const char*> cases[] = {
         {0, "Animal 0(Clone)"}, {5, "Animal 5(Clone)"}, {12, "Animal 12(Clone)"},
-        {13, "Animal 0(Clone)"}, {14, "Animal 1(Clone)"}};
+        {13, "Animal 7(Clone)"}, {14, "Animal 6(Clone)"}};
     for (auto [level, name] : cases) {
         SCOPED_TRACE(level);
         Fresh();

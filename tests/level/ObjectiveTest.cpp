@@ -57,7 +57,8 @@ protected:
         platform::Time::timeScale = 1.f;  // the timer freezes the world until the objective text
         return ObjectiveHandler::instance.get();
     }
-    std::string Label() { return Find("Kills")->GetComponent<platform::Text>()->text; }
+    // The label's text; a hunting level hides it (its own counter decides) but keeps it counting.
+    std::string Label() { return ObjectiveHandler::instance->killedEnemies->text; }
     platform::GameObject* Inert(const std::string& path) {
         auto parts = path.find('/');
         for (const auto& go : engine->objects())

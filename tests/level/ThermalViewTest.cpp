@@ -108,7 +108,8 @@ TEST_F(ThermalView, CountsGameTimeSoSlowMotionMakesItLonger) {
 
 TEST_F(ThermalView, MaterialEntryFollowsTheLevel) {
     const std::pair<int, const char*> cases[] = {
-        {13, "materials/lion_thermal.json"}, {14, "materials/deer_thermal.json"}, {5, "materials/lion.json"}};
+        {0, "materials/lion_thermal.json"}, {13, "materials/bear_thermal.json"}, {14, "materials/boar_thermal.json"},
+        {5, "materials/lion.json"}};
     for (auto [level, look] : cases) {
         SCOPED_TRACE(level);
         Fresh();

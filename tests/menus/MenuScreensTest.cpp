@@ -1,5 +1,8 @@
 // The main menu, its settings and dialogs, the choosers and the level lists, on the shipped scenes.
 #include "MenuFixture.h"
+#include <functional>
+
+#include "menus/Guns_Selection.h"
 #include "menus/QualityChoice.h"
 #include "menus/LevelSelections_brenk.h"
 #include "menus/brenk_LevelSelections.h"
@@ -334,6 +337,63 @@ TEST_F(LevelLists, TheBackButtonReturnsToTheMainMenu) {
     Open("brenk_LevelSelections");
     Click("LevelCanvas/BackMain");
     EXPECT_EQ(SceneName(), "brenk_Main_menu");
+}
+
+// The menus' handlers each reached from the control a player presses, on the shipped scenes.
+TEST_F(MainMenuScreen, EveryHandlerIsPressedFromItsControl) {
+    const std::string MAIN = MC + "/MainMenuPanel";
+    const std::string HUNTER = MC + "/HunterPanel";
+    struct Case {
+        const char* handler;
+        std::string scene;
+        std::vector<std::string> presses;  // the last press reaches the handler
+        std::function<bool()> done;
+    };
+    const Case cases[] = {
+        {"ChangePlayer", "brenk_Main_menu", {MAIN + "/HunterButton"},
+         [&] { return !Shown(MAIN) && Shown(HUNTER); }},
+        {"OnOkay", "brenk_Main_menu", {MAIN + "/HunterButton", HUNTER + "/Dialog/OkButton"},
+         [&] { return Shown(MAIN) && !Shown(HUNTER); }},
+        {"SelectBtton", "brenk_Main_menu", {MAIN + "/HunterButton", HUNTER + "/Dialog/HuntButton"},
+         [&] { return Shown(MC + "/LevelSelection") && keys().GetInt(PrefKeys::Selection) == 0 && !Shown(MAIN); }},
+        {"Back", "brenk_Main_menu", {MAIN + "/PlayButton", MC + "/LevelSelection/ModePanel/ModeBack"},
+         [&] { return Shown(MAIN) && !Shown(MC + "/LevelSelection"); }},
+        {"AllBordersoff", "brenk_Main_menu",
+         {MAIN + "/PlayButton", MC + "/LevelSelection/ModePanel/HuntingCard", ENV + "/SnowCard", ENV + "/ShowMsg/Dialog/MsgOk",
+          ENV + "/EnvBack"},
+         [&] { return !Shown(ENV + "/ForestBorder") && !Shown(ENV + "/SnowBorder"); }},
+        {"SelectLevelAnimal, AllSelectorsOff", "brenk_LevelSelections", {FOREST + "/View/Content/Level8"},
+         [&] { return game::brenk_LevelSelections::AnimalName == "Bear"; }},
+        {"RateUs", "brenk_Main_menu", {MC + "/PrivacyButton", MC + "/PrivacyPanel/Box/OutboundLinks/OtherHunt"},
+         [&] {
+             return platform::UrlOpener::Recorded() ==
+                    std::vector<std::string>{"https://store.wildscope.example/apps/ridgeline?hl=en_US"};
+         }},
+        {"Select_Env", "brenk_LevelSelections", {"LevelCanvas/BackMain"}, [&] { return SceneName() != "brenk_LevelSelections"; }},
+        {"Select_Gun", "brenk_GunShop", {"ShopCanvas/RifleList/Rifle3"},
+         [&] { return game::Guns_Selection::g_no == 3 && Shown("ShopCanvas/Spec3"); }},
+        {"Guns_Selected", "brenk_GunShop", {"ShopCanvas/RifleList/Rifle2", "ShopCanvas/Parts/ViewAll"},
+         [&] { return game::Guns_Selection::g_no == 2 && Shown("ShopCanvas/Lock"); }},
+    };
+    const auto mode = platform::UrlOpener::GetMode();
+    platform::UrlOpener::SetMode(platform::UrlOpener::Mode::Record);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handler);
+        platform::UrlOpener::ClearRecorded();
+        keys().SetInt(PrefKeys::Selection, 5);
+        game::brenk_LevelSelections::AnimalName.clear();
+        Open(c.scene);
+        Settle();
+        for (const std::string& p : c.presses) {
+            Click(p);
+            Settle();
+        }
+        EXPECT_TRUE(c.done());
+        EXPECT_EQ(logs.ErrorCount(), 0u);
+        logs.Clear();
+    }
+    platform::UrlOpener::ClearRecorded();
+    platform::UrlOpener::SetMode(mode);
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ std::optional<Vector3> Checkpoint(int level) {
     return ring->transform()->position();
 }
 
-// Mission 20's grazing herd (a deer, two elephants, two zebras) through the rifle's scope from the
+// Mission 20's grazing herd (a deer, two elephants, two zebras: its first hunt) through the rifle's scope from the
 // checkpoint, a moment after a shot that struck the ground short of them: every one of them runs.
 int HerdPicture(GpuContext& context, Renderer& renderer, const fs::path& out, const fs::path& dataDir) {
     AppSession session(Options(20, dataDir));
@@ -127,12 +127,15 @@ int DogPicture(GpuContext& context, Renderer& renderer, const fs::path& out, con
     if (!session.sceneLoaded()) return fail("the scene brenk_GamePlay did not load");
     shotkit::Shots shots("gameshots", session.engine(), context, renderer, out);
     if (!Begin(shots)) return fail("no objective OK button");
-    auto* dog = FindObjectOfType<game::PrisonDogcontroller>();
     auto* fps = game::FPSController::instance.get();
     const std::optional<Vector3> ring = Checkpoint(17);
-    if (!dog || !fps || !ring) return fail("mission 17 has no dog or checkpoint");
-    Camera& eye = *fps->FPSCamera;
+    if (!fps || !ring) return fail("mission 17 has no checkpoint");
+    // Through the ring: the hunt that the dog guards begins behind the cover's fade.
     StandAt(*ring);
+    shots.Frames(150);
+    auto* dog = FindObjectOfType<game::PrisonDogcontroller>();
+    if (!dog) return fail("mission 17 has no dog");
+    Camera& eye = *fps->FPSCamera;
     auto* holder = FindObjectOfType<game::GunHanddle>();
     if (!holder || !holder->CurrentGun) return fail("mission 17 has no rifle");
     auto closer = [&](float metres) {

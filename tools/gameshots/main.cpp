@@ -27,6 +27,7 @@
 #include "WildlifeShots.h"
 #include "Aim.h"
 #include "LevelShots.h"
+#include "ObjectiveShots.h"
 #include "damage/DamageManager.h"
 #include "hud/brenk_GamePlay_UI_Handler.h"
 #include "level/brenk_Game_Controller.h"
@@ -305,6 +306,7 @@ int main(int argc, char** argv) {
     }
     if (code == 0) code = WriteLevelPictures(run.context(), run.renderer(), out, data);
     if (code == 0) code = WriteRiflePictures(run.context(), run.renderer(), out, data);
+    if (code == 0) code = WriteObjectivePictures(run.context(), run.renderer(), out, data);
     game::brenk_Game_Controller::Forest = true;  // the lake shows in the forest
     if (code == 0) code = WriteExtrasPictures(run.context(), run.renderer(), out, data);
     // The animals' pictures stand on their own: a fault in another picture does not hide them.

@@ -499,6 +499,8 @@ private:
                         break;
                     }
                 }
+                // Every object has its transform, though no file lists it among the components.
+                found = found || p.binding.componentType == "Transform";
                 if (!found)
                     Fail(p.jsonPath, "reference to \"" + (p.path.empty() ? out_.objects_[target].name : p.path) +
                                          "\": it has no component of the needed type");
@@ -592,6 +594,10 @@ std::vector<GameObject*> SceneData::Instantiate(Engine& engine) {
     for (auto& b : bindings_) {
         if (b.bindObject) {
             b.bindObject(made[b.target]);
+            continue;
+        }
+        if (b.componentType == "Transform") {
+            if (b.accepts(made[b.target]->transform())) b.bindComponent(made[b.target]->transform());
             continue;
         }
         const TypeInfo* want = b.componentType.empty() ? nullptr : TypeRegistry::Get().Find(b.componentType);
