@@ -85,7 +85,7 @@ protected:
             size = 0.5f * std::min({e.x, e.y, e.z});
         }
         // The body is broad and the lungs fill much of it: its mark keeps further from them.
-        const float margin = zone.CompareTag("Body") ? 0.06f : 0.02f;
+        const float margin = zone.CompareTag("Body") ? 0.12f : 0.02f;
         for (float f : {0.f, 0.2f, 0.4f, 0.6f, 0.8f}) {
             for (Vector3 dir : {Vec::up, -Vec::up, Vec::right, Vec::left, Vec::forward, -Vec::forward}) {
                 const Vector3 p = c + dir * (f * size);
