@@ -69,7 +69,7 @@ void AutoPlayer::CountRating() {
         for (size_t k = 0; text && k < kRatingKinds.size(); ++k) {
             std::string shown = kRatingKinds[k];
             for (char& c : shown) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            if (text->text == shown + " SHOT") ++current_.ratings[k];
+            if (text->text.rfind(shown + " SHOT", 0) == 0) ++current_.ratings[k];  // the kill line starts with it
         }
     }
     rated_ = rated;
