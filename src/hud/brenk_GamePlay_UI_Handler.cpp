@@ -349,6 +349,9 @@ void brenk_GamePlay_UI_Handler::OnTapRestart() {
     CompleteIfDue();
     ReleaseUnreferencedAssets();
     EndLevelHere();
+    // The loading panel holds normal speed until the level reloads: a camera still easing its
+    // slow motion asks in vain.
+    platform::WorldSpeed::Hold(1.f);
     if (Shown(successPanel) || Shown(failedPanel) || Shown(pausedPanel)) {
         Show(successPanel, false);
         Show(failedPanel, false);

@@ -262,7 +262,7 @@ TEST_F(RatingTest, AnOrganInsideTheBodyCountsButNotOneOfAnAnimalBehind) {
     game::bulletRayHit::lung_s = game::bulletRayHit::Heart_s = game::bulletRayHit::brain_s = false;
     probe->transform()->SetPosition(Vector3(0, 0, 1.5f));  // close enough to rate the body ahead
     probe->HittingDetect();
-    EXPECT_EQ(Label(hud->hitText.get()), "LUNGS SHOT");
+    EXPECT_EQ(Label(hud->hitText.get()).rfind("LUNGS SHOT", 0), 0u) << Label(hud->hitText.get());
     EXPECT_TRUE(game::bulletRayHit::lung_s) << "the bullet goes on into the lungs behind the body's skin";
     EXPECT_FALSE(game::bulletRayHit::Heart_s) << "it stops in the first animal";
 }

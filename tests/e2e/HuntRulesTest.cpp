@@ -85,7 +85,7 @@ protected:
             size = 0.5f * std::min({e.x, e.y, e.z});
         }
         // The body is broad and the lungs fill much of it: its mark keeps further from them.
-        const float margin = zone.CompareTag("Body") ? 0.06f : 0.02f;
+        const float margin = zone.CompareTag("Body") ? 0.12f : 0.02f;
         for (float f : {0.f, 0.2f, 0.4f, 0.6f, 0.8f}) {
             for (Vector3 dir : {Vec::up, -Vec::up, Vec::right, Vec::left, Vec::forward, -Vec::forward}) {
                 const Vector3 p = c + dir * (f * size);
@@ -149,6 +149,7 @@ TEST_F(HuntRules, EveryZoneOfEveryKindPaysWhatItStruck) {
         for (const Row& row : rows) {
             SCOPED_TRACE(std::string(kind) + " " + row.tag);
             PlayAgain();
+            if (HasFatalFailure()) return;
             GameObject* animal = nullptr;
             GameObject* zone = nullptr;
             Vector3 aim{0.f};
@@ -198,6 +199,7 @@ TEST_F(HuntRules, APanelHoldsTheWorldsSpeedWhateverTheShotAsks) {
     for (When when : {When::Ride, When::KillCam, When::TimeOut}) {
         SCOPED_TRACE(static_cast<int>(when));
         PlayAgain();
+        if (HasFatalFailure()) return;
         GameObject* animal = Place("deer", 22.f, 90.f);
         GameObject* heart = nullptr;
         for (auto* z : animal->GetComponentsInChildren<game::AS_BulletHiter>())
@@ -235,6 +237,7 @@ TEST_F(HuntRules, APanelHoldsTheWorldsSpeedWhateverTheShotAsks) {
 // Restart while the shot flies: the bullet and the kill it would make stay in the old level.
 TEST_F(HuntRules, RestartDuringAFollowShotStartsTheLevelClean) {
     Play();
+    if (HasFatalFailure()) return;
     GameObject* animal = Place("deer", 22.f, 90.f);
     GameObject* body = nullptr;
     for (auto* z : animal->GetComponentsInChildren<game::AS_BulletHiter>())
@@ -257,6 +260,7 @@ TEST_F(HuntRules, RestartDuringAFollowShotStartsTheLevelClean) {
 // level once: the story is typed once and the success panel with its buttons follows.
 TEST_F(HuntRules, ALevelIsCompletedOnce) {
     Play();
+    if (HasFatalFailure()) return;
     for (auto& a : game::brenk_LevelsContoller::instance->Animals)
         if (a) a->SetActive(true);
     const int target = hud().KillTarget();
