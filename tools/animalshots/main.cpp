@@ -168,15 +168,6 @@ int Run(shotkit::ShotRun& run) {
             unscope();
             shots.Frames(5);
         }
-        // Without the scope, either side of each level-of-detail switch (30, 70 and 160 m).
-        for (float d : {28.f, 32.f, 68.f, 72.f, 155.f, 165.f}) {
-            const Vector3 at = from + ahead * d;
-            p.Put(at, yaw);
-            p.Clip(std::string(C::kClipIdle), 0.f);
-            gameshots::TurnTo(*fps, eye, Vector3(at.x, GroundAt(at) + 0.8f, at.z));
-            shots.Frames(10);
-            if (!shots.Write(k + "_eye" + std::to_string(int(d)) + ".png")) ++failures;
-        }
         engine.DestroyImmediate(p.go);
     }
     // A herd: three zebras and two deer grazing 60 m off, then the same herd at a gallop.
@@ -215,6 +206,26 @@ int Run(shotkit::ShotRun& run) {
         scope(gameshots::ZoomStepFor(gun, 25.f, 4.f));
         shots.Frames(80);
         if (!shots.Write("corpse.png")) ++failures;
+        engine.DestroyImmediate(corpse.go);
+    }
+    unscope();
+    shots.Frames(30);
+    // Without the scope, either side of each level-of-detail switch (30, 70 and 160 m).
+    for (auto kind : C::kAnimalKinds) {
+        Placed p = Spawn(engine, C::animalPrefab(kind));
+        if (!p.go) {
+            ++failures;
+            continue;
+        }
+        for (float d : {28.f, 32.f, 68.f, 72.f, 155.f, 165.f}) {
+            const Vector3 at = from + ahead * d;
+            p.Put(at, yaw);
+            p.Clip(std::string(C::kClipIdle), 0.f);
+            gameshots::TurnTo(*fps, eye, Vector3(at.x, GroundAt(at) + 0.8f, at.z));
+            shots.Frames(10);
+            if (!shots.Write(std::string(kind) + "_eye" + std::to_string(int(d)) + ".png")) ++failures;
+        }
+        engine.DestroyImmediate(p.go);
     }
     return failures == 0 ? 0 : 1;
 }
