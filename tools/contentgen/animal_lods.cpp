@@ -9,8 +9,8 @@ namespace contentgen {
 
 namespace {
 
-// Parts this small vanish before the stand-in: at that range they are under a pixel.
-constexpr size_t kSmallPartTriangles = 200;
+// Parts this small (the eyes) vanish before the stand-in: at that range they are under a pixel.
+constexpr size_t kSmallPartTriangles = 150;
 
 MeshData simplified(const MeshData& in, float ratio, bool standIn) {
   const size_t target = std::max<size_t>(3 * 8, size_t(float(in.indices.size()) * ratio) / 3 * 3);
