@@ -8,6 +8,7 @@
 
 #include "bot/BotHands.h"
 #include "damage/DamageManager.h"
+#include "hud/brenk_GamePlay_UI_Handler.h"
 #include "level/ExplosiveBarrel.h"
 #include "level/ObjectiveHandler.h"
 #include "platform/core/Engine.h"
@@ -431,6 +432,16 @@ void BotHunter::Seek(game::FPSController& view, game::Gun& gun, BotHands& hands)
     if ((sight.zoneTag == "Head" || sight.zoneTag == "Brain") && platform::Magnitude(zoneVelocity_) > kStillSpeed &&
         platform::Time::time - aimingSince_ < kPatience)
         return;
+    // An organ level is won by the last shot's organ, and only a follow shot is rated: the shot
+    // waits for the indicator to show a zone under the crosshair, a while for most kills; the one
+    // that wins waits as long as it takes, for a standing animal too (a led shot shows no zone).
+    if (!organ_.empty() && gun.simpleAim) {
+        const auto* hud = game::brenk_GamePlay_UI_Handler::instance.get();
+        const bool winning = hud && game::DamageManager::KilledAnimal + 1 >= hud->KillTarget();
+        const bool green = gun.simpleAim->color == platform::Color::green();
+        if (winning && (!green || platform::Magnitude(zoneVelocity_) > kStillSpeed)) return;
+        if (!green && platform::Time::time - aimingSince_ < kPatience) return;
+    }
     target_ = sight.animal;
     auto* h = sight.animal->GetComponent<game::DamageManager>();
     hpBefore_ = h ? h->hp : 0;

@@ -154,9 +154,10 @@ bool brenk_GamePlay_UI_Handler::PanelShown() const {
            Shown(GoodJobPanel) || Shown(loadingPanel) || Shown(MissionCompletePanel);
 }
 
+// Every level, missions included, wins by its own entry: the one its counter and its objective text
+// show. A mission reading a hunting level's entry would demand a number no text names.
 int brenk_GamePlay_UI_Handler::KillTarget() const {
-    const int level = GlobalScripts::CurrLevelIndex;
-    const int* k = At(kills, level <= Levels::kHybrid ? level : index);
+    const int* k = At(kills, GlobalScripts::CurrLevelIndex);
     return k ? *k : -1;
 }
 

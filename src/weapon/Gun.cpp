@@ -32,6 +32,10 @@ namespace game {
 
 using namespace platform;
 
+namespace {
+constexpr float kShellSpin = 25.f;  // radians a second: about four turns
+}  // namespace
+
 void Gun::Reflect(TypeBuilder<Gun>& t) {
     t.field("Active", &Gun::Active)
         .field("Bullets", &Gun::Bullets)
@@ -281,7 +285,9 @@ void Gun::ThrowShell() {
     if (!s) return;
     if (auto* rb = s->GetComponentInChildren<Rigidbody>()) {
         rb->AddForce(2.f * spawn->right());
-        rb->AddTorque(10.f * EulerAngles(Random::rotation()));
+        // A few turns a second about a random axis, whatever the case weighs: a torque sized in
+        // degrees on a 10 g case spun it faster than a step can follow, and the solver gave NaN.
+        rb->AddTorque(kShellSpin * Random::onUnitSphere(), ForceMode::VelocityChange);
     }
     platform::Destroy(s, 5.f);
     boltout = true;

@@ -121,8 +121,8 @@ protected:
     }
     // The level's target killed; a mission's checkpoints and pick-ups between its hunts are
     // passed on the way, as a player reaching them would.
-    void KillTarget() {
-        const int n = hud().KillTarget();
+    void KillTarget() { Kill(hud().KillTarget()); }
+    void Kill(int n) {
         for (int k = 0; k < n; ++k) {
             for (int guard = 0; guard < 8 && !AnimalLeft(); ++guard) {
                 auto* chain = game::ObjectiveHandler::instance.get();

@@ -50,7 +50,7 @@ TEST_F(LevelEnd, AWonMissionLevelShowsItsEndScreenAndNextGoesHome) {
     EXPECT_FALSE(Shown("KillCounter"));
     auto* objective = Find("Missions/ObjectiveUi/ObjectiveKills")->GetComponent<platform::Text>();
     EXPECT_EQ(objective->text, "0/" + std::to_string(hud().KillTarget()));
-    EXPECT_EQ(hud().KillTarget(), hud().kills[5]);
+    EXPECT_EQ(hud().KillTarget(), hud().kills[20]);
     KillTarget();
     EXPECT_FALSE(Shown("GoodJobPanel"));  // no story in mission levels
     StepSeconds(3.1);

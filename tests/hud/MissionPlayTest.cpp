@@ -1,6 +1,9 @@
 // A mission level of the shipped gameplay scene played to its end screen as a player would: the
 // objective's OK tapped, a walk through the checkpoint, a pause, the hunt with mouse, keys, scope and
 // trigger (walking over the rise when the land hides the rest), and the end screen's button.
+#include <cctype>
+#include <string>
+
 #include "HudFixture.h"
 #include "animals/ChangeAi.h"
 #include "animals/EnemySpawner.h"
@@ -8,6 +11,7 @@
 #include "animals/PrisonDogcontroller.h"
 #include "animals/triggerscript.h"
 #include "damage/DamageCharacter.h"
+#include "hud/TypingText.h"
 #include "level/ObjectiveHandler.h"
 #include "level/Timer.h"
 #include "platform/ai/AnimalAI.h"
@@ -130,14 +134,14 @@ TEST_F(MissionPlay, MissionSixteenPlaysItsChainToMissionComplete) {
     auto* chain = game::ObjectiveHandler::instance.get();
     // One counter, the objective's, reads the level's kills toward the kills that win it.
     const int target = hud().KillTarget();
-    ASSERT_EQ(target, 3);
+    ASSERT_EQ(target, 4);  // two pigs, a bear and a boar
     auto counters = [&] {
         return std::pair{Label("Missions/ObjectiveUi/ObjectiveKills"),
                          std::to_string(game::DamageManager::KilledAnimal) + "/" + std::to_string(target)};
     };
     Step(2);
     EXPECT_FALSE(Shown("KillCounter"));
-    EXPECT_EQ(counters().first, "0/3");
+    EXPECT_EQ(counters().first, "0/4");
     EXPECT_TRUE(Find("Missions/Mission16/Dressing")->activeSelf()) << "the first objective switches the dressing on";
     EXPECT_TRUE(GameObject::FindGameObjectsWithTag("Enemy").empty()) << "the checkpoint comes first";
     EXPECT_EQ(chain->current()->type, game::ObjectiveTypes::Secure);
@@ -174,7 +178,7 @@ TEST_F(MissionPlay, MissionSixteenPlaysItsChainToMissionComplete) {
             EXPECT_EQ(game::DamageManager::KilledAnimal, killed);
             const auto [label, level] = counters();
             EXPECT_EQ(label, level);
-            EXPECT_EQ(label, std::to_string(killed) + "/3");
+            EXPECT_EQ(label, std::to_string(killed) + "/4");
         }
     };
     hunt(2);
@@ -195,8 +199,8 @@ TEST_F(MissionPlay, MissionSixteenPlaysItsChainToMissionComplete) {
         // A wounded bear would turn into its angry self: the test's aim holds on this one.
         if (auto* change = a->GetComponent<game::ChangeAi>()) change->SetEnabled(false);
     }
-    EXPECT_EQ(counters().first, "2/3");
-    hunt(1);  // the bear or the boar: the third kill wins
+    EXPECT_EQ(counters().first, "2/4");
+    hunt(2);  // the bear and the boar: the fourth kill wins
     EXPECT_GT(game::Timer::timemanager->time, 0.f) << "won inside the time limit";
     EXPECT_TRUE(GlobalScripts::timeOver);
     ASSERT_TRUE(StepUntil([&] { return Shown("MissionCompletePanel"); }, 20.0));
@@ -366,6 +370,48 @@ TEST_F(MissionPlay, EveryMissionBringsItsAnimalsAndLevelObjects) {
         EXPECT_EQ(Find(dressing + "FallingBridge") != nullptr, c.bridge);
         EXPECT_EQ(Find(dressing + "GoDownPlank") != nullptr, c.planks);
         EXPECT_EQ(Find(dressing + "fireopener") != nullptr, c.fire);
+        Clean();
+        logs.Clear();
+    }
+}
+
+// The animals a mission's text lists (the numbers before the first "that").
+int NamedAnimals(const std::string& text) {
+    const std::string listed = text.substr(0, text.find(" that"));
+    int sum = 0;
+    for (size_t i = 0; i < listed.size();) {
+        if (!std::isdigit(static_cast<unsigned char>(listed[i]))) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        sum += std::stoi(listed.substr(i), &end);
+        i += end;
+    }
+    return sum;
+}
+
+// One number per mission: the animals its text names are the kills on its one counter and the kills
+// that win it, one short of them does not.
+TEST_F(MissionPlay, EveryMissionIsWonByTheNumberItsTextNames) {
+    for (int level = 16; level <= 29; ++level) {
+        SCOPED_TRACE(level);
+        ASSERT_TRUE(Open(level, level % 2 == 0));
+        Step(200);
+        const int named = NamedAnimals(TextOf("ObjectivePanel/Window/ObjectiveText"));
+        Tap("ObjectivePanel/Window/OkButton");
+        EXPECT_EQ(named, NamedAnimals(*game::TypingText::Objective(level, 0, 0.f)));
+        EXPECT_EQ(hud().KillTarget(), named);
+        const std::string label = "Missions/ObjectiveUi/ObjectiveKills";
+        EXPECT_EQ(Label(label), "0/" + std::to_string(named));
+        Kill(named - 1);
+        Step(2);
+        EXPECT_FALSE(GlobalScripts::timeOver) << "one short of the named animals";
+        EXPECT_EQ(Label(label), std::to_string(named - 1) + "/" + std::to_string(named));
+        Kill(1);
+        Step(2);
+        EXPECT_TRUE(GlobalScripts::timeOver) << "the named animals win";
+        EXPECT_EQ(Label(label), std::to_string(named) + "/" + std::to_string(named));
         Clean();
         logs.Clear();
     }

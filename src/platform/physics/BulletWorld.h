@@ -59,6 +59,7 @@ struct BulletBody {
     uint64_t userId = 0;
     btVector3 localInertia{0, 0, 0};
     btVector3 preStepVelocity{0, 0, 0};
+    btTransform preStepPose = btTransform::getIdentity();
 
     uint64_t ColliderId(int child) const {
         if (compound && child >= 0 && child < static_cast<int>(childIds.size()) && childIds[child] != 0)

@@ -21,6 +21,8 @@ constexpr float kMaxRayLength = 1.0e5f;
 constexpr float kCollisionEnterDistance = 0.01f;
 
 bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+bool Finite(const btQuaternion& q) { return Finite(btVector3(q.x(), q.y(), q.z())) && std::isfinite(q.w()); }
 
 bool Fail(std::string* error, const char* reason) {
     if (error) *error = reason;
@@ -726,10 +728,31 @@ void PhysicsWorld::Step(float dt) {
     if (!(dt > 0.0f) || !std::isfinite(dt)) return;
     auto& moving = impl_->world->getNonStaticRigidBodies();
     for (int i = 0; i < moving.size(); ++i)
-        if (BulletBody* b = BodyOf(moving[i])) b->preStepVelocity = moving[i]->getLinearVelocity();
+        if (BulletBody* b = BodyOf(moving[i])) {
+            b->preStepVelocity = moving[i]->getLinearVelocity();
+            b->preStepPose = moving[i]->getWorldTransform();
+        }
     impl_->UpdateDamping(dt);
     // maxSubSteps = 0: Bullet's variable step, one internal step of exactly dt, no interpolation.
     impl_->world->stepSimulation(dt, 0, dt);
+    // A body the solver blew up stays where it was and stops, rather than handing NaN on to
+    // every transform, ray and contact after it.
+    for (int i = 0; i < moving.size(); ++i) {
+        btRigidBody& rb = *moving[i];
+        const btTransform& t = rb.getWorldTransform();
+        if (Finite(t.getOrigin()) && Finite(t.getRotation()) && Finite(rb.getLinearVelocity()) &&
+            Finite(rb.getAngularVelocity()))
+            continue;
+        BulletBody* b = BodyOf(&rb);
+        if (!b) continue;
+        spdlog::error("physics: body (user id {}) went non-finite in a step; put back and stopped", b->userId);
+        rb.setWorldTransform(b->preStepPose);
+        rb.setInterpolationWorldTransform(rb.getWorldTransform());
+        rb.setLinearVelocity(btVector3(0, 0, 0));
+        rb.setAngularVelocity(btVector3(0, 0, 0));
+        rb.clearForces();
+        if (b->inWorld) impl_->world->updateSingleAabb(&rb);
+    }
     impl_->CollectEvents();
 }
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/core/LogCapture.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace platform {
@@ -50,6 +51,50 @@ TEST(PhysicsWorld, OneStepIsExactlyOneStepOfDt) {
     // A different dt is honoured as is, still in one step.
     w.Step(0.005f);
     EXPECT_NEAR(w.GetPose(b).position.z, 15.8f + 3.95f, 1e-3f);
+}
+
+bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// A spent case: 10 g, a capsule 6 mm thick, thrown over the ground at slow motion and at full speed.
+TEST(PhysicsWorld, ATinyCaseSpunHardStaysFiniteAndABlownBodyIsPutBackWithOneError) {
+    for (float dt : {0.02f * 0.3f, 0.02f}) {
+        SCOPED_TRACE(dt);
+        LogCapture logs;
+        PhysicsWorld w;
+        w.CreateBody(Box({0, -0.5f, 0}, {50, 1, 50}));
+        BodyDesc d;
+        d.shape = CollisionShape::Capsule(0.006f, 0.05f, 2);
+        d.type = BodyType::Dynamic;
+        d.mass = 0.01f;
+        d.position = {0, 0.3f, 0};
+        d.userId = 7;
+        const BodyHandle spun = w.CreateBody(d);
+        // A spin asked as a change of angular velocity is that spin, however light the case.
+        w.AddTorque(spun, {25, 0, 0}, ForceMode::VelocityChange);
+        w.Step(dt);
+        EXPECT_NEAR(glm::length(w.AngularVelocity(spun)), 25.f, 0.5f);
+        // A torque no case could take: the step that overflows leaves the case where it was, at rest.
+        d.position = {1, 0.3f, 0};
+        d.userId = 8;
+        const BodyHandle blown = w.CreateBody(d);
+        w.AddForce(blown, {0.1f, 0.5f, 0});
+        w.Step(dt);
+        const glm::vec3 before = w.GetPose(blown).position;
+        w.AddTorque(blown, {3e38f, -3e38f, 3e38f});
+        w.Step(dt);
+        EXPECT_EQ(logs.ErrorCount(), 1u);
+        EXPECT_TRUE(logs.Contains("user id 8"));
+        EXPECT_NEAR(glm::distance(w.GetPose(blown).position, before), 0.f, 1e-4f);
+        for (int i = 0; i < 60; ++i) {
+            w.Step(dt);
+            for (BodyHandle b : {spun, blown}) {
+                ASSERT_TRUE(Finite(w.GetPose(b).position)) << i;
+                ASSERT_TRUE(std::isfinite(w.GetPose(b).rotation.w)) << i;
+            }
+        }
+        EXPECT_EQ(logs.ErrorCount(), 1u) << "the rest of the fall is sound";
+        EXPECT_LT(w.GetPose(blown).position.y, 0.3f) << "it still falls";
+    }
 }
 
 TEST(PhysicsWorld, GravityDefaultsAndPerBodySwitch) {
