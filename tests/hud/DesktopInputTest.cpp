@@ -140,5 +140,31 @@ TEST_F(DesktopInput, ThePointerIsFreeOnEveryLevelPanel) {
     EXPECT_TRUE(Free()) << "failed";
 }
 
+// The ring that turns green on a zone is the scope's answer to "is this a shot": it stays up in
+// the scope after a miss, for the next round, until the scope comes down.
+TEST_F(DesktopInput, TheAimRingStaysInTheScopeAfterAShot) {
+    ASSERT_TRUE(Open(0, true));
+    TypeAndConfirm();
+    Step(30);
+    ASSERT_TRUE(Captured());
+    InputSystem::SetKey(KeyCode::Mouse1, true);
+    Step(1);
+    InputSystem::SetKey(KeyCode::Mouse1, false);
+    Step(30);
+    ASSERT_TRUE(gun().Zooming);
+    platform::Image* ring = gun().simpleAim.get();
+    ASSERT_TRUE(ring);
+    auto up = [&] { return ring->enabled() && ring->gameObject()->activeInHierarchy() && ring->color.a > 0.5f; };
+    EXPECT_TRUE(up()) << "no ring in the scope before the shot";
+    const int rounds = gun().AmmoIn + gun().Clip;
+    ClickMouseAt({640.f, 360.f});
+    ASSERT_LT(gun().AmmoIn + gun().Clip, rounds) << "the click did not fire";
+    for (double s : {0.5, 1.5, 3.0}) {
+        StepSeconds(s);
+        EXPECT_TRUE(gun().Zooming);
+        EXPECT_TRUE(up()) << "the ring is gone from the scope " << s << " s after a shot";
+    }
+}
+
 }  // namespace
 }  // namespace hudtest
