@@ -231,7 +231,10 @@ void Gun::Shoot() {
                     if (auto* aim = NormalCamera->GetComponent<camRAy>())
                         aim->Aim(NormalCamera->transform()->position(), Normalized(fwd + 0.001f * Vector3(Offset.x, Offset.y, 0.f)));
             }
-            if (!riding) follow::followChk = simpleAim && simpleAim->color == Color::green();
+            if (!riding) {
+                follow::followChk = simpleAim && simpleAim->color == Color::green();
+                aimShownAtShot_ = simpleAim && simpleAim->enabled();
+            }
             GameObject* b = SpawnFromTemplate(*Bullets, pos, rot);
             if (!b) continue;
             if (!riding) bullet = b;
@@ -563,7 +566,9 @@ void Gun::CamReset() {
     if (simpleAim) simpleAim->SetEnabled(true);
     if (Zooming) {
         ShowOverlay(crossHairOwnUse.get(), true);
-        if (simpleAim) simpleAim->SetEnabled(false);
+        // Back in the scope as it was fired from: the right button's scope keeps its ring for the
+        // next round, the slider's scope hides it.
+        if (simpleAim) simpleAim->SetEnabled(aimShownAtShot_);
     }
 }
 

@@ -128,6 +128,7 @@ private:
     std::vector<platform::Ref<platform::GameObject>> pendingLaunch_;
     bool shotInFlight_ = false;   // a bullet of ours may have slowed time
     bool riderReleased_ = false;  // the follow camera let go of a blocked bullet
+    bool aimShownAtShot_ = true;  // the indicator was up when the last shot left (the scope's ring)
     bool chk_ = false;
 };
 

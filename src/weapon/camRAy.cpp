@@ -5,6 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "damage/Hit_Normal.h"
 #include "hud/brenk_GamePlay_UI_Handler.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
@@ -46,7 +47,10 @@ void camRAy::Update() { Aim(transform()->position(), transform()->forward()); }
 void camRAy::Aim(Vector3 origin, Vector3 dir) {
     RayHit hit;
     const bool struck = Physics::Raycast(origin, dir, hit, 2000.f, kShotLayerMask) && hit.gameObject;
-    if (struck && hit.gameObject->GetComponent<AS_BulletHiter>()) {
+    // Scenery answers a bullet too (an impact sound), but a tree is no target: green there would
+    // make the shot a follow shot into the wood.
+    const bool target = struck && hit.gameObject->GetComponent<AS_BulletHiter>() && !hit.gameObject->GetComponent<Hit_Normal>();
+    if (target) {
         // Nearest first, so the last entry of the reversed list is the zone under the crosshair.
         auto all = Physics::RaycastAll(origin, dir, 2000.f, kAllLayers);
         if (!all.empty() && all.front().gameObject && BodyDetectiontext) {

@@ -3,11 +3,17 @@
 // controls have keys; the pointer is free on every panel and when the window loses the focus.
 #include <SDL_events.h>
 
+#include <cmath>
+
 #include "HudFixture.h"
+#include "damage/Hit_Normal.h"
 #include "level/Timer.h"
 #include "level/brenk_LevelsContoller.h"
 #include "platform/input/Cursor.h"
+#include "platform/physics/Physics.h"
 #include "platform/ui/Text.h"
+#include "weapon/WeaponTypes.h"
+#include "weapon/camRAy.h"
 
 namespace hudtest {
 namespace {
@@ -138,6 +144,58 @@ TEST_F(DesktopInput, ThePointerIsFreeOnEveryLevelPanel) {
     StepSeconds(3.0);
     ASSERT_TRUE(Shown("FailedPanel"));
     EXPECT_TRUE(Free()) << "failed";
+}
+
+// The ring that turns green on a zone is the scope's answer to "is this a shot": it stays up in
+// the scope after a miss, for the next round, until the scope comes down.
+TEST_F(DesktopInput, TheAimRingStaysInTheScopeAfterAShot) {
+    ASSERT_TRUE(Open(0, true));
+    TypeAndConfirm();
+    Step(30);
+    ASSERT_TRUE(Captured());
+    InputSystem::SetKey(KeyCode::Mouse1, true);
+    Step(1);
+    InputSystem::SetKey(KeyCode::Mouse1, false);
+    Step(30);
+    ASSERT_TRUE(gun().Zooming);
+    platform::Image* ring = gun().simpleAim.get();
+    ASSERT_TRUE(ring);
+    auto up = [&] { return ring->enabled() && ring->gameObject()->activeInHierarchy() && ring->color.a > 0.5f; };
+    EXPECT_TRUE(up()) << "no ring in the scope before the shot";
+    const int rounds = gun().AmmoIn + gun().Clip;
+    ClickMouseAt({640.f, 360.f});
+    ASSERT_LT(gun().AmmoIn + gun().Clip, rounds) << "the click did not fire";
+    for (double s : {0.5, 1.5, 3.0}) {
+        StepSeconds(s);
+        EXPECT_TRUE(gun().Zooming);
+        EXPECT_TRUE(up()) << "the ring is gone from the scope " << s << " s after a shot";
+    }
+}
+
+// The shipped trees answer a bullet with an impact sound; the indicator stays red on them, so a
+// shot into the wood is no follow shot.
+TEST_F(DesktopInput, TheAimIndicatorIsRedOnTrees) {
+    ASSERT_TRUE(Open(0, true));
+    TypeAndConfirm();
+    Step(30);
+    platform::Camera* cam = gun().NormalCamera.get();
+    auto* aim = cam->GetComponent<game::camRAy>();
+    ASSERT_TRUE(aim);
+    const platform::Vector3 o = cam->transform()->position();
+    int trees = 0;
+    for (int yaw = 0; yaw < 360; yaw += 3)
+        for (int pitch = -12; pitch <= 6; pitch += 3) {
+            const float y = yaw * 3.14159f / 180.f, p = pitch * 3.14159f / 180.f;
+            const platform::Vector3 d(std::sin(y) * std::cos(p), std::sin(p), std::cos(y) * std::cos(p));
+            platform::RayHit hit;
+            if (!platform::Physics::Raycast(o, d, hit, 2000.f, game::kShotLayerMask) || !hit.gameObject ||
+                !hit.gameObject->GetComponent<game::Hit_Normal>())
+                continue;
+            ++trees;
+            aim->Aim(o, d);
+            EXPECT_EQ(gun().simpleAim->color, platform::Color::red()) << hit.gameObject->name() << " turned the indicator green";
+        }
+    EXPECT_GT(trees, 0) << "no scenery in reach to aim at";
 }
 
 }  // namespace
