@@ -7,6 +7,8 @@
 #include "menus/LevelSelections_brenk.h"
 #include "menus/brenk_LevelSelections.h"
 #include "platform/device/Application.h"
+#include "platform/device/KeyValueStore.h"
+#include "platform/device/TestSupport.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/ui/Slider.h"
 #include "support/GpuScene.h"
@@ -121,6 +123,35 @@ TEST_F(MainMenuScreen, KillCamAndFrameTimeSwitches) {
     Click(SET + "/KillCamButton");
     EXPECT_EQ(keys().GetInt(PrefKeys::KillCamOff), 0);
     EXPECT_FALSE(Shown(SET + "/KillCamOff"));
+}
+
+// The kill-cam style steps through every style by its button, round to the first, and comes back
+// from a store opened afresh on the same folder, as a new process would.
+TEST_F(MainMenuScreen, KillCamStyleStepsRoundAndSurvivesANewProcess) {
+    wildscope_test::TempDir dir;
+    auto previous = platform::KeyValueStore::SetCurrent(platform::KeyValueStore::Open(dir.path()));
+    Click(MC + "/MainMenuPanel/SettingsButton");
+    Settle();
+    const std::string label = SET + "/KillCamStyle/Label";
+    EXPECT_EQ(TextOf(label), "Kill cam") << "the default is the kill cam that played before";
+    auto* panel = platform::FindObjectOfType<SettingPanel>();
+    ASSERT_TRUE(panel);
+    const auto styles = panel->killCamStyles;
+    ASSERT_GE(styles.size(), 8u);
+    for (size_t i = 1; i <= styles.size(); ++i) {
+        Click(SET + "/KillCamStyle");
+        const size_t want = i % styles.size();
+        EXPECT_EQ(keys().GetInt(PrefKeys::KillCamStyle), static_cast<int>(want));
+        EXPECT_EQ(TextOf(label), styles[want]);
+    }
+    Click(SET + "/KillCamStyle");
+    Click(SET + "/KillCamStyle");
+    platform::KeyValueStore::SetCurrent(platform::KeyValueStore::Open(dir.path()));
+    Open("brenk_Main_menu");
+    Click(MC + "/MainMenuPanel/SettingsButton");
+    Settle();
+    EXPECT_EQ(TextOf(label), styles[2]);
+    platform::KeyValueStore::SetCurrent(std::move(previous));
 }
 
 TEST_F(MainMenuScreen, ExitDialogOpensOnEscapeClosesOnNoAndQuitsOnYes) {
