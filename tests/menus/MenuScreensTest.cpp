@@ -2,6 +2,7 @@
 #include "MenuFixture.h"
 #include <functional>
 
+#include "level/brenk_Game_Controller.h"
 #include "menus/Guns_Selection.h"
 #include "menus/QualityChoice.h"
 #include "menus/LevelSelections_brenk.h"
@@ -198,6 +199,7 @@ TEST_F(MainMenuScreen, RateAndMoreOpenTheStorePagesOnATap) {
               (std::vector<std::string>{"https://store.wildscope.example/apps/wildscope", "https://wildscope.example/games"}));
     platform::UrlOpener::ClearRecorded();
     platform::UrlOpener::SetMode(mode);
+    game::brenk_Game_Controller::Forest = false;
 }
 
 TEST_F(MainMenuScreen, PrivacyViewHidesTheMainButtonsUntilClosed) {
@@ -401,6 +403,8 @@ TEST_F(MainMenuScreen, EveryHandlerIsPressedFromItsControl) {
                     std::vector<std::string>{"https://store.wildscope.example/apps/ridgeline?hl=en_US"};
          }},
         {"Select_Env", "brenk_LevelSelections", {"LevelCanvas/BackMain"}, [&] { return SceneName() != "brenk_LevelSelections"; }},
+        {"LevelSelections_brenk.Environmen_Sel", "brenk_LevelSelections", {FOREST + "/View/Content/Level1", FOREST + "/Start"},
+         [&] { return game::brenk_Game_Controller::Forest && Shown("LevelCanvas/Loading"); }},
         {"Select_Gun", "brenk_GunShop", {"ShopCanvas/RifleList/Rifle3"},
          [&] { return game::Guns_Selection::g_no == 3 && Shown("ShopCanvas/Spec3"); }},
         {"Guns_Selected", "brenk_GunShop", {"ShopCanvas/RifleList/Rifle2", "ShopCanvas/Parts/ViewAll"},
@@ -413,6 +417,7 @@ TEST_F(MainMenuScreen, EveryHandlerIsPressedFromItsControl) {
         platform::UrlOpener::ClearRecorded();
         keys().SetInt(PrefKeys::Selection, 5);
         game::brenk_LevelSelections::AnimalName.clear();
+        game::brenk_Game_Controller::Forest = false;
         Open(c.scene);
         Settle();
         for (const std::string& p : c.presses) {
@@ -425,6 +430,7 @@ TEST_F(MainMenuScreen, EveryHandlerIsPressedFromItsControl) {
     }
     platform::UrlOpener::ClearRecorded();
     platform::UrlOpener::SetMode(mode);
+    game::brenk_Game_Controller::Forest = false;
 }
 
 }  // namespace
