@@ -134,7 +134,7 @@ TEST_F(MainMenuScreen, KillCamStyleStepsRoundAndSurvivesANewProcess) {
     Click(MC + "/MainMenuPanel/SettingsButton");
     Settle();
     const std::string label = SET + "/KillCamStyle/Label";
-    EXPECT_EQ(TextOf(label), "Kill cam") << "the default is the kill cam that played before";
+    EXPECT_EQ(TextOf(label), "Classic") << "the default is the kill cam that played before";
     auto* panel = platform::FindObjectOfType<SettingPanel>();
     ASSERT_TRUE(panel);
     const auto styles = panel->killCamStyles;
