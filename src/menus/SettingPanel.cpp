@@ -65,6 +65,15 @@ void SettingPanel::Fpsfun() {
     ShowState();
 }
 
+void SettingPanel::KillCamStylefun() {
+    if (killCamStyles.empty()) return;
+    auto& store = platform::KeyValueStore::Current();
+    const int n = static_cast<int>(killCamStyles.size());
+    const int style = store.GetInt(PrefKeys::KillCamStyle);
+    store.SetInt(PrefKeys::KillCamStyle, style >= 0 && style < n - 1 ? style + 1 : 0);
+    ShowState();
+}
+
 void SettingPanel::ShowState() {
     if (auto* t = qualityName.get())
         t->SetText(platform::QualitySettings::names()[platform::QualitySettings::GetQualityLevel()]);
@@ -72,6 +81,10 @@ void SettingPanel::ShowState() {
     const auto& store = platform::KeyValueStore::Current();
     menus::Show(killCamOffMark, store.GetInt(PrefKeys::KillCamOff) == 1);
     menus::Show(fpsOffMark, store.GetInt(PrefKeys::ShowFps) != 1);
+    if (auto* t = killCamStyleName.get(); t && !killCamStyles.empty()) {
+        const int style = store.GetInt(PrefKeys::KillCamStyle);
+        t->SetText(killCamStyles[style >= 0 && style < static_cast<int>(killCamStyles.size()) ? size_t(style) : 0]);
+    }
 }
 
 }  // namespace game

@@ -1,8 +1,10 @@
 #pragma once
 // The settings: the quality slider over the renderer's quality levels, the sound switch, and the
-// kill cam and frame-time read-out switches. All are kept in the store; quality and sound are put
+// kill cam and frame-time read-out switches, and the kill-cam style. All are kept in the store; quality and sound are put
 // back once per run, when the first menu opens (the other two are read where they act).
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Reflect.h"
@@ -28,6 +30,10 @@ public:
     platform::Ref<platform::GameObject> soundOffMark;  // optional: shown while sound is off
     platform::Ref<platform::GameObject> killCamOffMark;  // optional: shown while the kill cam is off
     platform::Ref<platform::GameObject> fpsOffMark;      // optional: shown while the read-out is off
+    // The kill-cam styles in the order of the gameplay action camera's presets; the stored style
+    // is an index into both.
+    std::vector<std::string> killCamStyles;
+    platform::Ref<platform::Text> killCamStyleName;  // optional: the chosen style's name
 
     void Awake() override;
     void QualityFun();
@@ -35,6 +41,8 @@ public:
     void Soundfun();
     void KillCamfun();
     void Fpsfun();
+    // Steps to the next kill-cam style, round to the first after the last.
+    void KillCamStylefun();
 
     // Forgets that this run has put the stored settings back (tests).
     static void ResetForTests();
@@ -45,11 +53,14 @@ public:
             .field("soundOffMark", &SettingPanel::soundOffMark)
             .field("killCamOffMark", &SettingPanel::killCamOffMark)
             .field("fpsOffMark", &SettingPanel::fpsOffMark)
+            .field("killCamStyles", &SettingPanel::killCamStyles)
+            .field("killCamStyleName", &SettingPanel::killCamStyleName)
             .method("QualityFun", &SettingPanel::QualityFun)
             .method("Musicfun", &SettingPanel::Musicfun)
             .method("Soundfun", &SettingPanel::Soundfun)
             .method("KillCamfun", &SettingPanel::KillCamfun)
-            .method("Fpsfun", &SettingPanel::Fpsfun);
+            .method("Fpsfun", &SettingPanel::Fpsfun)
+            .method("KillCamStylefun", &SettingPanel::KillCamStylefun);
     }
 
 private:

@@ -4,11 +4,14 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/device/KeyValueStore.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/WorldSpeed.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Physics.h"
+#include "state/Keys.h"
+#include "weapon/AP_KillCam.h"
 #include "weapon/AS_BulletHiter.h"
 
 namespace game {
@@ -33,6 +36,7 @@ void AS_ActionCamera::Reflect(TypeBuilder<AS_ActionCamera>& t) {
         .field("LookAtOffset", &AS_ActionCamera::LookAtOffset)
         .field("CollisionEnabled", &AS_ActionCamera::CollisionEnabled)
         .field("HaveAnotherTimeSytem", &AS_ActionCamera::HaveAnotherTimeSytem)
+        .field("StyleFromSettings", &AS_ActionCamera::StyleFromSettings)
         .method("ClearTarget", &AS_ActionCamera::ClearTarget)
         .method("setTarget", &AS_ActionCamera::setTarget)
         .method("ActionBullet", &AS_ActionCamera::ActionBullet)
@@ -42,6 +46,12 @@ void AS_ActionCamera::Reflect(TypeBuilder<AS_ActionCamera>& t) {
 
 void AS_ActionCamera::Start() {
     instance = this;
+    if (StyleFromSettings && AP_KillCam::Enabled()) {
+        // With the kill cam off the scene's own preset (the kill cam, which stays quiet) is kept; a
+        // style from another build with fewer presets keeps it too.
+        const int style = KeyValueStore::Current().GetInt(PrefKeys::KillCamStyle);
+        if (style >= 0 && style < static_cast<int>(ActionPresets.size())) PresetIndex = style;
+    }
     for (const auto& p : ActionPresets)
         if (AS_ActionPreset* preset = p.get()) preset->Initialize();
     MainCamera = GetComponent<Camera>();

@@ -52,6 +52,8 @@ public:
     bool CollisionEnabled = true;
     bool onWallCollision = false;
     bool HaveAnotherTimeSytem = false;
+    // Takes PresetIndex from the stored kill-cam style when that names one of the presets.
+    bool StyleFromSettings = false;
 
     void Start() override;
     void Update() override;

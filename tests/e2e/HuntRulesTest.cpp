@@ -13,6 +13,8 @@
 #include "level/Timer.h"
 #include "platform/core/WorldSpeed.h"
 #include "platform/physics/Terrain.h"
+#include "state/Keys.h"
+#include "weapon/AS_ActionCamera.h"
 #include "weapon/AS_Bullet.h"
 #include "weapon/VitalZone.h"
 #include "weapon/follow.h"
@@ -119,6 +121,20 @@ protected:
         hunting::Click("Fire1", step);
         return StepUntil([&] { return bool(g->bullet); }, 5.0);  // it leaves once the camera has swung out
     }
+    // A deer placed broadside 22 m ahead, shot at its heart; the deer, its bullet on the way.
+    GameObject* ShootHeartOfADeer() {
+        GameObject* animal = Place("deer", 22.f, 90.f);
+        GameObject* heart = nullptr;
+        for (auto* z : animal->GetComponentsInChildren<game::AS_BulletHiter>())
+            if (z->gameObject()->CompareTag("Heart")) heart = z->gameObject();
+        Vector3 aim{0.f};
+        EXPECT_TRUE(heart && AimPoint(*heart, &aim));
+        if (!heart || !Shoot(aim)) {
+            ADD_FAILURE() << "no shot at the deer's heart";
+            return nullptr;
+        }
+        return animal;
+    }
     // The same, and back at the scope once the shot is over.
     bool FireAt(Vector3 point) {
         const bool shot = Shoot(point);
@@ -200,13 +216,8 @@ TEST_F(HuntRules, APanelHoldsTheWorldsSpeedWhateverTheShotAsks) {
         SCOPED_TRACE(static_cast<int>(when));
         PlayAgain();
         if (HasFatalFailure()) return;
-        GameObject* animal = Place("deer", 22.f, 90.f);
-        GameObject* heart = nullptr;
-        for (auto* z : animal->GetComponentsInChildren<game::AS_BulletHiter>())
-            if (z->gameObject()->CompareTag("Heart")) heart = z->gameObject();
-        Vector3 aim{0.f};
-        ASSERT_TRUE(heart && AimPoint(*heart, &aim));
-        ASSERT_TRUE(Shoot(aim));
+        GameObject* animal = ShootHeartOfADeer();
+        ASSERT_TRUE(animal);
         Ref<GameObject> live(animal);
         if (when == When::Ride) {
             PressKey(KeyCode::Escape);
@@ -232,6 +243,32 @@ TEST_F(HuntRules, APanelHoldsTheWorldsSpeedWhateverTheShotAsks) {
             EXPECT_FLOAT_EQ(Time::timeScale, 1.f) << "the shot is over: play at normal speed";
         }
     }
+}
+
+// Every kill-cam style the settings store reaches the gameplay's action camera: the shot's
+// bullet is filmed by that preset, and the view comes back to the scope at normal speed.
+TEST_F(HuntRules, EveryKillCamStyleFilmsAShotAndHandsBackTheScope) {
+    const int styles = 8;
+    for (int style = 0; style < styles; ++style) {
+        SCOPED_TRACE(style);
+        keys().SetInt(game::PrefKeys::KillCamStyle, style);
+        PlayAgain();
+        if (HasFatalFailure()) return;
+        game::AS_ActionCamera* action = game::AS_ActionCamera::instance.get();
+        ASSERT_TRUE(action);
+        ASSERT_EQ(static_cast<int>(action->ActionPresets.size()), styles) << "the menu's styles and the presets agree";
+        ASSERT_EQ(action->PresetIndex, style);
+        ASSERT_TRUE(ShootHeartOfADeer());
+        auto* flight = gun()->bullet->GetComponent<game::AS_Bullet>();
+        ASSERT_TRUE(flight);
+        EXPECT_EQ(flight->actionPreset.get(), action->ActionPresets[size_t(style)].get());
+        ASSERT_TRUE(StepUntil([&] { return !gun()->bullet && view()->FPSCamera->enabled() && !action->filming(); }, 60.0));
+        InputSystem::SetKey(KeyCode::LeftShift, false);
+        StepSeconds(3.0);
+        EXPECT_TRUE(view()->FPSCamera->enabled());
+        EXPECT_FLOAT_EQ(Time::timeScale, 1.f);
+    }
+    keys().SetInt(game::PrefKeys::KillCamStyle, 0);
 }
 
 // Restart while the shot flies: the bullet and the kill it would make stay in the old level.

@@ -2,11 +2,14 @@
 #include "MenuFixture.h"
 #include <functional>
 
+#include "level/brenk_Game_Controller.h"
 #include "menus/Guns_Selection.h"
 #include "menus/QualityChoice.h"
 #include "menus/LevelSelections_brenk.h"
 #include "menus/brenk_LevelSelections.h"
 #include "platform/device/Application.h"
+#include "platform/device/KeyValueStore.h"
+#include "platform/device/TestSupport.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/ui/Slider.h"
 #include "support/GpuScene.h"
@@ -123,6 +126,35 @@ TEST_F(MainMenuScreen, KillCamAndFrameTimeSwitches) {
     EXPECT_FALSE(Shown(SET + "/KillCamOff"));
 }
 
+// The kill-cam style steps through every style by its button, round to the first, and comes back
+// from a store opened afresh on the same folder, as a new process would.
+TEST_F(MainMenuScreen, KillCamStyleStepsRoundAndSurvivesANewProcess) {
+    wildscope_test::TempDir dir;
+    auto previous = platform::KeyValueStore::SetCurrent(platform::KeyValueStore::Open(dir.path()));
+    Click(MC + "/MainMenuPanel/SettingsButton");
+    Settle();
+    const std::string label = SET + "/KillCamStyle/Label";
+    EXPECT_EQ(TextOf(label), "Classic") << "the default is the kill cam that played before";
+    auto* panel = platform::FindObjectOfType<SettingPanel>();
+    ASSERT_TRUE(panel);
+    const auto styles = panel->killCamStyles;
+    ASSERT_GE(styles.size(), 8u);
+    for (size_t i = 1; i <= styles.size(); ++i) {
+        Click(SET + "/KillCamStyle");
+        const size_t want = i % styles.size();
+        EXPECT_EQ(keys().GetInt(PrefKeys::KillCamStyle), static_cast<int>(want));
+        EXPECT_EQ(TextOf(label), styles[want]);
+    }
+    Click(SET + "/KillCamStyle");
+    Click(SET + "/KillCamStyle");
+    platform::KeyValueStore::SetCurrent(platform::KeyValueStore::Open(dir.path()));
+    Open("brenk_Main_menu");
+    Click(MC + "/MainMenuPanel/SettingsButton");
+    Settle();
+    EXPECT_EQ(TextOf(label), styles[2]);
+    platform::KeyValueStore::SetCurrent(std::move(previous));
+}
+
 TEST_F(MainMenuScreen, ExitDialogOpensOnEscapeClosesOnNoAndQuitsOnYes) {
     Key(KeyCode::Escape);
     ASSERT_TRUE(Shown(MC + "/ExitPanel"));
@@ -167,6 +199,7 @@ TEST_F(MainMenuScreen, RateAndMoreOpenTheStorePagesOnATap) {
               (std::vector<std::string>{"https://store.wildscope.example/apps/wildscope", "https://wildscope.example/games"}));
     platform::UrlOpener::ClearRecorded();
     platform::UrlOpener::SetMode(mode);
+    game::brenk_Game_Controller::Forest = false;
 }
 
 TEST_F(MainMenuScreen, PrivacyViewHidesTheMainButtonsUntilClosed) {
@@ -370,6 +403,8 @@ TEST_F(MainMenuScreen, EveryHandlerIsPressedFromItsControl) {
                     std::vector<std::string>{"https://store.wildscope.example/apps/ridgeline?hl=en_US"};
          }},
         {"Select_Env", "brenk_LevelSelections", {"LevelCanvas/BackMain"}, [&] { return SceneName() != "brenk_LevelSelections"; }},
+        {"LevelSelections_brenk.Environmen_Sel", "brenk_LevelSelections", {FOREST + "/View/Content/Level1", FOREST + "/Start"},
+         [&] { return game::brenk_Game_Controller::Forest && Shown("LevelCanvas/Loading"); }},
         {"Select_Gun", "brenk_GunShop", {"ShopCanvas/RifleList/Rifle3"},
          [&] { return game::Guns_Selection::g_no == 3 && Shown("ShopCanvas/Spec3"); }},
         {"Guns_Selected", "brenk_GunShop", {"ShopCanvas/RifleList/Rifle2", "ShopCanvas/Parts/ViewAll"},
@@ -382,6 +417,7 @@ TEST_F(MainMenuScreen, EveryHandlerIsPressedFromItsControl) {
         platform::UrlOpener::ClearRecorded();
         keys().SetInt(PrefKeys::Selection, 5);
         game::brenk_LevelSelections::AnimalName.clear();
+        game::brenk_Game_Controller::Forest = false;
         Open(c.scene);
         Settle();
         for (const std::string& p : c.presses) {
@@ -394,6 +430,7 @@ TEST_F(MainMenuScreen, EveryHandlerIsPressedFromItsControl) {
     }
     platform::UrlOpener::ClearRecorded();
     platform::UrlOpener::SetMode(mode);
+    game::brenk_Game_Controller::Forest = false;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 //   corpse.png   back at the scope: the animal's corpse, "HEAD SHOT" and "$100"
 //   thermal.png  the thermal view, switched on through the level controller
 //   snow/        the same four in the snow dressing
+//   killcam_styles/killcam_style<n>.png  the shot filmed by each other kill-cam style of the settings
 //   and the level pictures of LevelShots.h, the rifle pictures there, the HUD radar
 //   and lake mirror pictures of ExtrasShots.h
 //   and the herd, dog, island crossing, HUD, bite and death pictures of WildlifeShots.h
@@ -21,6 +22,9 @@
 #include <vector>
 
 #include "GameTypes.h"
+#include "state/Keys.h"
+#include "weapon/AS_ActionCamera.h"
+#include "platform/device/KeyValueStore.h"
 #include "platform/ai/AnimalAI.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "ExtrasShots.h"
@@ -238,8 +242,23 @@ int ThermalPicture(Shots& shots, const fs::path& out) {
     return shots.Write(out / "thermal.png") ? 0 : 1;
 }
 
-// The pictures, in one run of the gameplay scene.
-int Run(Shots& shots, const fs::path& out) {
+// The shot of the stored kill-cam style `style`: the scope raised, the shot fired, and the moment
+// its action camera films (or, for a style that never takes the view, the flight's end).
+int StylePicture(Shots& shots, Hunt& h, const fs::path& out, int style) {
+    if (int code = ScopePicture(shots, h, out)) return code;
+    h.holder->Shoot();
+    auto filming = [] {
+        const game::AS_ActionCamera* c = game::AS_ActionCamera::instance.get();
+        return c && c->filming();
+    };
+    shots.FramesUntil([&] { return filming() || (!h.gun->bullet && h.eye->enabled()); }, 20000);
+    if (!filming()) spdlog::warn("gameshots: kill-cam style {} did not take the view", style);
+    shots.Frames(12);
+    return shots.Write(out / ("killcam_style" + std::to_string(style) + ".png")) ? 0 : 1;
+}
+
+// The pictures, in one run of the gameplay scene; with a kill-cam style, only that style's shot.
+int Run(Shots& shots, const fs::path& out, int style = -1) {
     // As at a level start: the objective is typed and the player confirms it.
     shots.Frames(60);
     auto* hud = game::brenk_GamePlay_UI_Handler::instance.get();
@@ -271,12 +290,16 @@ int Run(Shots& shots, const fs::path& out) {
     h.target = *target;
     spdlog::info("gameshots: aiming at the head of {} at {:.0f} m", h.target.animal->name(), h.target.distance);
 
+    if (style >= 0) return StylePicture(shots, h, out, style);
     for (auto picture : {ScopePicture, FollowPicture, KillCamPicture, CorpsePicture})
         if (int code = picture(shots, h, out)) return code;
     return ThermalPicture(shots, out);
 }
 
 }  // namespace
+
+// The styles of the settings' kill-cam row; style 0 is killcam.png.
+constexpr int kKillCamStyles = 8;
 
 int main(int argc, char** argv) {
     shotkit::ShotRun run("gameshots", argc, argv);
@@ -303,6 +326,23 @@ int main(int argc, char** argv) {
             Shots shots = run.ShotsOf(session.engine());
             code = Run(shots, dir);
         }
+    }
+    // Every kill-cam style of the settings, each in a run of its own as a player would meet it.
+    std::error_code madeStyles;
+    fs::create_directories(out / "killcam_styles", madeStyles);
+    for (int style = 1; code == 0 && style < kKillCamStyles; ++style) {
+        code = 1;
+        game::brenk_Game_Controller::Forest = true;
+        game::GlobalScripts::CurrLevelIndex = 0;
+        game::DamageManager::KilledAnimal = 0;
+        auto options = run.Session("brenk_GamePlay");
+        options.beforeLoad = [style] { platform::KeyValueStore::Current().SetInt(game::PrefKeys::KillCamStyle, style); };
+        AppSession session(options);
+        if (session.sceneLoaded()) {
+            Shots shots = run.ShotsOf(session.engine());
+            code = Run(shots, out / "killcam_styles", style);
+        }
+        platform::KeyValueStore::Current().SetInt(game::PrefKeys::KillCamStyle, 0);
     }
     if (code == 0) code = WriteLevelPictures(run.context(), run.renderer(), out, data);
     if (code == 0) code = WriteRiflePictures(run.context(), run.renderer(), out, data);
