@@ -9,6 +9,7 @@
 #include "hud/MapMarker.h"
 #include "hud/MarkerGroup.h"
 #include "hud/MiniMap.h"
+#include "hud/ObjectivePointer.h"
 #include "hud/RotateArrow.h"
 #include "hud/ShiningItem.h"
 #include "hud/fillerimg.h"
@@ -37,6 +38,7 @@ void RegisterHudWidgetTypes() {
     platform::RegisterType<MapArrow, Behaviour>("MapArrow");
     platform::RegisterType<MapMarker, Behaviour>("MapMarker");
     platform::RegisterType<MiniMap, Behaviour>("MiniMap");
+    platform::RegisterType<ObjectivePointer, Behaviour>("ObjectivePointer");
     platform::RegisterType<RotateArrow, Behaviour>("RotateArrow");
     platform::RegisterType<ShiningItem, Behaviour>("ShiningItem");
     platform::RegisterType<fillimage, Behaviour>("fillimage");
