@@ -1,5 +1,6 @@
 #include "hud/HudWidgetTypes.h"
 
+#include "hud/BreathGauge.h"
 #include "hud/DestroyObject.h"
 #include "hud/EffectsManager.h"
 #include "hud/HideIcon.h"
@@ -42,6 +43,7 @@ void RegisterHudWidgetTypes() {
     platform::RegisterType<RotateArrow, Behaviour>("RotateArrow");
     platform::RegisterType<ShiningItem, Behaviour>("ShiningItem");
     platform::RegisterType<fillimage, Behaviour>("fillimage");
+    platform::RegisterType<BreathGauge, Behaviour>("BreathGauge");
     platform::RegisterType<fillerimg, Behaviour>("fillerimg");
     platform::RegisterType<fpsDisplay, Behaviour>("fpsDisplay");
     platform::RegisterType<EffectsManager, Behaviour>("EffectsManager");
