@@ -14,6 +14,7 @@ find_package(Freetype REQUIRED)
 find_package(OpenAL REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(TinyGLTF REQUIRED)
+find_package(meshoptimizer CONFIG REQUIRED)
 
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)

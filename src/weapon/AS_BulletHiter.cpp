@@ -25,7 +25,8 @@ void AS_BulletHiter::AddAudio(platform::Vector3 point) {
     auto* source = emitter->AddComponent<platform::AudioSource>();
     source->playOnAwake = false;
     emitter->AddComponent<AS_SoundOnHit>()->Sounds = Sounds;
-    platform::Destroy(emitter, 3.f);
+    // Kept until the sound has reached the hunter and played out.
+    platform::Destroy(emitter, 3.f + AS_SoundOnHit::TravelTime(point));
 }
 
 }  // namespace game

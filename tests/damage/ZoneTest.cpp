@@ -7,6 +7,7 @@
 
 #include "DamageFixture.h"
 #include "damage/AS_SoundOnHit.h"
+#include "platform/audio/AudioListener.h"
 #include "damage/Hit_Body.h"
 #include "damage/Hit_Brain.h"
 #include "damage/Hit_Head.h"
@@ -127,6 +128,30 @@ TEST_F(ZoneTest, ImpactPitchFollowsTheTimeScaleButNeverBelowHalf) {
     StepSeconds(3.1);
     EXPECT_TRUE(audio().plays().empty());
     EXPECT_FALSE(Find("SoundHit"));
+}
+
+// The impact is heard as late as its sound takes to reach the hunter, in game time.
+TEST_F(ZoneTest, AnImpactIsHeardWhenItsSoundReachesTheHunter) {
+    Spawn("Hunter")->AddComponent<platform::AudioListener>();
+    GameObject* tree = Spawn("Tree");
+    auto* plain = tree->AddComponent<game::Hit_Normal>();
+    plain->Sounds = {flesh};
+    game::AS_Bullet* bullet = Bullet();
+    const std::pair<float, float> cases[] = {{1.f, 686.f}, {0.25f, 343.f}};  // time scale, metres
+    for (auto [scale, metres] : cases) {
+        SCOPED_TRACE(metres);
+        audio().ClearRecords();
+        Time::timeScale = scale;
+        plain->OnHit(HitAt(tree, Vector3(0, 0, metres)), *bullet);
+        const double arrives = metres / 343.0;  // game seconds
+        StepSeconds((arrives - 0.1) / scale);
+        EXPECT_TRUE(audio().plays().empty()) << "heard before it could arrive";
+        StepSeconds(0.2 / scale);
+        EXPECT_EQ(audio().plays().size(), 1u);
+        Time::timeScale = 1.f;
+        StepSeconds(3.1);
+        EXPECT_FALSE(Find("SoundHit")) << "the emitter goes once it has played";
+    }
 }
 
 // The impact probe, half a metre before the zones on the +Z axis, looking at them.

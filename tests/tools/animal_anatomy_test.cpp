@@ -1,6 +1,7 @@
 // The generated animals as a hunter meets them: every clip the AI plays exists, planted feet hold
 // still through each gait, the organs stay inside the body at every frame, and the budgets hold.
 // Poses are computed from the glTF files alone, as any engine would.
+#include <array>
 #include <gtest/gtest.h>
 #include <tiny_gltf.h>
 
@@ -315,23 +316,38 @@ TEST(AnimalAnatomy, ZonesStayInsideTheBodyAtEveryFrameOfEveryClip) {
   }
 }
 
-// Triangles, bones and coat bytes per kind, inside the budget the scope needs at 300 m.
+// Triangles per level of detail, bones and coat bytes per kind, inside the budget the scope needs
+// at 300 m; every level saves at least two fifths of the one before it.
 TEST(AnimalAnatomy, BudgetsPerKind) {
+  const std::array<std::string, 4> suffix{"", "_LOD1", "_LOD2", "_Far"};
+  const std::array<size_t, 4> budget{12000, 2500, 1200, 600};
   for (auto kind : C::kAnimalKinds) {
+    SCOPED_TRACE(std::string(kind));
     const auto m = load(C::animalModel(kind));
-    size_t tris = 0, bones = 0;
+    std::array<size_t, 4> tris{};
     for (size_t i = 0; i < m.nodes.size(); ++i) {
-      if (m.nodes[i].mesh >= 0 && m.nodes[i].name.find("Marker") == std::string::npos)
-        tris += triangles(m, int(i)).size();
+      const std::string& name = m.nodes[i].name;
+      if (m.nodes[i].mesh < 0 || name.find("Marker") != std::string::npos) continue;
+      size_t level = 0;
+      for (size_t l = 1; l < suffix.size(); ++l)
+        if (name.size() > suffix[l].size() && name.ends_with(suffix[l])) level = l;
+      tris[level] += triangles(m, int(i)).size();
     }
     std::set<int> animated;
     for (const auto& a : m.animations)
       for (const auto& ch : a.channels) animated.insert(ch.target_node);
-    bones = animated.size();
+    const size_t bones = animated.size();
     const auto coat = fs::file_size(kContent / ("textures/animals/" + std::string(kind) + ".png"));
-    std::printf("budget %-13s %6zu triangles %3zu bones %7zu coat bytes\n", std::string(kind).c_str(), tris, bones, size_t(coat));
-    EXPECT_LT(tris, 12000u) << kind;
-    EXPECT_LE(bones, 24u) << kind;
-    EXPECT_LT(coat, 256u * 1024u) << kind;
+    std::printf("budget %-13s %6zu / %5zu / %5zu / %4zu triangles %3zu bones %7zu coat bytes\n",
+                std::string(kind).c_str(), tris[0], tris[1], tris[2], tris[3], bones, size_t(coat));
+    for (size_t l = 0; l < tris.size(); ++l) {
+      EXPECT_GT(tris[l], 0u) << suffix[l];
+      EXPECT_LT(tris[l], budget[l]) << suffix[l];
+      if (l > 0) {
+        EXPECT_LT(tris[l] * 5, tris[l - 1] * 3) << suffix[l] << " saves too little";
+      }
+    }
+    EXPECT_LE(bones, 24u);
+    EXPECT_LT(coat, 256u * 1024u);
   }
 }

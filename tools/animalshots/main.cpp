@@ -3,6 +3,7 @@
 //   <kind>_scope50.png    broadside at 50 m through the rifle's scope at its widest
 //   <kind>_scope150.png   broadside at 150 m through the scope
 //   <kind>_scope300.png   broadside at 300 m through the scope at its strongest zoom
+//   <kind>_eye<d>.png     broadside without the scope either side of each level-of-detail switch
 //   herd_grazing.png, herd_gallop.png, boar_charging.png, corpse.png
 // animalshots OUTDIR [CONTENT_ROOT...]
 #include <spdlog/spdlog.h>
@@ -205,6 +206,26 @@ int Run(shotkit::ShotRun& run) {
         scope(gameshots::ZoomStepFor(gun, 25.f, 4.f));
         shots.Frames(80);
         if (!shots.Write("corpse.png")) ++failures;
+        engine.DestroyImmediate(corpse.go);
+    }
+    unscope();
+    shots.Frames(30);
+    // Without the scope, either side of each level-of-detail switch (30, 70 and 160 m).
+    for (auto kind : C::kAnimalKinds) {
+        Placed p = Spawn(engine, C::animalPrefab(kind));
+        if (!p.go) {
+            ++failures;
+            continue;
+        }
+        for (float d : {28.f, 32.f, 68.f, 72.f, 155.f, 165.f}) {
+            const Vector3 at = from + ahead * d;
+            p.Put(at, yaw);
+            p.Clip(std::string(C::kClipIdle), 0.f);
+            gameshots::TurnTo(*fps, eye, Vector3(at.x, GroundAt(at) + 0.8f, at.z));
+            shots.Frames(10);
+            if (!shots.Write(std::string(kind) + "_eye" + std::to_string(int(d)) + ".png")) ++failures;
+        }
+        engine.DestroyImmediate(p.go);
     }
     return failures == 0 ? 0 : 1;
 }

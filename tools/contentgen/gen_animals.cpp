@@ -8,6 +8,7 @@
 #include "animal_ai.h"
 #include "animal_body.h"
 #include "animal_clips.h"
+#include "animal_lods.h"
 #include "contracts.h"
 #include "gen_radar.h"
 #include "output.h"
@@ -132,6 +133,7 @@ void generateAnimals(Output& out) {
     int eyes = m.addMaterial({s.kind + "_eyes", {1, 1, 1, 1}, tex, eyeMaterial});
     Rig r = buildAnimal(m, s, mat, eyes, organ);
     addAnimalClips(m, s, r, gaitSpeeds(s.kind));
+    addAnimalLods(m, organ);
     m.nodes[0].clip = std::string(C::kClipIdle);
     writeAnimal(out, m, s.kind);
     addRadarMarker(out, C::animalPrefab(s.kind));

@@ -134,6 +134,8 @@ void AudioSystem::Remove(AudioListener& l) {
     std::erase(listeners_, &l);
 }
 
+const AudioListener* AudioSystem::Heard() const { return listeners_.empty() ? nullptr : listeners_.back(); }
+
 bool AudioSystem::IsHeard(const AudioListener& l) const {
     return !listeners_.empty() && listeners_.back() == &l;
 }

@@ -45,6 +45,8 @@ public:
     void Remove(AudioListener& l);
     // The most recently enabled listener is the one heard.
     bool IsHeard(const AudioListener& l) const;
+    // The listener heard now, or null.
+    const AudioListener* Heard() const;
     // Plugs the frame hook into the running world if it is not there yet.
     void Attach();
 

@@ -21,7 +21,13 @@ float WrapDegrees(float d) {
     return d < 0.0f ? d + 360.0f : d;
 }
 
-dtCrowdAgentParams ToDetour(const NavAgentParams& p) {
+// Avoidance care by distance to the focus: the sampled velocity search is most of a crowd
+// step, and nobody sees far animals brush past each other. Beyond the last band agents only
+// keep apart (separation).
+constexpr float kAvoidBandEnd[] = {40.0f, 120.0f};
+constexpr int kAvoidNone = 2;
+
+dtCrowdAgentParams ToDetour(const NavAgentParams& p, int band) {
     dtCrowdAgentParams d{};
     d.radius = p.radius;
     d.height = p.height;
@@ -31,8 +37,11 @@ dtCrowdAgentParams ToDetour(const NavAgentParams& p) {
     d.pathOptimizationRange = std::max(p.radius * 30.0f, 10.0f);
     d.separationWeight = 2.0f;
     d.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    if (p.avoidance) d.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    d.obstacleAvoidanceType = 0;
+    if (p.avoidance) {
+        d.updateFlags |= DT_CROWD_SEPARATION;
+        if (band < kAvoidNone) d.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    }
+    d.obstacleAvoidanceType = static_cast<unsigned char>(std::min(band, kAvoidNone - 1));
     d.queryFilterType = 0;
     return d;
 }
@@ -69,6 +78,11 @@ NavCrowd::NavCrowd(std::shared_ptr<const NavMesh> mesh, int maxAgents, float max
     avoid.adaptiveRings = 2;
     avoid.adaptiveDepth = 3;
     crowd_->setObstacleAvoidanceParams(0, &avoid);
+    // The middle band: one coarse ring, no refinement.
+    avoid.adaptiveDivs = 5;
+    avoid.adaptiveRings = 1;
+    avoid.adaptiveDepth = 1;
+    crowd_->setObstacleAvoidanceParams(1, &avoid);
 }
 
 NavCrowd::~NavCrowd() { dtFreeCrowd(crowd_); }
@@ -96,12 +110,44 @@ bool NavCrowd::Snap(const glm::vec3& p, uint64_t& ref, glm::vec3& out) const {
     return true;
 }
 
-int NavCrowd::AddToCrowd(const glm::vec3& position, const NavAgentParams& params) {
+int NavCrowd::AddToCrowd(const glm::vec3& position, Agent& agent) {
     uint64_t ref = 0;
     glm::vec3 snapped;
     if (!Snap(position, ref, snapped)) return -1;
-    const dtCrowdAgentParams dp = ToDetour(params);
+    agent.band = BandAt(snapped);
+    const dtCrowdAgentParams dp = ToDetour(agent.params, agent.band);
     return crowd_->addAgent(&snapped.x, &dp);
+}
+
+int NavCrowd::BandAt(const glm::vec3& p) const {
+    if (!hasFocus_) return 0;
+    const glm::vec3 d = p - focus_;
+    const float d2 = d.x * d.x + d.z * d.z;
+    int band = 0;
+    for (float end : kAvoidBandEnd) {
+        if (d2 <= end * end) return band;
+        ++band;
+    }
+    return band;
+}
+
+void NavCrowd::SetAvoidanceFocus(const glm::vec3& focus) {
+    if (!crowd_ || !std::isfinite(focus.x) || !std::isfinite(focus.z)) return;
+    hasFocus_ = true;
+    focus_ = focus;
+    for (auto& [id, a] : agents_) {
+        const dtCrowdAgent* ag = crowd_->getAgent(a.index);
+        const int band = BandAt(glm::vec3(ag->npos[0], ag->npos[1], ag->npos[2]));
+        if (band == a.band) continue;
+        a.band = band;
+        const dtCrowdAgentParams dp = ToDetour(a.params, band);
+        crowd_->updateAgentParameters(a.index, &dp);
+    }
+}
+
+int NavCrowd::AvoidanceBand(NavAgentId id) const {
+    const Agent* a = Find(id);
+    return a ? a->band : -1;
 }
 
 NavAgentId NavCrowd::AddAgent(const glm::vec3& position, const NavAgentParams& params) {
@@ -114,7 +160,7 @@ NavAgentId NavCrowd::AddAgent(const glm::vec3& position, const NavAgentParams& p
     }
     Agent agent;
     agent.params = Sanitized(params);
-    agent.index = AddToCrowd(position, agent.params);
+    agent.index = AddToCrowd(position, agent);
     if (agent.index < 0) {
         spdlog::warn("nav crowd: cannot place an agent at ({:.1f}, {:.1f}, {:.1f}): no navmesh nearby",
                      position.x, position.y, position.z);
@@ -143,7 +189,7 @@ void NavCrowd::SetParams(NavAgentId id, const NavAgentParams& params) {
     Agent* a = Find(id);
     if (!a) return;
     a->params = Sanitized(params);
-    const dtCrowdAgentParams dp = ToDetour(a->params);
+    const dtCrowdAgentParams dp = ToDetour(a->params, a->band);
     crowd_->updateAgentParameters(a->index, &dp);
 }
 
@@ -214,7 +260,7 @@ bool NavCrowd::Warp(NavAgentId id, const glm::vec3& position) {
     if (!Snap(position, ref, snapped)) return false;
     // dtCrowd has no teleport; a fresh slot resets corridor, boundary and velocity together.
     crowd_->removeAgent(a->index);
-    a->index = AddToCrowd(snapped, a->params);
+    a->index = AddToCrowd(snapped, *a);
     a->hasDestination = false;
     a->arrived = false;
     if (a->index < 0) {

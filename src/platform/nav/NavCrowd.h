@@ -77,6 +77,12 @@ public:
     void SetYaw(NavAgentId id, float degrees);
     glm::quat Rotation(NavAgentId id) const;
 
+    // Agents near the focus (the player) steer around each other with full care, farther ones
+    // coarser, the farthest only keep apart. Bands follow the positions at the call; without a
+    // focus every agent gets full care.
+    void SetAvoidanceFocus(const glm::vec3& focus);
+    int AvoidanceBand(NavAgentId id) const;   // 0 full care .. 2 separation only; -1 no such agent
+
     // Half sizes of the box searched around positions and destinations to find the mesh.
     void SetQueryExtents(const glm::vec3& extents) { extents_ = extents; }
 
@@ -93,12 +99,14 @@ private:
         uint64_t destinationRef = 0;
         glm::vec3 destination{0.0f};
         float yaw = 0.0f;
+        int band = 0;   // avoidance care, see SetAvoidanceFocus
     };
 
     Agent* Find(NavAgentId id);
     const Agent* Find(NavAgentId id) const;
     bool Snap(const glm::vec3& p, uint64_t& ref, glm::vec3& out) const;
-    int AddToCrowd(const glm::vec3& position, const NavAgentParams& params);
+    int AddToCrowd(const glm::vec3& position, Agent& agent);
+    int BandAt(const glm::vec3& p) const;
     void RequestMove(Agent& agent);
     float PathDistance(const Agent& agent) const;
 
@@ -108,6 +116,8 @@ private:
     std::unordered_map<NavAgentId, Agent> agents_;
     NavAgentId nextId_ = 1;
     glm::vec3 extents_{8.0f, 16.0f, 8.0f};
+    bool hasFocus_ = false;
+    glm::vec3 focus_{0.0f};
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/nav/NavObstacle.h"
@@ -104,6 +105,7 @@ bool NavSystem::Bake() {
         if (result) {
             mesh_ = result.mesh;
             crowd_ = std::make_unique<NavCrowd>(mesh_, NavCrowd::kCapacity, kMaxAgentRadius);
+            focusClock_ = 0.0f;   // the new crowd takes the focus before its first step
             spdlog::debug("navmesh baked: {} polygons in {:.1f} ms", result.polygons, result.milliseconds);
             ok = true;
         } else {
@@ -175,6 +177,13 @@ void NavSystem::Tick(float dt) {
     // Copies: an agent's callbacks may not run here, but a bake from a query could reorder nothing.
     std::vector<NavMeshAgent*> agents = agents_;
     for (NavMeshAgent* a : agents) a->BeforeStep(*this);
+    // Avoidance care follows the player a few times a second; bands need not track every step.
+    focusClock_ -= dt;
+    if (focusClock_ <= 0.0f) {
+        focusClock_ = kFocusPeriod;
+        if (GameObject* focus = focusTag.empty() ? nullptr : GameObject::FindWithTag(focusTag))
+            crowd_->SetAvoidanceFocus(focus->transform()->position());
+    }
     if (dt > 0.0f) crowd_->Update(dt);
     for (NavMeshAgent* a : agents) a->AfterStep(*this);
 }

@@ -38,6 +38,8 @@ public:
 
     // Voxel size and agent shape of the next bake.
     NavBuildSettings settings;
+    // The object agents avoid each other most carefully near (see NavCrowd::SetAvoidanceFocus).
+    std::string focusTag = "Player";
 
     // Geometry that is not a NavMeshSurface or NavObstacle (the terrain, static colliders):
     // the function adds it to the builder at every bake. Adding or removing marks the mesh out of date.
@@ -95,6 +97,8 @@ private:
     int bakes_ = 0;
     uint64_t generation_ = 0;
     std::string lastError_;
+    static constexpr float kFocusPeriod = 0.25f;
+    float focusClock_ = 0.0f;
 };
 
 }  // namespace platform

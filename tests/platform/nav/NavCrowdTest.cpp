@@ -189,6 +189,47 @@ TEST(NavCrowd, WarpMovesAtOnceAndClearsThePath) {
     EXPECT_TRUE(crowd.HasAgent(id));
 }
 
+// Two agents walking head-on past each other at every avoidance care: the far bands steer
+// coarser, but no band lets them walk through each other or keeps them from their goals.
+TEST(NavCrowd, AvoidanceCareFollowsTheFocusAndAgentsStillPass) {
+    NavMeshBuilder builder(navtest::SmallTiles());
+    builder.SetTerrain(navtest::Grid(40.0f, navtest::Flat));
+    auto mesh = Bake(builder);
+    const struct {
+        glm::vec3 focus;
+        int band;
+    } cases[] = {{{0, 0, 0}, 0}, {{80, 0, 0}, 1}, {{0, 0, 300}, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.band);
+        NavCrowd crowd(mesh);
+        crowd.SetAvoidanceFocus(c.focus);
+        const NavAgentId a = crowd.AddAgent({-12.0f, 0.0f, 0.0f}, {.radius = 0.5f});
+        const NavAgentId b = crowd.AddAgent({12.0f, 0.0f, 0.1f}, {.radius = 0.5f});
+        EXPECT_EQ(crowd.AvoidanceBand(a), c.band);
+        crowd.SetDestination(a, {12.0f, 0.0f, 0.0f});
+        crowd.SetDestination(b, {-12.0f, 0.0f, 0.0f});
+        float closest = 1e9f;
+        for (float t = 0.0f; t < 30.0f && !(crowd.ReachedDestination(a) && crowd.ReachedDestination(b)); t += kDt) {
+            crowd.Update(kDt);
+            closest = std::min(closest, glm::distance(crowd.Position(a), crowd.Position(b)));
+        }
+        EXPECT_TRUE(crowd.ReachedDestination(a));
+        EXPECT_TRUE(crowd.ReachedDestination(b));
+        EXPECT_GT(closest, 0.6f);
+    }
+    // A moved focus re-bands agents already placed; warping re-bands at the new place.
+    NavCrowd crowd(mesh);
+    const NavAgentId id = crowd.AddAgent({0.0f, 0.0f, 0.0f});
+    EXPECT_EQ(crowd.AvoidanceBand(id), 0);
+    crowd.SetAvoidanceFocus({0, 0, 300});
+    EXPECT_EQ(crowd.AvoidanceBand(id), 2);
+    crowd.SetAvoidanceFocus({0, 0, 50});
+    EXPECT_EQ(crowd.AvoidanceBand(id), 1);
+    ASSERT_TRUE(crowd.Warp(id, {0.0f, 0.0f, 18.0f}));
+    EXPECT_EQ(crowd.AvoidanceBand(id), 0);
+    EXPECT_EQ(crowd.AvoidanceBand(kNoNavAgent), -1);
+}
+
 TEST(NavCrowd, NoMeshOrNoGroundIsRefusedWithoutCrashing) {
     NavCrowd empty(nullptr);
     EXPECT_EQ(empty.AddAgent({0.0f, 0.0f, 0.0f}), kNoNavAgent);
