@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "animals/PlayerHealth.h"
 #include "platform/ai/AnimalAI.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -19,14 +20,23 @@ void Change_Health_Bar::Read() {
     if (auto* ai = GetComponent<platform::AnimalAI>()) {
         currentHelth = ai->currentHealth;
         TotalHealth = ai->startingHealth;
+    } else if (auto* player = GetComponent<PlayerHealth>()) {
+        // On the player rig the bar shows the one health every bite lowers.
+        currentHelth = player->currentHealth;
+        TotalHealth = player->startingHealth;
     }
+}
+
+float Change_Health_Bar::Live() const {
+    if (auto* ai = GetComponent<platform::AnimalAI>()) return ai->currentHealth;
+    if (auto* player = GetComponent<PlayerHealth>()) return player->currentHealth;
+    return currentHelth;
 }
 
 void Change_Health_Bar::Start() { Read(); }
 
 void Change_Health_Bar::Update() {
-    auto* ai = GetComponent<platform::AnimalAI>();
-    if (ai && ai->currentHealth != currentHelth) ChangeHealthBar();
+    if (Live() != currentHelth) ChangeHealthBar();
 }
 
 void Change_Health_Bar::ChangeHealthBar() {

@@ -1,5 +1,6 @@
 #pragma once
-// A health bar over an animal driven by the animal AI: the fill shows current over starting health.
+// A health bar over an animal driven by the animal AI, or on the player rig driven by its health: the
+// fill shows current over starting health.
 // The bar refreshes itself whenever the AI's health changes.
 #include "platform/core/Component.h"
 #include "platform/core/Reflect.h"
@@ -21,6 +22,7 @@ public:
 
 private:
     void Read();
+    float Live() const;  // the health it follows, as it is now
 };
 
 }  // namespace game

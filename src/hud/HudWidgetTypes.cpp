@@ -1,5 +1,6 @@
 #include "hud/HudWidgetTypes.h"
 
+#include "hud/BreathGauge.h"
 #include "hud/DestroyObject.h"
 #include "hud/EffectsManager.h"
 #include "hud/HideIcon.h"
@@ -9,6 +10,7 @@
 #include "hud/MapMarker.h"
 #include "hud/MarkerGroup.h"
 #include "hud/MiniMap.h"
+#include "hud/ObjectivePointer.h"
 #include "hud/RotateArrow.h"
 #include "hud/ShiningItem.h"
 #include "hud/fillerimg.h"
@@ -37,9 +39,11 @@ void RegisterHudWidgetTypes() {
     platform::RegisterType<MapArrow, Behaviour>("MapArrow");
     platform::RegisterType<MapMarker, Behaviour>("MapMarker");
     platform::RegisterType<MiniMap, Behaviour>("MiniMap");
+    platform::RegisterType<ObjectivePointer, Behaviour>("ObjectivePointer");
     platform::RegisterType<RotateArrow, Behaviour>("RotateArrow");
     platform::RegisterType<ShiningItem, Behaviour>("ShiningItem");
     platform::RegisterType<fillimage, Behaviour>("fillimage");
+    platform::RegisterType<BreathGauge, Behaviour>("BreathGauge");
     platform::RegisterType<fillerimg, Behaviour>("fillerimg");
     platform::RegisterType<fpsDisplay, Behaviour>("fpsDisplay");
     platform::RegisterType<EffectsManager, Behaviour>("EffectsManager");

@@ -17,7 +17,15 @@ void ShiningItem::OnEnable() {
     StartCoroutine(Sweep());
 }
 
-void ShiningItem::OnDisable() { StopAllCoroutines(); }
+void ShiningItem::OnDisable() {
+    StopAllCoroutines();
+    material_["_Width"] = 0.f;
+    Shine();
+}
+
+void ShiningItem::Shine() {
+    if (platform::Image* img = sr.get()) img->shine = {materialFloat("_TimeController"), materialFloat("_Width")};
+}
 
 platform::Coroutine ShiningItem::Sweep() {
     for (;;) {
@@ -28,10 +36,12 @@ platform::Coroutine ShiningItem::Sweep() {
             t += platform::Time::deltaTime;
             const float k = std::clamp(speed * t, 0.f, 1.f);
             material_["_TimeController"] = Min + (Max - Min) * k;
+            Shine();
             co_await platform::NextFrame{};
         }
         co_await platform::WaitForSeconds(0.1);
         material_["_Width"] = 0.f;
+        Shine();
     }
 }
 

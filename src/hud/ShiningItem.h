@@ -35,6 +35,8 @@ public:
 
 private:
     platform::Coroutine Sweep();
+    // Hands the material's band to the image's shine, which the UI pass draws.
+    void Shine();
 
     platform::Ref<platform::Image> sr;
     std::map<std::string, float> material_;

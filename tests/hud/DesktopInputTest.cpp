@@ -7,6 +7,7 @@
 
 #include "HudFixture.h"
 #include "damage/Hit_Normal.h"
+#include "hud/BreathGauge.h"
 #include "level/Timer.h"
 #include "level/brenk_LevelsContoller.h"
 #include "platform/input/Cursor.h"
@@ -199,4 +200,44 @@ TEST_F(DesktopInput, TheAimIndicatorIsRedOnTrees) {
 }
 
 }  // namespace
+// Left Shift in the scope holds the breath: the bar under the scope shows full and falls; it is
+// spent in 8 s and put away, and a new breath after letting go starts full again.
+TEST_F(DesktopInput, TheBreathBarFallsWhileTheBreathIsHeldInTheScope) {
+    ASSERT_TRUE(Open(3, true));
+    TypeAndConfirm();
+    Step(30);
+    auto* gauge = platform::FindObjectOfType<game::BreathGauge>();
+    ASSERT_TRUE(gauge);
+    platform::GameObject* bar = Ui("BreathGauge/BreathBar");
+    InputSystem::SetKey(KeyCode::LeftShift, true);
+    Step(10);
+    EXPECT_FALSE(bar->activeSelf()) << "sprinting without the scope shows no breath";
+    InputSystem::SetKey(KeyCode::LeftShift, false);
+    InputSystem::SetKey(KeyCode::Mouse1, true);
+    Step(1);
+    InputSystem::SetKey(KeyCode::Mouse1, false);
+    Step(30);
+    ASSERT_TRUE(gun().Zooming);
+    InputSystem::SetKey(KeyCode::LeftShift, true);
+    Step(1);
+    EXPECT_TRUE(bar->activeSelf());
+    EXPECT_GT(gauge->left(), 0.99f);
+    StepSeconds(2.0);
+    const float after2 = gauge->left();
+    EXPECT_NEAR(after2, 0.75f, 0.03f);
+    StepSeconds(2.0);
+    EXPECT_LT(gauge->left(), after2) << "the bar falls while the breath is held";
+    StepSeconds(4.5);
+    EXPECT_FALSE(bar->activeSelf()) << "a spent breath puts the bar away";
+    InputSystem::SetKey(KeyCode::LeftShift, false);
+    Step(2);
+    InputSystem::SetKey(KeyCode::LeftShift, true);
+    Step(2);
+    EXPECT_TRUE(bar->activeSelf());
+    EXPECT_GT(gauge->left(), 0.98f) << "a new breath starts full";
+    InputSystem::SetKey(KeyCode::LeftShift, false);
+    Step(2);
+    EXPECT_FALSE(bar->activeSelf());
+}
+
 }  // namespace hudtest

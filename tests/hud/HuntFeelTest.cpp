@@ -84,8 +84,14 @@ TEST_F(HuntFeel, AChargingAnimalTakesSeveralBitesAndItsKillNamesIt) {
         float last = health->currentHealth;
         auto* shown = Find("HealthText")->GetComponent<platform::Text>();
         EXPECT_EQ(shown->text, "100%");
+        auto* bar = Find("HealthHud")->transform()->Find("HealthBar/Fill")->gameObject()->GetComponent<platform::Image>();
+        EXPECT_FLOAT_EQ(bar->fillAmount, 1.f);
         ASSERT_TRUE(StepUntil(
             [&] {
+                // The bar follows the health by the frame after a bite.
+                if (health->currentHealth == last && !health->dead()) {
+                    EXPECT_NEAR(bar->fillAmount, health->currentHealth / health->startingHealth, 1e-4f);
+                }
                 if (health->currentHealth < last - 0.5f) {
                     ++bites;
                     if (!health->dead()) {
@@ -103,6 +109,7 @@ TEST_F(HuntFeel, AChargingAnimalTakesSeveralBitesAndItsKillNamesIt) {
         EXPECT_EQ(BitePlays() - soundsBefore, bites) << "each bite is heard";
         EXPECT_EQ(shown->text, "0%");
         Step(2);
+        EXPECT_FALSE(bar->gameObject()->activeInHierarchy()) << "an empty bar is put away";
         EXPECT_TRUE(Shown("FailedPanel"));
         EXPECT_EQ(TextOf("FailedPanel/Window/Title"), "YOU WERE KILLED");
         EXPECT_EQ(TextOf("FailedPanel/Window/Subtitle"), std::string("Killed by a ") + kind);
@@ -118,6 +125,9 @@ TEST_F(HuntFeel, AChargingAnimalTakesSeveralBitesAndItsKillNamesIt) {
                                       !GameObject::FindWithTag("Player")->GetComponent<PlayerHealth>()->dead(); },
                           20.0));
     EXPECT_FLOAT_EQ(GameObject::FindWithTag("Player")->GetComponent<PlayerHealth>()->currentHealth, 100.f);
+    EXPECT_TRUE(Find("HealthHud")->transform()->Find("HealthBar/Fill")->gameObject()->activeInHierarchy());
+    EXPECT_FLOAT_EQ(Find("HealthHud")->transform()->Find("HealthBar/Fill")->gameObject()->GetComponent<platform::Image>()->fillAmount, 1.f)
+        << "a restart shows the bar full";
     EXPECT_FALSE(Shown("FailedPanel"));
 }
 

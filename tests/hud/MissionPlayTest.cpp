@@ -11,6 +11,7 @@
 #include "animals/PrisonDogcontroller.h"
 #include "animals/triggerscript.h"
 #include "damage/DamageCharacter.h"
+#include "hud/ObjectivePointer.h"
 #include "hud/TypingText.h"
 #include "level/ObjectiveHandler.h"
 #include "level/Timer.h"
@@ -501,6 +502,65 @@ TEST_F(MissionPlay, ThePlanksLowerForAHunterOnTheShoreAndCarryHimToTheIsland) {
     ASSERT_TRUE(WalkTo(hinge - toShore * 4.f, 1.f, 10.0)) << "over to the island";
     EXPECT_NEAR(Above(me), onGround, 0.2f);
     EXPECT_EQ(logs.ErrorCount(), 0u);
+}
+
+}  // namespace
+}  // namespace hudtest
+
+namespace hudtest {
+namespace {
+
+// The arrow on the radar's rim points, on screen, where the current goal lies from the way the
+// player looks: turning with the mouse turns it; a plain hunt shows none.
+TEST_F(MissionPlay, TheRadarArrowPointsToTheObjectivesGoalAsThePlayerTurns) {
+    ASSERT_TRUE(Open(1, true));
+    TypeAndConfirm();
+    AnimalsGraze();
+    Step(2);
+    GameObject* pointer = Find("HudRadar/Radar/InnerMap/ObjectivePointer");
+    ASSERT_TRUE(pointer);
+    GameObject* ring = Find("Missions/Level1/Ring0");
+    ASSERT_EQ(game::ObjectivePointer::Goal(game::FPSController::instance->transform()->position()), ring);
+    auto& ui = platform::UiSystem::Get(*engine);
+    ui.SetScreenSize({1280, 720});
+    auto centre = [](GameObject* go) {
+        const platform::Rect r = go->GetComponent<platform::UiRect>()->screenRect();
+        return platform::Vector2{r.x + r.width / 2, r.y + r.height / 2};
+    };
+    game::FPSController& view = *game::FPSController::instance;
+    const platform::Vector3 eye = view.FPSCamera->transform()->position();
+    const platform::Vector3 goal = ring->transform()->position();
+    const float bearing = std::atan2(goal.x - eye.x, goal.z - eye.z);
+    for (float turn : {0.f, 90.f, 200.f, 300.f}) {
+        const float look = bearing + turn * platform::Mathf::Deg2Rad;
+        ASSERT_TRUE(hunting::TurnOnto(view, eye + platform::Vector3(std::sin(look), 0.f, std::cos(look)) * 20.f,
+                                      [this](int n) { Step(n); }));
+        Step(2);
+        ui.Layout();
+        EXPECT_TRUE(pointer->GetComponent<platform::Image>()->enabled()) << turn;
+        // The goal lies `turn` degrees anticlockwise of the view: there on the rim, and the arrow's
+        // tip faces outward.
+        const platform::Vector2 d = centre(pointer) - centre(Find("HudRadar/Radar/InnerMap"));
+        const float seen = platform::Mathf::Rad2Deg * std::atan2(-d.x, d.y);
+        EXPECT_NEAR(std::remainder(seen - turn, 360.f), 0.f, 2.f) << turn;
+        const float tip = Find("HudRadar/Radar")->GetComponent<platform::UiRect>()->rotation +
+                          pointer->GetComponent<platform::UiRect>()->rotation;
+        EXPECT_NEAR(std::remainder(tip - turn, 360.f), 0.f, 2.f) << turn;
+    }
+    // Once the ring is reached the arrow moves on to the ammunition.
+    ASSERT_TRUE(WalkTo(goal, 0.8f, 30.0));
+    ASSERT_TRUE(StepUntil([] { return game::ObjectiveHandler::instance->Progress == 1; }, 2.0));
+    ASSERT_TRUE(StepUntil([&] { return Find("Missions/Level1/AmmoCrate_default")->activeInHierarchy(); }, 4.0));
+    Step(2);
+    EXPECT_EQ(game::ObjectivePointer::Goal(view.transform()->position()), Find("Missions/Level1/AmmoCrate_default"));
+}
+
+TEST_F(MissionPlay, APlainHuntShowsNoObjectiveArrow) {
+    ASSERT_TRUE(Open(3, true));
+    TypeAndConfirm();
+    Step(5);
+    EXPECT_FALSE(Find("HudRadar/Radar/InnerMap/ObjectivePointer")->GetComponent<platform::Image>()->enabled())
+        << "a plain hunt has no goal to point at";
 }
 
 }  // namespace

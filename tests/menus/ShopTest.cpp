@@ -2,6 +2,12 @@
 #include "MenuFixture.h"
 #include "menus/CameraLookSc.h"
 #include "platform/input/AxisBinding.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiDrawList.h"
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace menutest {
 namespace {
@@ -162,6 +168,37 @@ TEST_F(Shop, TheCameraFliesToAPartAndBack) {
     StepSeconds(2.2);
     EXPECT_LT(platform::Distance(cam->position(), game::CameraLookSc::kOverviewPosition), 0.01f);
     EXPECT_TRUE(Find("ShopCamera")->GetComponent<game::CameraLookSc>()->turning());
+}
+
+// A locked rifle's buy button shines: a band sweeps across it again and again, and the UI pass is
+// handed the band with the button's picture.
+TEST_F(Shop, TheBuyButtonOfALockedRifleShines) {
+    Enter(0);
+    Next();
+    ASSERT_TRUE(Shown(SC + "/Bottom/Buy"));
+    auto* image = platform::GameObject::Find(SC + "/Bottom/Buy")->GetComponent<platform::Image>();
+    auto& ui = platform::UiSystem::Get(*engine);
+    auto drawnShine = [&] {
+        ui.BuildFrame();
+        for (const platform::UiDrawCommand& c : ui.drawList().commands())
+            if (c.kind == platform::UiDrawCommand::Kind::Image && c.texture == image->picture() && c.shine.y > 0.f)
+                return c.shine;
+        return platform::Vector2{0.f, 0.f};
+    };
+    std::vector<float> seen;
+    for (int i = 0; i < 16; ++i) {
+        StepSeconds(0.1);
+        seen.push_back(drawnShine().x);
+    }
+    const auto [lo, hi] = std::minmax_element(seen.begin(), seen.end());
+    EXPECT_LT(*lo, 0.3f);
+    EXPECT_GT(*hi, 0.9f) << "the band crosses the button";
+    EXPECT_NEAR(image->shine.y, 0.25f, 1e-4f);
+    Next();  // an owned rifle: the button goes, and its band with it
+    Previous();
+    Previous();
+    ASSERT_FALSE(Shown(SC + "/Bottom/Buy"));
+    EXPECT_EQ(image->shine.y, 0.f);
 }
 
 }  // namespace

@@ -54,6 +54,8 @@ int WriteObjectivePictures(GpuContext& context, Renderer& renderer, const fs::pa
     game::brenk_GamePlay_UI_Handler::instance->OnObjectiveOk();
     chain.InitObjeiveMech();
     shots.Frames(30);
+    // The radar at the start of the chain: its rim arrow points to the first ring.
+    if (!shots.Write(out / "minimap.png")) return 1;
     // The first ring reached: the cover fades in; the picture is taken half-way.
     chain.Progressed();
     auto* cover = chain.toFade.get();

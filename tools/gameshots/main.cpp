@@ -1,6 +1,7 @@
 // Writes offscreen pictures of a hunt as the player sees it, for anyone checking how the shot
 // looks: gameshots OUTDIR [CONTENT_ROOT...]
 //   scope.png    the gameplay scene at level 0, the scope raised on the nearest animal's head
+//   breath.png   the same with the breath held, its bar falling
 //   follow.png   the follow camera riding the bullet of that shot, the animal ahead
 //   killcam.png  the kill cam on the struck animal once the follow shot has ended
 //   corpse.png   back at the scope: the animal's corpse, "HEAD SHOT" and "$100"
@@ -41,6 +42,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/input/InputSystem.h"
 #include "platform/physics/CharacterMotorComponent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -170,7 +172,15 @@ int ScopePicture(Shots& shots, Hunt& h, const fs::path& out) {
     AimAt(shots, *h.fps, *h.eye, h.target.aim);
     shots.Frames(10);
     if (!h.gun->simpleAim || h.gun->simpleAim->color != Color::green()) return Fail("the aim indicator is not green on the head");
-    return shots.Write(out / "scope.png") ? 0 : 1;
+    if (!shots.Write(out / "scope.png")) return 1;
+    // Left Shift holds the breath: the breath bar under the scope, a quarter spent.
+    InputSystem::SetKey(KeyCode::LeftShift, true);
+    shots.Frames(120);
+    const bool written = shots.Write(out / "breath.png");
+    InputSystem::SetKey(KeyCode::LeftShift, false);
+    shots.Frames(10);
+    AimAt(shots, *h.fps, *h.eye, h.target.aim);
+    return written ? 0 : 1;
 }
 
 // Aims at the (walking) animal's head, leading it by half the way it goes before the bullet arrives.

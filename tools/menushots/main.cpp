@@ -10,6 +10,7 @@
 //   focus.png         the same list with the keyboard focus on a tile of the third row
 //   loading.png       the loading panel half way
 //   shop.png          the gun shop on a locked rifle
+//   shop_shine.png    the same, the shine band half-way across the buy button
 //   shop_closeup.png  the gun shop's close-up of that rifle's scope
 #include <spdlog/spdlog.h>
 
@@ -23,6 +24,7 @@
 #include "platform/app/AppSession.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
 #include "platform/device/KeyValueStore.h"
 #include "platform/input/InputSystem.h"
 #include "platform/scene/SceneManager.h"
@@ -129,6 +131,11 @@ void Run(Shots& s) {
     s.Click("ShopCanvas/Bottom/Next");
     s.Frames(40);
     s.Write("shop.png");
+    // The buy button's shine band half-way across it.
+    if (auto* buy = platform::GameObject::Find("ShopCanvas/Bottom/Buy"))
+        if (auto* image = buy->GetComponent<platform::Image>())
+            s.FramesUntil([image] { return image->shine.y > 0.f && image->shine.x >= 0.45f; }, 200);
+    s.Write("shop_shine.png");
     s.Click("ShopCanvas/Parts/ScopeView");
     s.Frames(200);
     s.Write("shop_closeup.png");

@@ -87,6 +87,7 @@ struct UiVertex {
   glm::vec4 extra;  // local x, local y, fill mode, fill amount
   glm::vec2 uv;
   glm::vec4 color;
+  glm::vec2 shine;  // band centre across the quad (0..1 along its diagonal), band width; 0 = none
 };
 
 
@@ -158,6 +159,7 @@ struct Renderer::Impl {
   glm::ivec2 uiSize{0};
   std::vector<UiVertex> uiVerts;
   float uiCos = 1.0f, uiSin = 0.0f;  // setUiRotation
+  glm::vec2 uiShine{0.0f};           // setUiShine
   glm::vec2 uiPivot{0.0f};
   GLuint uiTex = 0;
   std::vector<PixelRect> clips;
@@ -1176,6 +1178,7 @@ void flushUi(Renderer::Impl& m, RenderStats& stats) {
   pointAttribute(1, 4, sizeof(UiVertex), at + offsetof(UiVertex, extra));
   pointAttribute(2, 2, sizeof(UiVertex), at + offsetof(UiVertex, uv));
   pointAttribute(3, 4, sizeof(UiVertex), at + offsetof(UiVertex, color));
+  pointAttribute(4, 2, sizeof(UiVertex), at + offsetof(UiVertex, shine));
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m.uiVerts.size()));
   stats.drawCalls += 1;
   stats.triangles += m.uiVerts.size() / 3;
@@ -1198,10 +1201,11 @@ void addUiQuad(Renderer::Impl& m, const PixelRect& r, glm::vec2 uvBL, glm::vec2 
     const glm::vec2 d = glm::vec2(x, y) - m.uiPivot;
     return m.uiPivot + glm::vec2(d.x * m.uiCos - d.y * m.uiSin, d.x * m.uiSin + d.y * m.uiCos);
   };
-  const UiVertex bl{at(x0, y0), {0, 0, mode, amount}, uvBL, color};
-  const UiVertex br{at(x1, y0), {1, 0, mode, amount}, {uvTR.x, uvBL.y}, color};
-  const UiVertex tl{at(x0, y1), {0, 1, mode, amount}, {uvBL.x, uvTR.y}, color};
-  const UiVertex tr{at(x1, y1), {1, 1, mode, amount}, uvTR, color};
+  const glm::vec2 sh = m.uiShine;
+  const UiVertex bl{at(x0, y0), {0, 0, mode, amount}, uvBL, color, sh};
+  const UiVertex br{at(x1, y0), {1, 0, mode, amount}, {uvTR.x, uvBL.y}, color, sh};
+  const UiVertex tl{at(x0, y1), {0, 1, mode, amount}, {uvBL.x, uvTR.y}, color, sh};
+  const UiVertex tr{at(x1, y1), {1, 1, mode, amount}, uvTR, color, sh};
   m.uiVerts.insert(m.uiVerts.end(), {bl, br, tr, bl, tr, tl});
 }
 
@@ -1229,6 +1233,7 @@ void Renderer::beginUi(RenderTarget target) {
   m.uiTex = 0;
   m.uiCos = 1.0f;
   m.uiSin = 0.0f;
+  m.uiShine = glm::vec2(0.0f);
   m.clips.clear();
   glViewport(0, 0, size.x, size.y);
   glDisable(GL_SCISSOR_TEST);
@@ -1306,6 +1311,10 @@ void Renderer::drawUiText(Font& font, std::string_view utf8, const PixelRect& re
   useUiTexture(m, ft.id, stats_);
   for (const Font::PlacedGlyph& g : layout.glyphs)
     addUiQuad(m, g.quad, {g.uvMin.x, g.uvMax.y}, {g.uvMax.x, g.uvMin.y}, color, 0, 1);
+}
+
+void Renderer::setUiShine(float position, float width) {
+  impl_->uiShine = width > 0.0f ? glm::vec2(position, width) : glm::vec2(0.0f);
 }
 
 void Renderer::setUiRotation(float degrees, glm::vec2 centre) {

@@ -132,6 +132,10 @@ class Renderer {
   // Turns later UI draws (quads and text) anticlockwise by `degrees` about `centre`; 0 stops.
   // Clips stay axis-aligned. beginUi resets it.
   void setUiRotation(float degrees, glm::vec2 centre);
+  // Lights a diagonal band across later UI images (a shine sweep): its centre at `position` (0 the
+  // bottom-left corner, 1 the top-right) and `width` wide in the same units; width 0 stops.
+  // beginUi resets it.
+  void setUiShine(float position, float width);
   // Clips later UI draws to a rectangle (scroll views); nests by intersection.
   void pushUiClip(const PixelRect& rect);
   void popUiClip();

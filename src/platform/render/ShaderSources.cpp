@@ -457,11 +457,14 @@ layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec4 a_extra;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
+layout(location = 4) in vec2 a_shine;
 uniform mat4 u_proj;
 out vec2 v_uv;
 out vec4 v_color;
 out vec4 v_extra;
+out vec2 v_shine;
 void main() {
+  v_shine = a_shine;
   v_uv = a_uv;
   v_color = a_color;
   v_extra = a_extra;
@@ -473,6 +476,7 @@ const char* const kUiFragment = R"(#version 330 core
 in vec2 v_uv;
 in vec4 v_color;
 in vec4 v_extra;
+in vec2 v_shine;
 out vec4 o_color;
 uniform sampler2D u_tex;
 void main() {
@@ -483,6 +487,12 @@ void main() {
     if (a > v_extra.w * 6.28318530718) discard;
   }
   o_color = texture(u_tex, v_uv) * v_color;
+  if (v_shine.y > 0.0) {
+    // A soft white band across the diagonal, only where the picture is.
+    float s = (v_extra.x + v_extra.y) * 0.5;
+    float band = 1.0 - smoothstep(0.0, v_shine.y * 0.5, abs(s - v_shine.x));
+    o_color.rgb = mix(o_color.rgb, vec3(1.0), band * 0.75);
+  }
 }
 )";
 

@@ -35,7 +35,7 @@ void Image::Draw(UiDrawList& out, const Rect& rect, const UiTransform2D& toScree
     Rect r = ScreenRectAroundCentre(rect, toScreen);
     float rot = toScreen.rotation();
     auto pic = picture();
-    if (!pic && !filled) {
+    if (!pic && !filled && shine.y <= 0.f) {
         out.AddRect(r, c, rot);
         return;
     }
@@ -48,6 +48,7 @@ void Image::Draw(UiDrawList& out, const Rect& rect, const UiTransform2D& toScree
     cmd.filled = filled;
     cmd.fillMethod = fillMethod;
     cmd.fillAmount = filled ? Mathf::Clamp01(fillAmount) : 1.f;
+    cmd.shine = shine;
     out.AddImage(std::move(cmd));
 }
 

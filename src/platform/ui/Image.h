@@ -15,6 +15,9 @@ public:
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     float fillAmount = 1.f;  // 0..1, for Filled
+    // The image's shine material: a band lit across it, x its centre along the diagonal from the
+    // bottom-left (0) to the top-right (1), y its width; a width of 0 draws the plain picture.
+    Vector2 shine{0.f, 0.f};
 
     static void Reflect(TypeBuilder<Image>& t);
     void Draw(UiDrawList& out, const Rect& rect, const UiTransform2D& toScreen) const override;

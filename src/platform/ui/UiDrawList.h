@@ -26,6 +26,8 @@ struct UiDrawCommand {
     bool filled = false;
     FillMethod fillMethod = FillMethod::Horizontal;
     float fillAmount = 1.f;
+    // A shine band lit across the image: x its centre along the diagonal (0..1), y its width; 0 none.
+    Vector2 shine{0.f, 0.f};
 
     // Text: plain (tags already applied), laid out inside `rect`.
     std::string text;

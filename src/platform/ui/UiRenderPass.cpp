@@ -56,8 +56,10 @@ void UiRenderPass::Submit(const UiDrawList& list, Renderer& r, RenderSystem& tex
         switch (c.kind) {
         case UiDrawCommand::Kind::Rect: r.drawUiRect(ToPixels(c.rect), ToVec(c.color)); break;
         case UiDrawCommand::Kind::Image:
+            r.setUiShine(c.shine.x, c.shine.y);
             r.drawUiImage(ToPixels(c.rect), textures.TextureFor(c.texture), ToVec(c.color), ToFillMode(c), c.fillAmount,
                           glm::vec4(c.uv.x, c.uv.y, c.uv.z, c.uv.w));
+            r.setUiShine(0.f, 0.f);
             break;
         case UiDrawCommand::Kind::Text:
             if (Font* font = UiFont::Shared()) {
