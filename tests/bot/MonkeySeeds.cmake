@@ -1,5 +1,4 @@
 # Seeds of the tireless player that still break an invariant, each an open fault of the game, shown
 # by ctest as disabled until it is mended (one seed a line, with the frame and what it broke).
 set(WILDSCOPE_MONKEY_NOT_YET_HELD
-    5  # frame 17588: a thrown "Casing(Clone)" reaches a non-finite pose (its spin torque is unbounded)
     )
