@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ExtrasShots.h"
+#include "Fail.h"
 #include "effects/Reflection.h"
 #include "hud/brenk_GamePlay_UI_Handler.h"
 #include "platform/app/AppSession.h"
@@ -26,11 +27,6 @@ namespace fs = std::filesystem;
 using namespace platform;
 
 namespace {
-
-int fail(const std::string& why) {
-    spdlog::error("gameshots: {}", why);
-    return 1;
-}
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "LevelShots.h"
+#include "Fail.h"
 
 #include <spdlog/spdlog.h>
 
@@ -25,11 +26,6 @@ namespace fs = std::filesystem;
 using namespace platform;
 
 namespace {
-
-int fail(const std::string& why) {
-    spdlog::error("gameshots: {}", why);
-    return 1;
-}
 
 // One forest level 0 from its opening; `play` drives it and writes its pictures.
 int Level(GpuContext& context, Renderer& renderer, const fs::path& dataDir,

@@ -1,4 +1,5 @@
 #include "ObjectiveShots.h"
+#include "Fail.h"
 
 #include <spdlog/spdlog.h>
 
@@ -22,11 +23,6 @@ namespace fs = std::filesystem;
 using namespace platform;
 
 namespace {
-
-int fail(const std::string& why) {
-    spdlog::error("gameshots: {}", why);
-    return 1;
-}
 
 GameObject* Named(const std::string& path) {
     const auto slash = path.find('/');

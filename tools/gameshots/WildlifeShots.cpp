@@ -1,4 +1,5 @@
 #include "WildlifeShots.h"
+#include "Fail.h"
 
 #include <spdlog/spdlog.h>
 
@@ -35,11 +36,6 @@ using gameshots::TurnTo;
 namespace {
 
 constexpr const char* kOk = "GamePlayUI/ObjectivePanel/Window/OkButton";
-
-int fail(const std::string& why) {
-    spdlog::error("gameshots: {}", why);
-    return 1;
-}
 
 float GroundAt(Vector3 p) { return Terrain::activeTerrain ? Terrain::activeTerrain->SampleHeight(p) : p.y; }
 
