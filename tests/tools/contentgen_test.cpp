@@ -365,7 +365,8 @@ TEST(ContentAnimals, HitZonesOrgansClipsAndCorpses) {
       EXPECT_GE(m.nodes[size_t(n.children[0])].mesh, 0) << organ << " marker has no mesh";
     }
 
-    // The thermal look goes on the first child: every mesh hangs below it.
+    // The thermal look goes on the first child: every rigid mesh hangs below it (the skinned body
+    // sits at the file's top level, as skinned meshes do, and is not in the prefab).
     const auto& root = m.nodes[size_t(m.scenes[0].nodes[0])];
     EXPECT_EQ(extraString(root, "tag"), C::kAnimalTag);
     ASSERT_FALSE(root.children.empty());
@@ -378,7 +379,7 @@ TEST(ContentAnimals, HitZonesOrgansClipsAndCorpses) {
       for (int c : m.nodes[size_t(i)].children) stack.push_back(c);
     }
     for (size_t i = 0; i < m.nodes.size(); ++i)
-      if (m.nodes[i].mesh >= 0) {
+      if (m.nodes[i].mesh >= 0 && m.nodes[i].skin < 0) {
         EXPECT_TRUE(below.count(int(i))) << m.nodes[i].name;
       }
 

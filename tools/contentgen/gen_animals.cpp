@@ -9,6 +9,7 @@
 #include "animal_body.h"
 #include "animal_clips.h"
 #include "animal_lods.h"
+#include "animal_skin.h"
 #include "contracts.h"
 #include "gen_radar.h"
 #include "output.h"
@@ -134,6 +135,7 @@ void generateAnimals(Output& out) {
     Rig r = buildAnimal(m, s, mat, eyes, organ);
     addAnimalClips(m, s, r, gaitSpeeds(s.kind));
     addAnimalLods(m, organ);
+    addSkinnedBodies(m, organ, eyes, 0.12f * s.length);
     m.nodes[0].clip = std::string(C::kClipIdle);
     writeAnimal(out, m, s.kind);
     addRadarMarker(out, C::animalPrefab(s.kind));

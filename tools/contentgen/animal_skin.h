@@ -1,0 +1,22 @@
+// An animal as one skinned body per level of detail: the parts of each level joined into one mesh
+// bound to the rig's bones, each vertex weighted to its own bone and blended into the neighbouring
+// bone near the joint between them, so the skin bends smoothly where a rigid part would break.
+#pragma once
+
+#include "model.h"
+
+namespace contentgen {
+
+struct SkinnedBodyStats {
+  size_t joints = 0;
+  size_t maxInfluences = 0;  // most joints any vertex follows
+};
+
+// Adds top-level nodes "Skin", "Skin_LOD1", ... (one per level of `kAnimalLods`, the draw ranges
+// of that level) holding the joined coat parts, and "SkinEyes", "SkinEyes_LOD1", ... for the eyes'
+// material, all on one skin whose joints are the bones the clips move. Parts drawn with `skipMaterial` (the organ
+// markers) stay out. `blend` is how far from a joint, in metres, the two bones share the skin.
+// The model's current node pose is the bind pose.
+SkinnedBodyStats addSkinnedBodies(Model& m, int skipMaterial, int eyeMaterial, float blend);
+
+}  // namespace contentgen
