@@ -439,7 +439,7 @@ void AnimalAI::LieOnSlope(const Terrain& terrain, glm::vec3 p, float dt) {
     const glm::vec3 bodyUp = glm::normalize(glm::cross(fw, glm::normalize(r + up * rise(r, side))));
     const glm::quat yaw = glm::quat_cast(glm::mat3(r, up, f));
     const glm::quat want = glm::quat_cast(glm::mat3(glm::cross(bodyUp, fw), bodyUp, fw)) * glm::inverse(yaw);
-    tilt_ = glm::normalize(glm::slerp(tilt_, want, std::clamp(dt * 8.0f, 0.0f, 1.0f)));
+    tilt_ = glm::normalize(glm::slerp(tilt_, want, std::clamp(dt * 2.5f, 0.0f, 1.0f)));
     transform()->SetRotation(tilt_ * yaw);
 }
 

@@ -240,7 +240,7 @@ TEST_F(AnimalAITest, TheBodyLiesOnTheSlopeUnderItsFeet) {
     for (int z = 0; z < 25; ++z)
         for (int x = 0; x < 25; ++x) heights.push_back(0.25f * float(z));
     land->AddComponent<Terrain>()->SetHeights(25, 25, 24.f, 24.f, heights);
-    Step(40);
+    Step(240);
     for (int i = 0; i < 4; ++i) {
         const auto& c = cases[i];
         SCOPED_TRACE(c.yaw);
