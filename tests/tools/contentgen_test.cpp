@@ -139,7 +139,9 @@ std::set<std::string> clipNames(const tinygltf::Model& m) {
 
 std::multiset<std::string> nodeNames(const tinygltf::Model& m) {
   std::multiset<std::string> s;
-  for (size_t i = 1; i < m.nodes.size(); ++i) s.insert(m.nodes[i].name);  // all but the root
+  // All but the root and the skinned bodies beside it (which a corpse borrows from the live file).
+  for (size_t i = 1; i < m.nodes.size(); ++i)
+    if (m.nodes[i].skin < 0) s.insert(m.nodes[i].name);
   return s;
 }
 

@@ -148,4 +148,13 @@ SkinnedBodyStats addSkinnedBodies(Model& m, int skipMaterial, int eyeMaterial, f
   return stats;
 }
 
+void removeSkinnedBodies(Model& m) {
+  // They were added last, nodes and meshes both, so they come off the ends.
+  while (!m.nodes.empty() && m.nodes.back().skin >= 0) {
+    if (m.nodes.back().mesh == int(m.meshes.size()) - 1) m.meshes.pop_back();
+    m.nodes.pop_back();
+  }
+  m.skins.clear();
+}
+
 }  // namespace contentgen

@@ -19,4 +19,8 @@ struct SkinnedBodyStats {
 // The model's current node pose is the bind pose.
 SkinnedBodyStats addSkinnedBodies(Model& m, int skipMaterial, int eyeMaterial, float blend);
 
+// Takes the skinned bodies out again (a corpse's file: a corpse draws the live animal's skinned
+// body on its own bones of the same names, so a copy would only cost memory).
+void removeSkinnedBodies(Model& m);
+
 }  // namespace contentgen

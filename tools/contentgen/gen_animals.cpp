@@ -24,6 +24,7 @@ namespace C = contract;
 // the head dropped further), with the game behaviour stripped from a copy.
 Model corpse(const Model& live, const AnimalSpec& s, const Rig& r, int variant) {
   Model c = live;
+  removeSkinnedBodies(c);
   poseLastFrame(c, std::string(C::kClipDeath), variant == 1);
   c.clips.clear();
   for (auto& n : c.nodes) {
