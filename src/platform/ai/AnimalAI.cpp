@@ -423,6 +423,11 @@ void AnimalAI::LateUpdate() {
     if (footSpan > 0.0f) LieOnSlope(*terrain, p, Time::deltaTime);
 }
 
+void AnimalAI::SettleOnSlope() {
+    // A step long enough for the easing to arrive in it.
+    if (Terrain::activeTerrain && footSpan > 0.0f) LieOnSlope(*Terrain::activeTerrain, transform()->position(), 1.0f);
+}
+
 // The agent turns the body about the vertical only; here it takes the ground's pitch under its
 // fore and hind feet and the roll across them, eased in, and at most 30 degrees each way.
 void AnimalAI::LieOnSlope(const Terrain& terrain, glm::vec3 p, float dt) {

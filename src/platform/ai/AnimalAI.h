@@ -110,6 +110,9 @@ public:
     // approximation of it, which may float or sink a few decimetres on slopes.
     void LateUpdate() override;
     void OnDisable() override;
+    // Sets the body on the slope under it at once, whether the AI runs or not (an animal placed
+    // by hand).
+    void SettleOnSlope();
 
     static void Reflect(TypeBuilder<AnimalAI>& t);
 
