@@ -26,7 +26,7 @@ struct Influence {
 
 }  // namespace
 
-SkinnedBodyStats addSkinnedBodies(Model& m, int skipMaterial, int eyeMaterial, float blend) {
+void addSkinnedBodies(Model& m, int skipMaterial, int eyeMaterial, float blend) {
   const size_t count = m.nodes.size();
   std::vector<int> parent(count, -1);
   for (size_t i = 0; i < count; ++i)
@@ -100,8 +100,6 @@ SkinnedBodyStats addSkinnedBodies(Model& m, int skipMaterial, int eyeMaterial, f
   const int skinIndex = int(m.skins.size());
   m.skins.push_back(std::move(skin));
 
-  SkinnedBodyStats stats;
-  stats.joints = joints.size();
   // (level, material) -> the joined mesh
   std::map<std::pair<size_t, int>, MeshData> bodies;
   for (size_t i = 0; i < count; ++i) {
@@ -122,7 +120,6 @@ SkinnedBodyStats addSkinnedBodies(Model& m, int skipMaterial, int eyeMaterial, f
         j[int(k)] = uint8_t(w[k].joint);
         wt[int(k)] = w[k].weight;
       }
-      stats.maxInfluences = std::max(stats.maxInfluences, w.size());
       part.joints[v] = j;
       part.weights[v] = wt;
     }
@@ -145,7 +142,6 @@ SkinnedBodyStats addSkinnedBodies(Model& m, int skipMaterial, int eyeMaterial, f
     n.minDrawDistance = level > 0 ? kAnimalLods[level - 1].upTo : 0.0f;
     n.maxDrawDistance = lod.upTo;
   }
-  return stats;
 }
 
 void removeSkinnedBodies(Model& m) {

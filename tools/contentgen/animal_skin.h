@@ -7,17 +7,12 @@
 
 namespace contentgen {
 
-struct SkinnedBodyStats {
-  size_t joints = 0;
-  size_t maxInfluences = 0;  // most joints any vertex follows
-};
-
 // Adds top-level nodes "Skin", "Skin_LOD1", ... (one per level of `kAnimalLods`, the draw ranges
 // of that level) holding the joined coat parts, and "SkinEyes", "SkinEyes_LOD1", ... for the eyes'
 // material, all on one skin whose joints are the bones the clips move. Parts drawn with `skipMaterial` (the organ
 // markers) stay out. `blend` is how far from a joint, in metres, the two bones share the skin.
 // The model's current node pose is the bind pose.
-SkinnedBodyStats addSkinnedBodies(Model& m, int skipMaterial, int eyeMaterial, float blend);
+void addSkinnedBodies(Model& m, int skipMaterial, int eyeMaterial, float blend);
 
 // Takes the skinned bodies out again (a corpse's file: a corpse draws the live animal's skinned
 // body on its own bones of the same names, so a copy would only cost memory).
