@@ -1,6 +1,9 @@
 #include "animal_skin.h"
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
+#include <string_view>
 #include <map>
 #include <set>
 
@@ -151,6 +154,55 @@ void removeSkinnedBodies(Model& m) {
     m.nodes.pop_back();
   }
   m.skins.clear();
+}
+
+nlohmann::json drawnBySkin(nlohmann::json prefab, const Model& live, const std::string& liveGltf) {
+  std::set<std::string> joined;  // the materials the skinned bodies took over
+  for (const Node& n : live.nodes)
+    if (n.skin >= 0 && n.mesh >= 0) joined.insert(live.materials[size_t(live.meshes[size_t(n.mesh)].material)].asset);
+  auto isPart = [&](const nlohmann::json& c) {
+    if (c.value("type", "") != "MeshRenderer") return false;
+    const auto& mats = c["fields"]["materials"];
+    return !mats.empty() && joined.count(mats[0]["asset"].get<std::string>()) > 0;
+  };
+  auto isLevel = [](const std::string& name) {
+    for (size_t l = 1; l < std::size(kAnimalLods); ++l) {
+      const std::string_view suffix = kAnimalLods[l].suffix;
+      if (name.size() > suffix.size() && name.ends_with(suffix)) return true;
+    }
+    return false;
+  };
+  std::function<void(nlohmann::json&)> strip = [&](nlohmann::json& o) {
+    auto& comps = o["components"];
+    comps.erase(std::remove_if(comps.begin(), comps.end(), isPart), comps.end());
+    auto& kids = o["children"];
+    kids.erase(std::remove_if(kids.begin(), kids.end(),
+                              [&](const nlohmann::json& k) {
+                                return isLevel(k["name"].get<std::string>()) && k["children"].empty() &&
+                                       std::all_of(k["components"].begin(), k["components"].end(), isPart);
+                              }),
+               kids.end());
+    for (auto& k : kids) strip(k);
+  };
+  nlohmann::json& root = prefab["objects"][0];
+  strip(root);
+  for (const Node& n : live.nodes) {
+    if (n.skin < 0 || n.mesh < 0) continue;
+    const MeshEntry& e = live.meshes[size_t(n.mesh)];
+    nlohmann::json f = {{"mesh", {{"asset", liveGltf + "#" + e.name}}},
+                        {"materials", nlohmann::json::array({{{"asset", live.materials[size_t(e.material)].asset}}})}};
+    if (!n.castShadows) f["castShadows"] = false;
+    if (n.minDrawDistance > 0) f["minDrawDistance"] = n.minDrawDistance;
+    if (n.maxDrawDistance > 0) f["maxDrawDistance"] = n.maxDrawDistance;
+    root["children"].push_back({{"name", n.name},
+                                {"tag", "Untagged"},
+                                {"layer", root["layer"]},
+                                {"active", true},
+                                {"transform", {{"position", {0, 0, 0}}, {"rotation", {0, 0, 0}}, {"scale", {1, 1, 1}}}},
+                                {"components", nlohmann::json::array({{{"type", "MeshRenderer"}, {"enabled", true}, {"fields", f}}})},
+                                {"children", nlohmann::json::array()}});
+  }
+  return prefab;
 }
 
 }  // namespace contentgen

@@ -3,6 +3,10 @@
 // bone near the joint between them, so the skin bends smoothly where a rigid part would break.
 #pragma once
 
+#include <string>
+
+#include <nlohmann/json.hpp>
+
 #include "model.h"
 
 namespace contentgen {
@@ -17,5 +21,10 @@ void addSkinnedBodies(Model& m, int skipMaterial, int eyeMaterial, float blend);
 // Takes the skinned bodies out again (a corpse's file: a corpse draws the live animal's skinned
 // body on its own bones of the same names, so a copy would only cost memory).
 void removeSkinnedBodies(Model& m);
+
+// A prefab of `live` (or of a corpse with the live animal's bone names) drawn by the skinned bodies
+// of `live`, whose file is `liveGltf`: the parts' renderers give way to one child of the root per
+// skinned body, and the parts' own level-of-detail nodes go. Bones, zones and markers stay.
+nlohmann::json drawnBySkin(nlohmann::json prefab, const Model& live, const std::string& liveGltf);
 
 }  // namespace contentgen

@@ -102,7 +102,7 @@ nlohmann::json fallOnce(nlohmann::json prefab) {
 bool writeAnimal(Output& out, const Model& m, const std::string& kind) {
   const std::string model = C::animalModel(kind);
   const bool ok = out.model(m, model);
-  const nlohmann::json prefab = withAnimalAi(withDamage(prefabJson(m, model), kind), kind);
+  const nlohmann::json prefab = withAnimalAi(withDamage(drawnBySkin(prefabJson(m, model), m, model), kind), kind);
   const bool variant = writeAggressiveVariant(out, prefab, kind);
   return out.json(prefab, C::animalPrefab(kind)) && ok && variant;
 }
@@ -111,7 +111,8 @@ bool writeCorpse(Output& out, Model corpse, const Model& live, const Rig& r, con
   addFall(corpse, live, r);
   const std::string model = C::corpseModel(kind, variant);
   const bool ok = out.model(corpse, model);
-  return out.json(fallOnce(prefabJson(corpse, model)), C::corpsePrefab(kind, variant)) && ok;
+  const nlohmann::json prefab = drawnBySkin(prefabJson(corpse, model), live, C::animalModel(kind));
+  return out.json(fallOnce(prefab), C::corpsePrefab(kind, variant)) && ok;
 }
 
 }  // namespace

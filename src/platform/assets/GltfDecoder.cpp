@@ -777,7 +777,27 @@ bool GltfDecoder::Decode(const std::uint8_t* data, size_t size, const std::strin
     Builder builder(model, path, out);
     if (!builder.Build(images, loadTexture, reason)) return false;
     ToGameFrame(*out);
+    AttachSkins(*out);
     return true;
+}
+
+// Each skinned mesh carries its skin, so a renderer holding only the mesh finds its bones.
+void GltfDecoder::AttachSkins(ModelData& model) {
+    for (const ModelData::Node& node : model.nodes) {
+        if (node.mesh < 0 || node.skin < 0) continue;
+        MeshData& mesh = model.meshes[static_cast<size_t>(node.mesh)];
+        const ModelData::Skin& skin = model.skins[static_cast<size_t>(node.skin)];
+        mesh.inverseBindMatrices = skin.inverseBindMatrices;
+        mesh.jointPaths.clear();
+        for (int joint : skin.joints) {
+            int top = joint;
+            for (size_t guard = 0; model.nodes[static_cast<size_t>(top)].parent >= 0 && guard < model.nodes.size(); ++guard)
+                top = model.nodes[static_cast<size_t>(top)].parent;
+            const std::string path = model.NodePath(joint);
+            const size_t cut = model.nodes[static_cast<size_t>(top)].name.size();
+            mesh.jointPaths.push_back(path.size() > cut ? path.substr(cut + 1) : std::string());
+        }
+    }
 }
 
 // glTF is right-handed; the game is left-handed with +Z forward. Mirroring X (and so the

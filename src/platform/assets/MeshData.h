@@ -7,6 +7,7 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 #include <glm/gtc/type_precision.hpp>
 
@@ -39,6 +40,11 @@ struct MeshData {
     // that draws it) and their weights, which sum to one. Both empty for a rigid mesh.
     std::vector<glm::u16vec4> joints;
     std::vector<glm::vec4> weights;
+    // The skin those joints index, copied from the node that draws the mesh: each joint's path
+    // below the skeleton's top node ("" for that node itself, "Torso/Neck") and the inverse of its
+    // bind-pose matrix in the model's frame.
+    std::vector<std::string> jointPaths;
+    std::vector<glm::mat4> inverseBindMatrices;
     std::vector<SubMesh> submeshes;
     Bounds bounds;
 

@@ -544,7 +544,10 @@ void RenderSystem::DrawShadows() {
     const MeshHandle h = MeshFor(mr->mesh.ptr);
     if (!h) continue;
     const glm::mat4 model = mr->transform()->localToWorldMatrix();
+    std::array<glm::mat4, kMaxSkinJoints> palette;
+    r->setSkin(std::span(palette.data(), mr->SkinPalette(palette)));
     for (int i = 0, n = r->submeshCount(h); i < n; ++i) r->drawShadowCaster(h, i, model);
+    r->setSkin({});
   }
   inShadowPass_ = true;
   DrawDrawableShadows();
@@ -648,6 +651,12 @@ void RenderSystem::DrawVisible(Camera& cam, const Visible& v) {
   const MeshHandle h = MeshFor(mr->mesh.ptr);
   if (!h) return;
   const glm::mat4 model = mr->transform()->localToWorldMatrix();
+  std::array<glm::mat4, kMaxSkinJoints> palette;
+  r.setSkin(std::span(palette.data(), mr->SkinPalette(palette)));
+  struct SkinOff {
+    Renderer& r;
+    ~SkinOff() { r.setSkin({}); }
+  } skinOff{r};
   const int n = r.submeshCount(h);
   for (int i = 0; i < n; ++i) {
     std::shared_ptr<const MaterialData> mat;
