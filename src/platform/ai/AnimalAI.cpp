@@ -63,6 +63,7 @@ void AnimalAI::Reflect(TypeBuilder<AnimalAI>& t) {
         .field("attackRate", &AnimalAI::attackRate)
         .field("attackRange", &AnimalAI::attackRange)
         .field("huntRange", &AnimalAI::huntRange)
+        .field("huntsHunter", &AnimalAI::huntsHunter)
         .field("herd", &AnimalAI::herd)
         .field("herdRadius", &AnimalAI::herdRadius)
         .field("wanderRadius", &AnimalAI::wanderRadius)
@@ -308,7 +309,7 @@ void AnimalAI::Frighten(const glm::vec3& from, bool warnHerd) {
 }
 
 void AnimalAI::StartHunt(GameObject& target) {
-    if (state_ == AnimalState::Dead) return;
+    if (state_ == AnimalState::Dead || !huntsHunter) return;
     target_ = Ref<GameObject>(&target);
     threat_ = target.transform()->position();
     if (state_ != AnimalState::Hunt && state_ != AnimalState::Attack) {
@@ -484,7 +485,7 @@ void AnimalAI::Think(float dt) {
         case AnimalState::Hunt:
         case AnimalState::Attack: {
             GameObject* t = Target();
-            if (!t) {
+            if (!t || !huntsHunter) {
                 BeginIdle();
                 break;
             }
