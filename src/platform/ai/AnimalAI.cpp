@@ -426,6 +426,15 @@ void AnimalAI::Sense() {
     const glm::vec3 me = transform()->position();
     const glm::vec3 to = Flat(t->transform()->position() - me);
     const float d = glm::length(to);
+    // Held off the hunter, an aggressive kind that has come within reach of a charge walks back
+    // to where it lives, so the hunt does not begin with it at the hunter's feet.
+    if (!huntsHunter && temper_ == AnimalTemper::Aggressive) {
+        if (d <= huntRange && state_ != AnimalState::Wander && state_ != AnimalState::Dead) {
+            SetState(AnimalState::Wander);
+            if (!Go(home_, walkSpeed, 0.5f)) BeginIdle();
+        }
+        return;
+    }
     if (d > sightRange) return;
     bool seen = d <= kNoticeRange;
     if (!seen && d > 1e-3f) {
