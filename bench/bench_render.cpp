@@ -301,12 +301,11 @@ Gameplay& gameplay() {
 
 const char* environmentName(bool forest) { return forest ? "forest" : "snow"; }
 
-// Arguments: the quality level, then 1 forest or 0 snow.
-void BM_GameplayView(benchmark::State& state) {
+// The gameplay frame at `quality` in the forest or snow, the 3D view at `renderScale`.
+void gameplayView(benchmark::State& state, int quality, bool forest, float renderScale) {
   Scene& s = scene();
   if (!s.renderer) return state.SkipWithError(s.error.c_str());
   Gameplay& g = gameplay();
-  const bool forest = state.range(1) != 0;
   if ((!g.session || g.forest != forest) && !g.open(s, forest))
     return state.SkipWithError("the scene brenk_GamePlay did not load");
   if (!g.warm) {
@@ -316,13 +315,14 @@ void BM_GameplayView(benchmark::State& state) {
     g.warm = true;
   }
   state.SetLabel(environmentName(forest));
-  const int quality = static_cast<int>(state.range(0));
   const int before = QualitySettings::GetQualityLevel();
   QualitySettings::SetQualityLevel(quality);
+  QualitySettings::SetRenderScale(renderScale);
   for (int i = 0; i < 3; ++i) g.frame(s);
   if (const char* dir = std::getenv("WILDSCOPE_BENCH_PNG")) {
     std::string err;
-    writePng(std::string(dir) + "/gameplay_view_" + environmentName(forest) + "_q" + std::to_string(quality) + ".png",
+    const std::string scaled = renderScale < 1.0f ? "_s" + std::to_string(std::lround(renderScale * 100.0f)) : "";
+    writePng(std::string(dir) + "/gameplay_view_" + environmentName(forest) + "_q" + std::to_string(quality) + scaled + ".png",
              s.renderer->readPixels(RenderTarget::screen()), err);
   }
   const double cpu0 = processCpuSeconds();
@@ -333,6 +333,18 @@ void BM_GameplayView(benchmark::State& state) {
   state.counters["triangles"] = static_cast<double>(s.renderer->stats().triangles);
   state.counters["texture_MiB"] = static_cast<double>(s.renderer->textureBytes()) / (1024.0 * 1024.0);
   QualitySettings::SetQualityLevel(before);
+  QualitySettings::SetRenderScale(1.0f);
+}
+
+// Arguments: the quality level, then 1 forest or 0 snow.
+void BM_GameplayView(benchmark::State& state) {
+  gameplayView(state, static_cast<int>(state.range(0)), state.range(1) != 0, 1.0f);
+}
+
+// The default level in the forest with the 3D view at a render scale (per cent); the UI stays
+// at the screen's size.
+void BM_GameplayViewScaled(benchmark::State& state) {
+  gameplayView(state, 3, true, static_cast<float>(state.range(0)) / 100.0f);
 }
 
 // 600 frames of a freshly loaded gameplay scene: the worst frame against the median, over the
@@ -585,6 +597,7 @@ BENCHMARK(BM_GameplayView)
     ->ArgNames({"quality", "forest"})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameplayViewScaled)->Arg(85)->Arg(70)->Arg(50)->ArgName("scale")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameplayHitches)->Arg(1)->Arg(0)->ArgName("forest")->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HuntingScene)->Arg(3)->Arg(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CullingHeadless)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

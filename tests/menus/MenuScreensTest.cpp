@@ -155,6 +155,28 @@ TEST_F(MainMenuScreen, KillCamStyleStepsRoundAndSurvivesANewProcess) {
     platform::KeyValueStore::SetCurrent(std::move(previous));
 }
 
+// The 3D view's render scale steps down by its button on the quality row, round to the full size,
+// and a new run puts the stored scale back before anything draws.
+TEST_F(MainMenuScreen, RenderScaleStepsDownRoundAndComesBackNextRun) {
+    Click(MC + "/MainMenuPanel/SettingsButton");
+    Settle();
+    const std::string button = SET + "/RenderScale";
+    EXPECT_EQ(TextOf(button + "/Label"), "3D view 100%");
+    for (int want : {85, 70, 50, 100}) {
+        Click(button);
+        EXPECT_EQ(keys().GetInt(PrefKeys::RenderScale), want);
+        EXPECT_FLOAT_EQ(platform::QualitySettings::GetRenderScale(), float(want) / 100.f);
+        EXPECT_EQ(TextOf(button + "/Label"), "3D view " + std::to_string(want) + "%");
+    }
+    Click(button);  // 85% for the next run
+
+    SettingPanel::ResetForTests();
+    EXPECT_FLOAT_EQ(platform::QualitySettings::GetRenderScale(), 1.f);
+    Open("brenk_Main_menu");
+    EXPECT_FLOAT_EQ(platform::QualitySettings::GetRenderScale(), 0.85f);
+    SettingPanel::ResetForTests();
+}
+
 TEST_F(MainMenuScreen, ExitDialogOpensOnEscapeClosesOnNoAndQuitsOnYes) {
     Key(KeyCode::Escape);
     ASSERT_TRUE(Shown(MC + "/ExitPanel"));
