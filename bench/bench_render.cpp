@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -32,7 +33,9 @@
 #include "platform/render/BuiltinAssets.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Font.h"
+#include "platform/render/InstancedMeshRenderer.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/TerrainRenderer.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/GpuContext.h"
@@ -347,6 +350,56 @@ void BM_GameplayViewScaled(benchmark::State& state) {
   gameplayView(state, 3, true, static_cast<float>(state.range(0)) / 100.0f);
 }
 
+// Where the default frame goes: the forest frame with one part of it left out, against the whole
+// in the same run. Argument: 0 all of it, 1 without the ground, 2 without the cut-out cards of
+// distant trees, 3 without any instanced mesh (trees, grass, rocks), 4 without water (and so its
+// mirror), 5 without the UI.
+void BM_GameplayFrameParts(benchmark::State& state) {
+  Scene& s = scene();
+  if (!s.renderer) return state.SkipWithError(s.error.c_str());
+  Gameplay& g = gameplay();
+  if ((!g.session || !g.forest) && !g.open(s, true)) return state.SkipWithError("the scene brenk_GamePlay did not load");
+  if (!g.warm) {
+    g.frame(s);
+    Gameplay::pressObjectiveOk();
+    for (int i = 0; i < 90; ++i) g.frame(s);
+    g.warm = true;
+  }
+  const int part = static_cast<int>(state.range(0));
+  auto usesShader = [](const auto& materials, const char* shader) {
+    for (const auto& m : materials)
+      if (m && m->shader == shader) return true;
+    return false;
+  };
+  std::vector<Behaviour*> off;
+  if (part == 1 || part == 4)
+    for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>())
+      if (usesShader(r->materials, part == 1 ? "terrain" : "water")) off.push_back(r);
+  if (part == 1)
+    for (TerrainRenderer* t : FindObjectsOfType<TerrainRenderer>()) off.push_back(t);
+  if (part == 2 || part == 3)
+    for (InstancedMeshRenderer* r : FindObjectsOfType<InstancedMeshRenderer>())
+      if (part == 3 || r->cutout || usesShader(r->materials, "cutout")) off.push_back(r);
+  for (Behaviour* b : off) b->SetEnabled(false);
+  RenderSystem& rs = RenderSystem::Of(g.session->engine());
+  std::function<void(Renderer*)> ui;
+  if (part == 5) ui = std::exchange(rs.uiPass, [](Renderer*) {});
+  for (int i = 0; i < 3; ++i) g.frame(s);
+  const double cpu0 = processCpuSeconds();
+  for (auto _ : state) g.frame(s);
+  state.counters["all_threads_cpu_ms"] = 1000.0 * (processCpuSeconds() - cpu0) / static_cast<double>(state.iterations());
+  state.counters["draws"] = s.renderer->stats().drawCalls;
+  state.counters["left_out"] = static_cast<double>(off.size());
+  if (part == 5) rs.uiPass = std::move(ui);
+  for (Behaviour* b : off) b->SetEnabled(true);
+  state.SetLabel(part == 0   ? "all"
+                 : part == 1 ? "no ground"
+                 : part == 2 ? "no cut-out cards"
+                 : part == 3 ? "no instanced meshes"
+                 : part == 4 ? "no water"
+                             : "no UI");
+}
+
 // 600 frames of a freshly loaded gameplay scene: the worst frame against the median, over the
 // whole run and after the first second (where nothing should be prepared mid-game any more).
 // Argument: 1 forest, 0 snow.
@@ -598,6 +651,7 @@ BENCHMARK(BM_GameplayView)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameplayViewScaled)->Arg(85)->Arg(70)->Arg(50)->ArgName("scale")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameplayFrameParts)->DenseRange(0, 5)->ArgName("part")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameplayHitches)->Arg(1)->Arg(0)->ArgName("forest")->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HuntingScene)->Arg(3)->Arg(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CullingHeadless)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
