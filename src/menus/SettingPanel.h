@@ -21,8 +21,10 @@ public:
     static constexpr std::string_view kQualityKey = "QualityLevel";  // 1 + level; absent: default
     static constexpr std::string_view kSoundOffKey = PrefKeys::SoundOff;  // 1 while sound is off
     static constexpr std::string_view kRenderScaleKey = PrefKeys::RenderScale;  // per cent; absent: 100
-    // The render scales the button steps through, in per cent, the full size first.
-    static constexpr int kRenderScales[] = {100, 85, 70, 50};
+    // The render scales the button steps through, in per cent, the full size first. Stretching the
+    // view over the screen costs about one textured full-screen pass, so a step just under the full
+    // size would cost a software rasterizer more than it saves.
+    static constexpr int kRenderScales[] = {100, 70, 50};
 
     // True while sound is switched off.
     static inline bool issound = false;
@@ -38,7 +40,7 @@ public:
     // is an index into both.
     std::vector<std::string> killCamStyles;
     platform::Ref<platform::Text> killCamStyleName;  // optional: the chosen style's name
-    platform::Ref<platform::Text> renderScaleName;   // optional: the 3D view's scale, "3D view 85%"
+    platform::Ref<platform::Text> renderScaleName;   // optional: the 3D view's scale, "3D view 70%"
 
     void Awake() override;
     void QualityFun();

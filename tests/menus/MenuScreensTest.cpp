@@ -114,7 +114,7 @@ TEST_F(FirstStartQuality, RenderScaleClickedReachesTheRenderer) {
     Open("brenk_Main_menu");
     Click(MC + "/MainMenuPanel/SettingsButton");
     Settle();
-    for (int i = 0; i < 3; ++i) Click(SET + "/RenderScale");  // 85, 70, 50
+    for (int i = 0; i < 2; ++i) Click(SET + "/RenderScale");  // 70, 50
     Settle();
     EXPECT_FLOAT_EQ(renderer_->renderScale(), 0.5f);
     const std::int64_t halfBytes = renderer_->textureBytes();
@@ -182,18 +182,18 @@ TEST_F(MainMenuScreen, RenderScaleStepsDownRoundAndComesBackNextRun) {
     Settle();
     const std::string button = SET + "/RenderScale";
     EXPECT_EQ(TextOf(button + "/Label"), "3D view 100%");
-    for (int want : {85, 70, 50, 100}) {
+    for (int want : {70, 50, 100}) {
         Click(button);
         EXPECT_EQ(keys().GetInt(PrefKeys::RenderScale), want);
         EXPECT_FLOAT_EQ(platform::QualitySettings::GetRenderScale(), float(want) / 100.f);
         EXPECT_EQ(TextOf(button + "/Label"), "3D view " + std::to_string(want) + "%");
     }
-    Click(button);  // 85% for the next run
+    Click(button);  // 70% for the next run
 
     SettingPanel::ResetForTests();
     EXPECT_FLOAT_EQ(platform::QualitySettings::GetRenderScale(), 1.f);
     Open("brenk_Main_menu");
-    EXPECT_FLOAT_EQ(platform::QualitySettings::GetRenderScale(), 0.85f);
+    EXPECT_FLOAT_EQ(platform::QualitySettings::GetRenderScale(), 0.7f);
     SettingPanel::ResetForTests();
 }
 
