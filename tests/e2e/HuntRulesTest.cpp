@@ -8,6 +8,7 @@
 #include <string>
 
 #include "animals/Enemy.h"
+#include "hud/EffectsManager.h"
 #include "contentgen/contracts.h"
 #include "hud/HudFixture.h"
 #include "level/ObjectiveHandler.h"
@@ -318,17 +319,48 @@ TEST_F(HuntRules, WanderersWalkTheirRouteInTheirLevelAndStopUnderThePause) {
     EXPECT_LT(highest, 1.5f);
 
     // Under the pause they stand; after it they walk on.
+    GameObject* radar = Find("HudRadar")->transform()->Find("Radar")->gameObject();
+    ASSERT_TRUE(radar->activeSelf());
     PressKey(KeyCode::Escape);
     ASSERT_TRUE(hud().paused());
+    EXPECT_FALSE(radar->activeSelf()) << "the pause panel has the radar put away";
     std::vector<Vector3> at;
     for (auto* w : walkers) at.push_back(w->transform()->position());
     StepSeconds(3.0);
     for (size_t i = 0; i < walkers.size(); ++i) EXPECT_LT(Distance(at[i], walkers[i]->transform()->position()), 0.05f);
     Tap("PausedPanel/Window/ResumeButton");
+    EXPECT_TRUE(radar->activeSelf());
     StepSeconds(20.0);
     float moved = 0.f;
     for (size_t i = 0; i < walkers.size(); ++i) moved = std::max(moved, Distance(at[i], walkers[i]->transform()->position()));
     EXPECT_GT(moved, 2.f);
+}
+
+// A shot into the ground raises the impact pool's dust where it strikes, facing out of the ground;
+// a second shot moves the same dust.
+TEST_F(HuntRules, AShotIntoTheGroundRaisesThePoolsDustWhereItStrikes) {
+    Play();
+    if (HasFatalFailure()) return;
+    auto* pool = game::EffectsManager::Instance();
+    ASSERT_TRUE(pool);
+    ParticleSystem* dust = pool->effects[game::EffectsManager::kSceneryImpact].get();
+    ASSERT_TRUE(dust);
+    EXPECT_FALSE(dust->isPlaying());
+    for (float metres : {12.f, 18.f}) {
+        Vector3 ahead = view()->FPSCamera->transform()->forward();
+        ahead.y = 0.f;
+        Vector3 spot = eye() + Normalized(ahead) * metres;
+        spot.y = Terrain::activeTerrain->SampleHeight(spot);
+        auto step = [this](int n) { Step(n); };
+        hunting::TurnOnto(*view(), spot, step);
+        StepUntil([&] { return gun()->gunState == game::Gun::Ready && Time::time > gun()->timefire + gun()->FireRate; }, 10.0);
+        hunting::TurnOnto(*view(), spot, step);
+        hunting::Click("Fire1", step);
+        ASSERT_TRUE(StepUntil([&] { return dust->isPlaying() && Distance(dust->transform()->position(), spot) < 1.5f; }, 5.0))
+            << "at " << metres << " m";
+        EXPECT_GT(dust->transform()->forward().y, 0.5f) << "it rises out of the ground";
+        StepUntil([&] { return !gun()->bullet; }, 10.0);
+    }
 }
 
 // A wanderer is hunted like any animal of its kind: the heart shot is rated and paid, the kill is
@@ -363,6 +395,8 @@ TEST_F(HuntRules, AWandererShotInTheHeartIsRatedCountedAndBackAfterARestart) {
     }, 60.0);
     InputSystem::SetKey(KeyCode::LeftShift, false);
     EXPECT_TRUE(filmed) << "the kill cam looks at the struck wanderer";
+    ParticleSystem* blood = game::EffectsManager::Instance()->effects[game::EffectsManager::kAnimalImpact].get();
+    EXPECT_LT(Distance(blood->transform()->position(), aim), 0.6f) << "the impact came from the pool, at the heart";
     EXPECT_EQ(TextOf("hitText").rfind("HEART SHOT  $150", 0), 0u) << TextOf("hitText");
     EXPECT_EQ(keys().GetInt("Coins") - coins, 150);
     EXPECT_TRUE(!live || !live->activeSelf());

@@ -37,22 +37,19 @@ int WriteWandererPictures(GpuContext& context, Renderer& renderer, const fs::pat
     if (!fps || walkers.empty() || !Terrain::activeTerrain) return fail("level 5 has no wanderer");
     if (!shots.Write("minimap.png")) return 1;
 
-    // The hunter waits beside the route, 14 m from the stag, until it walks.
+    // The stag sets off along its route; the hunter stands 14 m off to its side, a little ahead.
     game::Enemy& stag = *walkers[0];
     Camera& eye = *fps->FPSCamera;
     GameObject* player = GameObject::FindWithTag("Player");
-    const Vector3 at = stag.transform()->position();
-    Vector3 stand = at + Vector3(-10.f, 0.f, -10.f);
+    const Vector3 start = stag.transform()->position();
+    const bool walking = shots.FramesUntil(
+        [&] { return stag.state() == 0 && Distance(start, stag.transform()->position()) > 3.f; }, 3000);
+    if (!walking) return fail("the wanderer did not walk its route");
+    const Transform& t = *stag.transform();
+    Vector3 stand = t.position() + t.right() * 14.f + t.forward() * 4.f;
     stand.y = Terrain::activeTerrain->SampleHeight(stand) + 0.1f;
     if (player) player->transform()->SetPosition(stand);
-    const Vector3 start = at;
-    const bool walking = shots.FramesUntil(
-        [&] {
-            TurnTo(*fps, eye, stag.transform()->position() + Vector3(0, 0.9f, 0));
-            return stag.state() == 0 && Distance(start, stag.transform()->position()) > 3.f;
-        },
-        3000);
-    if (!walking) return fail("the wanderer did not walk its route");
+    shots.Frames(2);
     if (auto* holder = FindObjectOfType<game::GunHanddle>()) holder->ZoomToggle();
     for (int i = 0; i < 40; ++i) {
         TurnTo(*fps, eye, stag.transform()->position() + Vector3(0, 0.9f, 0));
