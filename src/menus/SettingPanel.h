@@ -1,7 +1,8 @@
 #pragma once
-// The settings: the quality slider over the renderer's quality levels, the sound switch, and the
-// kill cam and frame-time read-out switches, and the kill-cam style. All are kept in the store; quality and sound are put
-// back once per run, when the first menu opens (the other two are read where they act).
+// The settings: the quality slider over the renderer's quality levels, the sound and music switches,
+// the kill cam and frame-time read-out switches, and the kill-cam style. All are kept in the store;
+// quality, sound and music are put back once per run, when the first menu opens (the others are
+// read where they act).
 #include <string>
 #include <string_view>
 #include <vector>
