@@ -11,7 +11,9 @@
 #include "platform/device/KeyValueStore.h"
 #include "platform/device/TestSupport.h"
 #include "platform/device/UrlOpener.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/ui/Slider.h"
+#include "state/GlobalScripts.h"
 #include "support/GpuScene.h"
 
 namespace menutest {
@@ -108,6 +110,26 @@ TEST_F(FirstStartQuality, ChosenOnceShownInTheSettingsAndOverridden) {
     EXPECT_EQ(platform::QualitySettings::GetQualityLevel(), other);
 }
 
+// With a GPU the clicked scale reaches the renderer on the next frame: the menu's 3D backdrop draws
+// at half the size, the picture stays the screen's size, and the full size lets the view go again.
+TEST_F(FirstStartQuality, RenderScaleClickedReachesTheRenderer) {
+    Open("brenk_Main_menu");
+    Click(MC + "/MainMenuPanel/SettingsButton");
+    Settle();
+    for (int i = 0; i < 2; ++i) Click(SET + "/RenderScale");  // 70, 50
+    Settle();
+    EXPECT_FLOAT_EQ(renderer_->renderScale(), 0.5f);
+    const std::int64_t halfBytes = renderer_->textureBytes();
+    const platform::ImageRgba8 img = frame();
+    EXPECT_EQ(img.width, 320);
+    EXPECT_EQ(img.height, 240);
+    Click(SET + "/RenderScale");  // round to the full size
+    Settle();
+    EXPECT_FLOAT_EQ(renderer_->renderScale(), 1.f);
+    EXPECT_EQ(halfBytes - renderer_->textureBytes(), std::int64_t{8} * 160 * 120) << "the half-size view, let go";
+    SettingPanel::ResetForTests();
+}
+
 // The kill cam (on until switched off) and the frame-time read-out (off until switched on) are
 // switched in the settings and kept in the store, where the gameplay scene reads them.
 TEST_F(MainMenuScreen, KillCamAndFrameTimeSwitches) {
@@ -153,6 +175,71 @@ TEST_F(MainMenuScreen, KillCamStyleStepsRoundAndSurvivesANewProcess) {
     Settle();
     EXPECT_EQ(TextOf(label), styles[2]);
     platform::KeyValueStore::SetCurrent(std::move(previous));
+}
+
+// The menus' music loops on every menu screen while the switch is on; switched off it falls
+// silent at once and stays off on the next screen and in a new process.
+TEST_F(MainMenuScreen, MenuMusicFollowsItsSwitchAcrossScreensAndRuns) {
+    wildscope_test::TempDir dir;
+    auto previous = platform::KeyValueStore::SetCurrent(platform::KeyValueStore::Open(dir.path()));
+    auto music = [&]() -> platform::AudioSource* {
+        GameObject* go = Get("MenuMusic");
+        return go ? go->GetComponent<platform::AudioSource>() : nullptr;
+    };
+    const std::string screens[] = {"brenk_Main_menu", "brenk_LevelSelections", "brenk_GunShop"};
+    for (const std::string& screen : screens) {
+        SCOPED_TRACE(screen);
+        Open(screen);
+        ASSERT_TRUE(music());
+        EXPECT_TRUE(music()->isPlaying());
+        EXPECT_TRUE(music()->loop);
+        EXPECT_LE(music()->volume, 0.3f) << "quiet under the clicks";
+    }
+    Open("brenk_Main_menu");
+    Click(MC + "/MainMenuPanel/SettingsButton");
+    Settle();
+    EXPECT_FALSE(Shown(SET + "/MusicOff"));
+    Click(SET + "/MusicButton");
+    EXPECT_FALSE(music()->isPlaying());
+    EXPECT_TRUE(Shown(SET + "/MusicOff"));
+    EXPECT_FALSE(platform::AudioListener::pause) << "the other sounds play on";
+    Open("brenk_LevelSelections");
+    Step(2);
+    EXPECT_FALSE(music()->isPlaying());
+    SettingPanel::ResetForTests();
+    platform::KeyValueStore::SetCurrent(platform::KeyValueStore::Open(dir.path()));
+    Open("brenk_Main_menu");
+    Step(2);
+    EXPECT_FALSE(music()->isPlaying());
+    Click(MC + "/MainMenuPanel/SettingsButton");
+    Settle();
+    EXPECT_TRUE(Shown(SET + "/MusicOff"));
+    Click(SET + "/MusicButton");
+    EXPECT_TRUE(music()->isPlaying());
+    EXPECT_EQ(keys().GetInt(PrefKeys::MusicOff), 0);
+    platform::KeyValueStore::SetCurrent(std::move(previous));
+}
+
+// The 3D view's render scale steps down by its button on the quality row, round to the full size,
+// and a new run puts the stored scale back before anything draws.
+TEST_F(MainMenuScreen, RenderScaleStepsDownRoundAndComesBackNextRun) {
+    Click(MC + "/MainMenuPanel/SettingsButton");
+    Settle();
+    const std::string button = SET + "/RenderScale";
+    EXPECT_EQ(TextOf(button + "/Label"), "3D view 100%");
+    for (int want : {70, 50, 100}) {
+        Click(button);
+        EXPECT_EQ(keys().GetInt(PrefKeys::RenderScale), want);
+        EXPECT_FLOAT_EQ(platform::QualitySettings::GetRenderScale(), float(want) / 100.f);
+        EXPECT_EQ(TextOf(button + "/Label"), "3D view " + std::to_string(want) + "%");
+    }
+    Click(button);  // 70% for the next run
+
+    SettingPanel::ResetForTests();
+    EXPECT_FLOAT_EQ(platform::QualitySettings::GetRenderScale(), 1.f);
+    Open("brenk_Main_menu");
+    EXPECT_FLOAT_EQ(platform::QualitySettings::GetRenderScale(), 0.7f);
+    SettingPanel::ResetForTests();
 }
 
 TEST_F(MainMenuScreen, ExitDialogOpensOnEscapeClosesOnNoAndQuitsOnYes) {
@@ -409,6 +496,13 @@ TEST_F(MainMenuScreen, EveryHandlerIsPressedFromItsControl) {
          [&] { return game::Guns_Selection::g_no == 3 && Shown("ShopCanvas/Spec3"); }},
         {"Guns_Selected", "brenk_GunShop", {"ShopCanvas/RifleList/Rifle2", "ShopCanvas/Parts/ViewAll"},
          [&] { return game::Guns_Selection::g_no == 2 && Shown("ShopCanvas/Lock"); }},
+        // MUTE goes back to the main buttons with every sound paused until a level starts.
+        {"OnOK", "brenk_Main_menu", {MAIN + "/PlayButton", MC + "/LevelSelection/ModePanel/ModeQuiet"},
+         [&] { return platform::AudioListener::pause && !Shown(MC + "/LevelSelection") && Shown(MAIN); }},
+        {"OnReset", "brenk_Main_menu", {MAIN + "/SettingsButton", SET + "/ResetMissions"},
+         [&] { return keys().GetInt(PrefKeys::CurrentMission) == 0 && game::GlobalScripts::CurrLevelIndex == 0; }},
+        {"Musicfun", "brenk_Main_menu", {MAIN + "/SettingsButton", SET + "/MusicButton"},
+         [&] { return SettingPanel::ismusic && keys().GetInt(PrefKeys::MusicOff) == 1 && Shown(SET + "/MusicOff"); }},
     };
     const auto mode = platform::UrlOpener::GetMode();
     platform::UrlOpener::SetMode(platform::UrlOpener::Mode::Record);
@@ -416,6 +510,11 @@ TEST_F(MainMenuScreen, EveryHandlerIsPressedFromItsControl) {
         SCOPED_TRACE(c.handler);
         platform::UrlOpener::ClearRecorded();
         keys().SetInt(PrefKeys::Selection, 5);
+        keys().SetInt(PrefKeys::CurrentMission, 4);
+        keys().SetInt(PrefKeys::MusicOff, 0);
+        game::GlobalScripts::CurrLevelIndex = 9;
+        SettingPanel::ResetForTests();
+        platform::AudioListener::pause = false;
         game::brenk_LevelSelections::AnimalName.clear();
         game::brenk_Game_Controller::Forest = false;
         Open(c.scene);
