@@ -136,7 +136,8 @@ void brenk_GamePlay_UI_Handler::DesktopControls() {
     using platform::CursorLockMode;
     using platform::Input;
     using platform::KeyCode;
-    if (Input::GetKeyDown(KeyCode::Escape)) {
+    // Esc is the menu key and always pauses; the pause key (P, Start) is the player's to rebind.
+    if (Input::GetKeyDown(KeyCode::Escape) || Input::GetButtonDown("Pause")) {
         if (paused_) OnTapResume();
         else if (GlobalScripts::GameStarted && !GlobalScripts::timeOver && !Shown(failedPanel)) OnTapPause();
     }
@@ -227,6 +228,9 @@ platform::Coroutine brenk_GamePlay_UI_Handler::success_delay() {
         GoodJobText->text.clear();
     }
     Show(GoodJobPanel, false);
+    // The reveal runs on real time, the win's delay on game time: under a camera's slow motion the
+    // panel may come first, and it comes with the win (its speed and its unlock), not before it.
+    CompleteIfDue();
     Show(successPanel, true);
 }
 
