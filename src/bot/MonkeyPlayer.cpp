@@ -38,7 +38,7 @@ constexpr std::array kKeys{KeyCode::W,         KeyCode::A,         KeyCode::S,  
                            KeyCode::LeftShift, KeyCode::R,         KeyCode::Q,        KeyCode::Z,         KeyCode::X,
                            KeyCode::C,         KeyCode::V,         KeyCode::Escape,   KeyCode::Return,    KeyCode::UpArrow,
                            KeyCode::DownArrow, KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::Tab,     KeyCode::F3,
-                           KeyCode::Mouse1};
+                           KeyCode::Mouse1,    KeyCode::P,         KeyCode::T};
 
 // How strongly a control leads back toward the main menu (0: not at all).
 int HomeScore(const std::string& name) {
