@@ -18,6 +18,7 @@
 #include "platform/scene/SceneManager.h"
 #include "state/GlobalScripts.h"
 #include "state/Keys.h"
+#include "state/PlayerSettings.h"
 #include "state/Levels.h"
 #include "state/Scenes.h"
 #include "level/ObjectiveHandler.h"
@@ -136,8 +137,13 @@ void brenk_GamePlay_UI_Handler::DesktopControls() {
     using platform::CursorLockMode;
     using platform::Input;
     using platform::KeyCode;
-    // Esc is the menu key and always pauses; the pause key (P, Start) is the player's to rebind.
-    if (Input::GetKeyDown(KeyCode::Escape) || Input::GetButtonDown("Pause")) {
+    // Esc is the menu key and always pauses; the pause key (P, Start) is the player's to rebind. A
+    // mouse button bound to it pauses only while the view holds the pointer: on a panel its clicks
+    // are the panel's (else every click on the pause panel would resume, and Home could not be hit).
+    const KeyCode pauseKey = PlayerSettings::Key(PlayerSettings::Action::Pause);
+    const bool mousePause = pauseKey >= KeyCode::Mouse0 && pauseKey <= KeyCode::Mouse4;
+    const bool captured = Cursor::lockState == CursorLockMode::Locked;
+    if (Input::GetKeyDown(KeyCode::Escape) || (Input::GetButtonDown("Pause") && (captured || !mousePause))) {
         if (paused_) OnTapResume();
         else if (GlobalScripts::GameStarted && !GlobalScripts::timeOver && !Shown(failedPanel)) OnTapPause();
     }

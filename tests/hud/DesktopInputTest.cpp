@@ -147,6 +147,13 @@ TEST_F(DesktopInput, ReboundKeysReadOnTheirHintsAndThePauseKeyPausesBesideEsc) {
         Step(1);
         EXPECT_TRUE(Captured());
     }
+
+    // A mouse button for pause pauses the hunt, but on the panel its clicks work the panel.
+    game::PlayerSettings::Bind(A::Pause, KeyCode::Mouse0);
+    ClickMouseAt({640.f, 360.f});
+    ASSERT_TRUE(Shown("PausedPanel"));
+    ClickMouseAt(CentreOf("GamePlayUI", "PausedPanel/Window/HomeButton"));
+    EXPECT_TRUE(Asked("brenk_Main_menu")) << "the click on Home resumed the hunt instead";
 }
 
 TEST_F(DesktopInput, LosingTheWindowFocusPausesAndFreesThePointer) {
