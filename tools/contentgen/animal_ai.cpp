@@ -20,9 +20,11 @@ struct Temper {
 
 // Grazers flee, predators hunt; boars, rhinos and hippos graze until a hunter comes too close.
 // Bites are sized against the player's 100 points and one point of healing a second: from full
-// health even the hardest biter needs six bites, so a charge can still be shot down.
+// health even the hardest biter needs six bites, so a charge can still be shot down. Lions bite
+// lighter than their size: the first hunt sends two, a shot makes both charge, and the pair
+// biting at once must still leave the hunter some seconds to answer.
 constexpr std::array<Temper, 14> kTempers = {{
-    {"lion", "aggressive", false, 1.5f, 9.0f, 70, 150, 200, 15, 1.6f, 2.8f, 40, 0.6f, false},
+    {"lion", "aggressive", false, 1.5f, 9.0f, 70, 150, 200, 9, 1.6f, 2.8f, 40, 0.6f, false},
     {"deer", "skittish", true, 1.6f, 9.5f, 70, 200, 220, 0, 1, 1, 0, 0.4f, false},
     {"dinosaur", "aggressive", false, 2.0f, 8.0f, 80, 140, 200, 18, 2.0f, 3.5f, 45, 1.0f, false},
     {"wolf", "aggressive", true, 1.8f, 9.0f, 60, 160, 200, 9, 1.2f, 2.2f, 35, 0.4f, false},

@@ -64,6 +64,12 @@ bool HasCanvasAbove(const Canvas& c) {
     return false;
 }
 
+Canvas* SortsOnItsOwn(GameObject& go) {
+    for (Canvas* c : go.GetComponents<Canvas>())
+        if (c->isActiveAndEnabled() && c->overrideSorting) return c;
+    return nullptr;
+}
+
 }  // namespace
 
 UiSystem& UiSystem::Get() {
@@ -126,6 +132,7 @@ void UiSystem::Layout() { LayoutInto(nullptr); }
 void UiSystem::LayoutInto(UiDrawList* out) {
     nodes_.clear();
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+    std::vector<Layer> layers;
     for (Canvas* c : canvases()) {
         float s = c->ScaleFor(screen_);
         c->scale_ = s;
@@ -133,12 +140,38 @@ void UiSystem::LayoutInto(UiDrawList* out) {
         Rect root{0.f, 0.f, c->size_.x, c->size_.y};
         UiTransform2D m = UiTransform2D::Scale(s);
         if (UiRect* r = c->GetComponent<UiRect>()) r->SetLayout(root, m);
-        Visit(*c->gameObject(), root, m, std::nullopt, out);
+        layers.push_back({c, root, m, std::nullopt});
+    }
+    // Each layer into its own list (visiting may find more), then all of them by sort order, so
+    // the hit test's order is the drawing order.
+    struct Drawn {
+        const Canvas* canvas;
+        std::vector<Node> nodes;
+        UiDrawList list;
+    };
+    std::vector<Drawn> drawn;
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const Layer layer = layers[i];
+        Drawn d{layer.canvas, {}, {}};
+        if (out && layer.clip) d.list.PushClip(*layer.clip);
+        Visit(*layer.canvas->gameObject(), layer.rect, layer.toScreen, layer.clip, out ? &d.list : nullptr, layers);
+        if (out && layer.clip) d.list.PopClip();
+        d.nodes = std::move(nodes_);
+        nodes_.clear();
+        drawn.push_back(std::move(d));
+    }
+    std::stable_sort(drawn.begin(), drawn.end(), [](const Drawn& a, const Drawn& b) {
+        if (a.canvas->sortOrder != b.canvas->sortOrder) return a.canvas->sortOrder < b.canvas->sortOrder;
+        return a.canvas->gameObject()->creationOrder() < b.canvas->gameObject()->creationOrder();
+    });
+    for (Drawn& d : drawn) {
+        nodes_.insert(nodes_.end(), d.nodes.begin(), d.nodes.end());
+        if (out) out->Append(d.list);
     }
 }
 
 void UiSystem::Visit(GameObject& go, const Rect& rect, const UiTransform2D& m, std::optional<Rect> clip,
-                     UiDrawList* out) {
+                     UiDrawList* out, std::vector<Layer>& layers) {
     for (Selectable* s : go.GetComponents<Selectable>()) {
         if (!s->isActiveAndEnabled()) continue;
         if (auto* slider = dynamic_cast<Slider*>(s)) slider->UpdateVisuals();
@@ -163,7 +196,8 @@ void UiSystem::Visit(GameObject& go, const Rect& rect, const UiTransform2D& m, s
         if (!Live(cg)) continue;
         UiRect* cr = cg.GetComponent<UiRect>();
         if (!cr) {
-            Visit(cg, rect, m, childClip, out);
+            if (Canvas* own = SortsOnItsOwn(cg)) layers.push_back({own, rect, m, childClip});
+            else Visit(cg, rect, m, childClip, out, layers);
             continue;
         }
         Rect r = cr->Place(rect);
@@ -172,7 +206,8 @@ void UiSystem::Visit(GameObject& go, const Rect& rect, const UiTransform2D& m, s
             cm = m * UiTransform2D::RotateAbout({r.x + cr->pivot.x * r.width, r.y + cr->pivot.y * r.height},
                                                 cr->rotation);
         cr->SetLayout(r, cm);
-        Visit(cg, r, cm, childClip, out);
+        if (Canvas* own = SortsOnItsOwn(cg)) layers.push_back({own, r, cm, childClip});
+        else Visit(cg, r, cm, childClip, out, layers);
     }
     if (masks && out) out->PopClip();
 }
