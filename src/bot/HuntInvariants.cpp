@@ -90,6 +90,10 @@ std::string HuntInvariants::Loading() {
 std::string HuntInvariants::TimeScale() const {
     const float s = Time::timeScale;
     if (!std::isfinite(s) || s < 0.f || s > 1.f) return fmt::format("the time scale is {}", s);
+    // The physics step goes with the speed: a 60th of a second's frame never runs hundreds of steps.
+    if (Time::fixedDeltaTime * kMaxPhysicsStepsAFrame * 60.f < s)
+        return fmt::format("the physics step is {} s at time scale {}: a frame would run {:.0f} steps",
+                           Time::fixedDeltaTime, s, s / 60.f / Time::fixedDeltaTime);
     auto* ui = brenk_GamePlay_UI_Handler::instance.get();
     if (!InGame() || !ui) {
         if (s != 1.f) return fmt::format("the time scale is {} in the menus (\"{}\")", s,

@@ -2,7 +2,7 @@
 // What must hold after every frame of the game, whatever a player pressed: the tireless player
 // (`--monkey`) checks these and stops at the first that breaks.
 //  - the time scale agrees with the state: a panel up holds its own scale, play runs at 1 or a
-//    shot's slow motion, the menus at 1;
+//    shot's slow motion, the menus at 1; the physics step goes with the speed;
 //  - the kill counter never passes the level's target by more than the kills of the frame that
 //    reached it; coins and progress never go down except by a purchase;
 //  - no non-finite position or rotation, no error line in the log, no animal below the ground or
@@ -27,6 +27,8 @@ public:
     static constexpr float kGroundSlack = 2.f;
     // Real seconds a restart's loading bar may take: 8 s to fill, half a second more to reload.
     static constexpr double kLoadingSeconds = 12.0;
+    // Physics steps a 60th of a second of game time may need at the step set now.
+    static constexpr float kMaxPhysicsStepsAFrame = 100.f;
 
     // A scene was just made (a level played again starts a new visit).
     void SceneLoaded();
