@@ -1,5 +1,6 @@
 #include "animal_ai.h"
 
+#include <algorithm>
 #include <array>
 
 #include "output.h"
@@ -118,6 +119,34 @@ bool writeAggressiveVariant(Output& out, const nlohmann::json& livePrefab, const
   }
   v["objects"][0]["components"] = kept;
   return out.json(v, aggressivePrefab(kind));
+}
+
+std::string wandererPrefab(const std::string& kind) { return "prefabs/" + kind + "_wanderer.json"; }
+
+bool writeWandererVariant(Output& out, const nlohmann::json& livePrefab, const std::string& kind) {
+  const Temper* t = find(kind);
+  if (!t) return true;
+  nlohmann::json v = livePrefab;
+  nlohmann::json& root = v["objects"][0];
+  nlohmann::json kept = nlohmann::json::array();
+  for (auto& c : root["components"]) {
+    const std::string type = c.value("type", "");
+    // The wanderer walks by itself: no navmesh agent, no animal AI and none of its companions.
+    if (type == "NavMeshAgent" || type == "AnimalAI" || type == "CheckAIWorking" || type == "ChangeAi") continue;
+    kept.push_back(c);
+  }
+  const float height = std::max(1.6f, 2.0f * t->radius);
+  kept.push_back(comp("CharacterController", {{"center", {0, 0.5 * height, 0}},
+                                              {"radius", t->radius},
+                                              {"height", height},
+                                              {"stepOffset", 0.4},
+                                              {"slopeLimit", 50}}));
+  // Walked at the speed its walk clip is made for, so the feet stay planted.
+  kept.push_back(comp("Enemy", {{"RunPose", "Walk"}, {"IdlePose", "Idle"}, {"Speed", speedsOf(*t).walk}}));
+  root["components"] = kept;
+  // Its capsule is for the ground only: bullets, the aim ray and cameras see the hit zones.
+  root["layer"] = 2;
+  return out.json(v, wandererPrefab(kind));
 }
 
 }  // namespace contentgen
