@@ -66,9 +66,15 @@ public:
     static constexpr float kShakeStepsPerSecond = 60.f;
     static constexpr float kMaxShakeSteps = 4.f;
 
+    // A breath held in the scope lasts as long as the breath bar under the scope (game seconds);
+    // spent, the hand shakes again until the breath is let go, and the next breath is a full one.
+    static constexpr float kBreathSeconds = 8.f;
+    bool breathSpent() const { return breathHeld_ >= kBreathSeconds; }
+
 private:
     platform::Transform* Turning() const;
     float shakeClock_ = 0.f;
+    float breathHeld_ = 0.f;  // game seconds of the breath held in the scope
 };
 
 }  // namespace game

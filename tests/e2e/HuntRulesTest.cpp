@@ -452,6 +452,24 @@ TEST_F(HuntRules, ALevelIsCompletedOnce) {
     EXPECT_TRUE(Asked("brenk_Main_menu"));
 }
 
+// The win's success panel comes with its own speed, even when the reveal ends before the win's
+// delay has run in a world a camera still slows (the delay is game time, the reveal real time).
+TEST_F(HuntRules, TheSuccessPanelHoldsTheWonSpeedUnderASlowCamera) {
+    Play();
+    if (HasFatalFailure()) return;
+    for (auto& a : game::brenk_LevelsContoller::instance->Animals)
+        if (a) a->SetActive(true);
+    const int unlocked = keys().GetInt("Unlocked");
+    KillTarget();
+    WorldSpeed::Ask(0.01f);  // a kill cam easing its slow motion
+    ASSERT_TRUE(StepUntil([&] { return Shown("SuccessPanel"); }, 30.0));
+    EXPECT_FLOAT_EQ(Time::timeScale, game::brenk_GamePlay_UI_Handler::kWonTimeScale);
+    EXPECT_EQ(keys().GetInt("Unlocked"), std::max(unlocked, 1)) << "the win is stored with its panel";
+    StepSeconds(5.0);
+    EXPECT_FLOAT_EQ(Time::timeScale, game::brenk_GamePlay_UI_Handler::kWonTimeScale);
+    EXPECT_EQ(keys().GetInt("Unlocked"), std::max(unlocked, 1));
+}
+
 // Pause with the button and resume with Esc (and the other way round): the objective's animals
 // come back whichever way play resumes.
 TEST_F(HuntRules, PauseIsOneOperationWhateverStartsOrEndsIt) {

@@ -86,6 +86,11 @@ protected:
     // after `seconds` of walking.
     bool WalkTo(platform::Vector3 to, float near, double seconds) {
         game::FPSController& view = *game::FPSController::instance;
+        // A walk is taken with the scope down: its hand shake would sway the heading.
+        if (game::Gun* gun = game::Gun::instance.get(); gun && gun->Zooming) {
+            hunting::Click("Fire2", [this](int n) { Step(n); });
+            Step(30);
+        }
         platform::Transform* me = GameObject::FindWithTag("Player")->transform();
         auto there = [&] {
             const platform::Vector3 d = me->position() - to;
