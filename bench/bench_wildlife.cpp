@@ -1,6 +1,6 @@
 // Headless frames of animals on the AI: the AI step alone (crowd, senses and states of 50 animals),
-// and the gameplay frame with every animal's zone colliders following it and the aim ray cast each
-// frame, for 20 and 200 animals.
+// and the gameplay frame with every animal's zone colliders following it (one group per animal, as
+// the shipped animals carry) and the aim ray cast each frame, for 20, 50 and 200 animals.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -14,6 +14,7 @@
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/nav/NavSystem.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ColliderGroup.h"
 #include "platform/physics/Physics.h"
 
 namespace {
@@ -60,6 +61,7 @@ World Build(int count, bool zones) {
         ai->temper = i % 10 == 9 ? "aggressive" : "calm";
         ai->herd = i % 10 != 9;
         if (!zones) continue;
+        a->AddComponent<ColliderGroup>();
         const char* tags[] = {"Head", "Brain", "Heart", "Lungs", "Body"};
         for (int z = 0; z < 5; ++z) {
             GameObject* c = Make(tags[z], a->transform());
@@ -95,5 +97,5 @@ void BM_GameplayFrameAiAnimals(benchmark::State& state) { Run(state, true); }
 }  // namespace
 
 BENCHMARK(BM_AiStep)->Arg(50)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GameplayFrameAiAnimals)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameplayFrameAiAnimals)->Arg(20)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
