@@ -8,6 +8,26 @@
 
 namespace platform {
 
+namespace {
+// The sphere that holds an animal's zones is this much wider than the zones were when it was
+// made, so that a head swinging on its neck stays inside it.
+constexpr float kReachScale = 1.25f;
+constexpr float kReachSlack = 0.5f;
+// A group that moves places its zones every this many syncs even when no ray came, so that a
+// zone leaving the sphere widens it within a few frames; groups take turns.
+constexpr int kCheckEvery = 8;
+int nextCheck = 0;
+
+float ReachOf(const CollisionShape& s) {
+    switch (s.type()) {
+        case CollisionShape::Type::Box: return 0.5f * glm::length(s.size());
+        case CollisionShape::Type::Sphere: return s.radius();
+        case CollisionShape::Type::Capsule: return 0.5f * std::max(s.height(), 2.0f * s.radius());
+        default: return 0.f;
+    }
+}
+}  // namespace
+
 ColliderGroup::~ColliderGroup() {
     DropBodies();
     ReleaseMembers();
@@ -16,6 +36,7 @@ ColliderGroup::~ColliderGroup() {
 
 void ColliderGroup::OnEnable() {
     live_ = true;
+    checkIn_ = 1 + (nextCheck++ % kCheckEvery);
     auto s = PhysicsScene::Current();
     scene_ = s;
     s->Track(this);
@@ -75,8 +96,10 @@ void ColliderGroup::Refresh() {
     for (Collider* c : members_)
         if (c->live_ && std::find(layers.begin(), layers.end(), c->gameObject()->layer()) == layers.end())
             layers.push_back(c->gameObject()->layer());
+    const glm::vec3 centre = transform()->position();
     for (int layer : layers) {
         Part part{layer, {}, {}};
+        part.onDemand = s->world().Layers().Row(layer) == 0;
         std::vector<CollisionShape::Child> children;
         for (Collider* c : members_) {
             if (!c->live_ || c->gameObject()->layer() != layer) continue;
@@ -89,7 +112,9 @@ void ColliderGroup::Refresh() {
             child.position = p.position;
             child.rotation = glm::normalize(p.rotation);
             child.userId = PhysicsScene::IdOf(*c);
-            part.members.push_back({c, static_cast<int>(children.size()), p});
+            const float reach = ReachOf(child.shape);
+            part.radius = std::max(part.radius, glm::distance(centre, p.position) + reach);
+            part.members.push_back({c, static_cast<int>(children.size()), p, reach, false});
             children.push_back(std::move(child));
         }
         if (children.empty()) continue;
@@ -99,13 +124,63 @@ void ColliderGroup::Refresh() {
         d.userId = PhysicsScene::IdOf(*this);
         d.layer = layer;
         part.body = s->world().CreateBody(d);
-        if (part.body) parts_.push_back(std::move(part));
+        if (!part.body) continue;
+        if (part.onDemand) {
+            part.radius = part.radius * kReachScale + kReachSlack;
+            s->world().SetPartPlacer(part.body, [this, i = parts_.size()] { Place(i); });
+            SetBounds(s->world(), part);
+        }
+        parts_.push_back(std::move(part));
     }
+}
+
+void ColliderGroup::SetBounds(PhysicsWorld& world, const Part& part) const {
+    const glm::vec3 c = transform()->position();
+    world.SetBounds(part.body, c - glm::vec3(part.radius), c + glm::vec3(part.radius));
+}
+
+void ColliderGroup::Place(size_t index) {
+    auto s = scene_.lock();
+    if (!s || index >= parts_.size()) return;
+    Part& part = parts_[index];
+    const glm::vec3 centre = transform()->position();
+    pending_.clear();
+    for (Member& m : part.members) {
+        if (!m.moved) continue;
+        m.moved = false;
+        const Pose p = m.collider->WorldPose();
+        // Outside the sphere the ray found the animal by: later rays need a wider one.
+        if (glm::distance(centre, p.position) + m.reach > part.radius) part.grow = true;
+        if (p.position == m.last.position && p.rotation == m.last.rotation) continue;
+        m.last = p;
+        pending_.push_back({m.child, p.position, p.rotation});
+    }
+    if (!pending_.empty()) s->world().SetChildPoses(part.body, pending_);
 }
 
 void ColliderGroup::Sync(PhysicsWorld& world, std::vector<Transform*>& read) {
     bool regroup = false;
+    Transform* root = transform();
     for (Part& part : parts_) {
+        if (part.onDemand != (world.Layers().Row(part.layer) == 0)) regroup = true;
+        if (part.onDemand) {
+            // Only the bounds follow the animal now; the zones wait for a ray.
+            bool waiting = false;
+            for (Member& m : part.members) {
+                Transform* t = m.collider->transform();
+                if (t->hasChanged) {
+                    read.push_back(t);
+                    if (m.collider->gameObject()->layer() != part.layer) regroup = true;
+                    if (!m.moved) world.MarkPartsStale(part.body);
+                    m.moved = true;
+                }
+                waiting = waiting || m.moved;
+            }
+            waiting_ = waiting_ || waiting;
+            if (part.grow) Widen(world, part);
+            else if (root->hasChanged) SetBounds(world, part);
+            continue;
+        }
         pending_.clear();
         for (Member& m : part.members) {
             Transform* t = m.collider->transform();
@@ -122,7 +197,29 @@ void ColliderGroup::Sync(PhysicsWorld& world, std::vector<Transform*>& read) {
         }
         if (!pending_.empty()) world.SetChildPoses(part.body, pending_);
     }
+    if (root->hasChanged) read.push_back(root);
     if (regroup) Refresh();
+    else CountDown(world);
+}
+
+void ColliderGroup::CountDown(PhysicsWorld& world) {
+    if (!waiting_ || --checkIn_ > 0) return;
+    checkIn_ = kCheckEvery;
+    waiting_ = false;
+    for (size_t i = 0; i < parts_.size(); ++i) {
+        if (!parts_[i].onDemand) continue;
+        Place(i);
+        if (parts_[i].grow) Widen(world, parts_[i]);
+    }
+}
+
+void ColliderGroup::Widen(PhysicsWorld& world, Part& part) {
+    part.grow = false;
+    float r = 0.f;
+    const glm::vec3 c = transform()->position();
+    for (const Member& m : part.members) r = std::max(r, glm::distance(c, m.last.position) + m.reach);
+    part.radius = std::max(part.radius, r * kReachScale + kReachSlack);
+    SetBounds(world, part);
 }
 
 }  // namespace platform

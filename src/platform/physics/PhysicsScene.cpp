@@ -124,8 +124,12 @@ void PhysicsScene::SyncTransforms() {
     // Bodies first: their colliders' riders read the result.
     for (Rigidbody* rb : bodies_)
         if (rb->body_) rb->PushSettings();
-    // Nothing moved since the last sync: every body already stands where its transform is.
-    if (Transform::ChangeCount() == synced_) return;
+    // Nothing moved since the last sync: every body already stands where its transform is (the
+    // groups' zones that wait for a ray still count down to their check).
+    if (Transform::ChangeCount() == synced_) {
+        for (size_t i = 0; i < groups_.size(); ++i) groups_[i]->CountDown(world_);
+        return;
+    }
     for (Rigidbody* rb : bodies_) {
         if (!rb->body_) continue;
         Transform* t = rb->transform();

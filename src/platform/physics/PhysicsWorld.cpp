@@ -138,7 +138,14 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (obj->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
-        return (static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask) != 0;
+        if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask) == 0) return false;
+        // The ray reached the body: its parts go where they are now before it is tested. Only
+        // the shape's parts change here, never the broadphase the ray is walking.
+        if (BulletBody* b = BodyOf(obj); b && b->partsStale && b->placeParts) {
+            b->partsStale = false;
+            b->placeParts();
+        }
+        return true;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -674,10 +681,28 @@ void PhysicsWorld::SetChildPoses(BodyHandle h, std::span<const ChildPose> poses)
         compound->updateChildTransform(p.child, btTransform(ToBt(glm::normalize(p.rotation)), ToBt(p.position)), false);
         moved = true;
     }
-    if (!moved) return;
+    if (!moved || b->placeParts) return;
     compound->recalculateLocalAabb();
     if (b->inWorld) impl_->world->updateSingleAabb(b->rb.get());
     if (b->type == BodyType::Dynamic) b->rb->activate(true);
+}
+
+void PhysicsWorld::SetPartPlacer(BodyHandle h, std::function<void()> place) {
+    BulletBody* b = impl_->Get(h);
+    if (!b || !b->compound) return;
+    b->placeParts = std::move(place);
+    b->partsStale = false;
+}
+
+void PhysicsWorld::MarkPartsStale(BodyHandle h) {
+    if (BulletBody* b = impl_->Get(h); b && b->placeParts) b->partsStale = true;
+}
+
+void PhysicsWorld::SetBounds(BodyHandle h, glm::vec3 lo, glm::vec3 hi) {
+    BulletBody* b = impl_->Get(h);
+    if (!b || !b->inWorld || !Finite(lo) || !Finite(hi)) return;
+    impl_->world->getBroadphase()->setAabb(b->rb->getBroadphaseHandle(), ToBt(lo), ToBt(hi),
+                                           impl_->world->getDispatcher());
 }
 
 glm::vec3 PhysicsWorld::Velocity(BodyHandle h) const {

@@ -184,6 +184,21 @@ TEST_F(ColliderGroups, ZonesLeaveAtOnceAndTheGroupGoingGivesThemBodiesOfTheirOwn
     EXPECT_EQ(below(), "");
 }
 
+// The zones are placed when a ray reaches the animal's bounds; a head swung far out of them
+// widens them within a few frames, so that a ray at the head alone finds it.
+TEST_F(ColliderGroups, AZoneLeavingTheBoundsWidensThem) {
+    Rig r = MakeRig(10, true);
+    Settle();
+    r.neck->transform()->SetLocalPosition({0, 1.3f, 6.0f});
+    StepUntil([] { return false; }, 10.0 / 60.0);
+    PhysicsScene::Current()->SyncTransforms();
+    const glm::vec3 head = r.zones[3]->transform()->position();
+    RayHit h;
+    ASSERT_TRUE(Physics::Raycast(head + glm::vec3(0, 10, 0), {0, -1, 0}, h, 20.f, 1u << 10));
+    EXPECT_EQ(h.gameObject->name(), "Head");
+    EXPECT_LT(glm::distance(h.point, head), 0.5f);
+}
+
 // Two colliders on one moving object (no rigid body): both follow it, not just the first.
 TEST_F(ColliderGroups, TwoCollidersOnOneMovingObjectBothFollowIt) {
     GameObject* post = Spawn("Post");
