@@ -121,9 +121,10 @@ std::vector<Canvas*> UiSystem::canvases() const {
     return out;
 }
 
-void UiSystem::Layout() { LayoutInto(nullptr); }
+void UiSystem::Layout() { LayoutInto(nullptr, false); }
 
-void UiSystem::LayoutInto(UiDrawList* out) {
+// `frame`: the frame's own pass, which moves selectables to their state's look.
+void UiSystem::LayoutInto(UiDrawList* out, bool frame) {
     nodes_.clear();
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
     for (Canvas* c : canvases()) {
@@ -133,16 +134,16 @@ void UiSystem::LayoutInto(UiDrawList* out) {
         Rect root{0.f, 0.f, c->size_.x, c->size_.y};
         UiTransform2D m = UiTransform2D::Scale(s);
         if (UiRect* r = c->GetComponent<UiRect>()) r->SetLayout(root, m);
-        Visit(*c->gameObject(), root, m, std::nullopt, out);
+        Visit(*c->gameObject(), root, m, std::nullopt, out, frame);
     }
 }
 
 void UiSystem::Visit(GameObject& go, const Rect& rect, const UiTransform2D& m, std::optional<Rect> clip,
-                     UiDrawList* out) {
+                     UiDrawList* out, bool frame) {
     for (Selectable* s : go.GetComponents<Selectable>()) {
         if (!s->isActiveAndEnabled()) continue;
         if (auto* slider = dynamic_cast<Slider*>(s)) slider->UpdateVisuals();
-        if (out) s->ApplyTransition();
+        if (frame) s->ApplyTransition();
     }
     for (const UiGraphic* g : go.GetComponents<UiGraphic>()) {
         if (!g->isActiveAndEnabled()) continue;
@@ -163,7 +164,7 @@ void UiSystem::Visit(GameObject& go, const Rect& rect, const UiTransform2D& m, s
         if (!Live(cg)) continue;
         UiRect* cr = cg.GetComponent<UiRect>();
         if (!cr) {
-            Visit(cg, rect, m, childClip, out);
+            Visit(cg, rect, m, childClip, out, frame);
             continue;
         }
         Rect r = cr->Place(rect);
@@ -172,7 +173,7 @@ void UiSystem::Visit(GameObject& go, const Rect& rect, const UiTransform2D& m, s
             cm = m * UiTransform2D::RotateAbout({r.x + cr->pivot.x * r.width, r.y + cr->pivot.y * r.height},
                                                 cr->rotation);
         cr->SetLayout(r, cm);
-        Visit(cg, r, cm, childClip, out);
+        Visit(cg, r, cm, childClip, out, frame);
     }
     if (masks && out) out->PopClip();
 }
@@ -180,8 +181,11 @@ void UiSystem::Visit(GameObject& go, const Rect& rect, const UiTransform2D& m, s
 void UiSystem::BuildFrame() {
     builtFrame_ = Time::frameCount;
     drawList_.Clear();
-    LayoutInto(&drawList_);
-    if (Selectable* f = focused(); f && f->IsInteractable())
+    // Nothing draws (the headless program): the rectangles still follow the screen, as pointers
+    // and the bot read them, but no draw commands are made.
+    const bool draws = !RenderSystem::nothingDraws();
+    LayoutInto(draws ? &drawList_ : nullptr, true);
+    if (Selectable* f = focused(); draws && f && f->IsInteractable())
         if (auto* r = f->GetComponent<UiRect>()) {
             const Rect b = r->screenRect();
             const float w = focusFrameWidth;

@@ -98,9 +98,9 @@ private:
         bool dragging = false;
     };
 
-    void LayoutInto(UiDrawList* out);
+    void LayoutInto(UiDrawList* out, bool frame);
     void Visit(GameObject& go, const Rect& rect, const UiTransform2D& toScreen, std::optional<Rect> clip,
-               UiDrawList* out);
+               UiDrawList* out, bool frame);
     GameObject* HitTest(Vector2 screen) const;
     void OnRenderHook();
     void OnInputHook();
