@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -32,7 +33,9 @@
 #include "platform/render/BuiltinAssets.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Font.h"
+#include "platform/render/InstancedMeshRenderer.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/TerrainRenderer.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/GpuContext.h"
@@ -301,12 +304,11 @@ Gameplay& gameplay() {
 
 const char* environmentName(bool forest) { return forest ? "forest" : "snow"; }
 
-// Arguments: the quality level, then 1 forest or 0 snow.
-void BM_GameplayView(benchmark::State& state) {
+// The gameplay frame at `quality` in the forest or snow, the 3D view at `renderScale`.
+void gameplayView(benchmark::State& state, int quality, bool forest, float renderScale) {
   Scene& s = scene();
   if (!s.renderer) return state.SkipWithError(s.error.c_str());
   Gameplay& g = gameplay();
-  const bool forest = state.range(1) != 0;
   if ((!g.session || g.forest != forest) && !g.open(s, forest))
     return state.SkipWithError("the scene brenk_GamePlay did not load");
   if (!g.warm) {
@@ -316,13 +318,14 @@ void BM_GameplayView(benchmark::State& state) {
     g.warm = true;
   }
   state.SetLabel(environmentName(forest));
-  const int quality = static_cast<int>(state.range(0));
   const int before = QualitySettings::GetQualityLevel();
   QualitySettings::SetQualityLevel(quality);
+  QualitySettings::SetRenderScale(renderScale);
   for (int i = 0; i < 3; ++i) g.frame(s);
   if (const char* dir = std::getenv("WILDSCOPE_BENCH_PNG")) {
     std::string err;
-    writePng(std::string(dir) + "/gameplay_view_" + environmentName(forest) + "_q" + std::to_string(quality) + ".png",
+    const std::string scaled = renderScale < 1.0f ? "_s" + std::to_string(std::lround(renderScale * 100.0f)) : "";
+    writePng(std::string(dir) + "/gameplay_view_" + environmentName(forest) + "_q" + std::to_string(quality) + scaled + ".png",
              s.renderer->readPixels(RenderTarget::screen()), err);
   }
   const double cpu0 = processCpuSeconds();
@@ -333,6 +336,68 @@ void BM_GameplayView(benchmark::State& state) {
   state.counters["triangles"] = static_cast<double>(s.renderer->stats().triangles);
   state.counters["texture_MiB"] = static_cast<double>(s.renderer->textureBytes()) / (1024.0 * 1024.0);
   QualitySettings::SetQualityLevel(before);
+  QualitySettings::SetRenderScale(1.0f);
+}
+
+// Arguments: the quality level, then 1 forest or 0 snow.
+void BM_GameplayView(benchmark::State& state) {
+  gameplayView(state, static_cast<int>(state.range(0)), state.range(1) != 0, 1.0f);
+}
+
+// The default level in the forest with the 3D view at a render scale (per cent); the UI stays
+// at the screen's size.
+void BM_GameplayViewScaled(benchmark::State& state) {
+  gameplayView(state, 3, true, static_cast<float>(state.range(0)) / 100.0f);
+}
+
+// Where the default frame goes: the forest frame with one part of it left out, against the whole
+// in the same run. Argument: 0 all of it, 1 without the ground, 2 without the cut-out cards of
+// distant trees, 3 without any instanced mesh (trees, grass, rocks), 4 without water (and so its
+// mirror), 5 without the UI.
+void BM_GameplayFrameParts(benchmark::State& state) {
+  Scene& s = scene();
+  if (!s.renderer) return state.SkipWithError(s.error.c_str());
+  Gameplay& g = gameplay();
+  if ((!g.session || !g.forest) && !g.open(s, true)) return state.SkipWithError("the scene brenk_GamePlay did not load");
+  if (!g.warm) {
+    g.frame(s);
+    Gameplay::pressObjectiveOk();
+    for (int i = 0; i < 90; ++i) g.frame(s);
+    g.warm = true;
+  }
+  const int part = static_cast<int>(state.range(0));
+  auto usesShader = [](const auto& materials, const char* shader) {
+    for (const auto& m : materials)
+      if (m && m->shader == shader) return true;
+    return false;
+  };
+  std::vector<Behaviour*> off;
+  if (part == 1 || part == 4)
+    for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>())
+      if (usesShader(r->materials, part == 1 ? "terrain" : "water")) off.push_back(r);
+  if (part == 1)
+    for (TerrainRenderer* t : FindObjectsOfType<TerrainRenderer>()) off.push_back(t);
+  if (part == 2 || part == 3)
+    for (InstancedMeshRenderer* r : FindObjectsOfType<InstancedMeshRenderer>())
+      if (part == 3 || r->cutout || usesShader(r->materials, "cutout")) off.push_back(r);
+  for (Behaviour* b : off) b->SetEnabled(false);
+  RenderSystem& rs = RenderSystem::Of(g.session->engine());
+  std::function<void(Renderer*)> ui;
+  if (part == 5) ui = std::exchange(rs.uiPass, [](Renderer*) {});
+  for (int i = 0; i < 3; ++i) g.frame(s);
+  const double cpu0 = processCpuSeconds();
+  for (auto _ : state) g.frame(s);
+  state.counters["all_threads_cpu_ms"] = 1000.0 * (processCpuSeconds() - cpu0) / static_cast<double>(state.iterations());
+  state.counters["draws"] = s.renderer->stats().drawCalls;
+  state.counters["left_out"] = static_cast<double>(off.size());
+  if (part == 5) rs.uiPass = std::move(ui);
+  for (Behaviour* b : off) b->SetEnabled(true);
+  state.SetLabel(part == 0   ? "all"
+                 : part == 1 ? "no ground"
+                 : part == 2 ? "no cut-out cards"
+                 : part == 3 ? "no instanced meshes"
+                 : part == 4 ? "no water"
+                             : "no UI");
 }
 
 // 600 frames of a freshly loaded gameplay scene: the worst frame against the median, over the
@@ -585,6 +650,8 @@ BENCHMARK(BM_GameplayView)
     ->ArgNames({"quality", "forest"})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameplayViewScaled)->Arg(85)->Arg(70)->Arg(50)->ArgName("scale")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameplayFrameParts)->DenseRange(0, 5)->ArgName("part")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameplayHitches)->Arg(1)->Arg(0)->ArgName("forest")->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HuntingScene)->Arg(3)->Arg(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CullingHeadless)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -28,6 +28,7 @@
 #include "state/Levels.h"
 #include "state/SavedInt.h"
 #include "platform/app/FrameJournal.h"
+#include "platform/assets/AssetCache.h"
 #include "platform/core/Random.h"
 #include "platform/app/HeadlessDriver.h"
 #include "platform/app/OffscreenApp.h"
@@ -353,6 +354,8 @@ int Run(int argc, char** argv) {
         return true;
     };
     if (headless) {
+        // Nothing is drawn: pictures are read for their size only, sparing their decoded pixels.
+        platform::AssetCache::colourPixels = false;
         platform::HeadlessOptions opt;
         opt.scene = session.scene;
         opt.dataDir = session.dataDir;

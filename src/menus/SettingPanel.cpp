@@ -1,5 +1,8 @@
 #include "menus/SettingPanel.h"
 
+#include <cmath>
+#include <string>
+
 #include <spdlog/spdlog.h>
 
 #include "menus/MenuCommon.h"
@@ -12,6 +15,7 @@ namespace game {
 
 void SettingPanel::ResetForTests() {
     restored_ = false;
+    platform::QualitySettings::SetRenderScale(1.0f);
     issound = false;
     ismusic = false;
 }
@@ -22,6 +26,8 @@ void SettingPanel::Awake() {
         restored_ = true;
         if (int stored = store.GetInt(kQualityKey); stored > 0)
             platform::QualitySettings::SetQualityLevel(stored - 1);
+        if (int stored = store.GetInt(kRenderScaleKey); stored > 0)
+            platform::QualitySettings::SetRenderScale(float(stored) / 100.0f);
         if (store.GetInt(kSoundOffKey) == 1) {
             issound = true;
             platform::AudioListener::pause = true;
@@ -74,9 +80,26 @@ void SettingPanel::KillCamStylefun() {
     ShowState();
 }
 
+void SettingPanel::RenderScalefun() {
+    const int now = static_cast<int>(std::lround(platform::QualitySettings::GetRenderScale() * 100.0f));
+    // The next scale under the present one; a stored scale between steps goes to the next one down.
+    int next = kRenderScales[0];
+    for (int pct : kRenderScales)
+        if (pct < now) {
+            next = pct;
+            break;
+        }
+    platform::QualitySettings::SetRenderScale(float(next) / 100.0f);
+    platform::KeyValueStore::Current().SetInt(kRenderScaleKey, next);
+    ShowState();
+}
+
 void SettingPanel::ShowState() {
     if (auto* t = qualityName.get())
         t->SetText(platform::QualitySettings::names()[platform::QualitySettings::GetQualityLevel()]);
+    if (auto* t = renderScaleName.get())
+        t->SetText("3D view " +
+                   std::to_string(std::lround(platform::QualitySettings::GetRenderScale() * 100.0f)) + "%");
     menus::Show(soundOffMark, issound);
     const auto& store = platform::KeyValueStore::Current();
     menus::Show(killCamOffMark, store.GetInt(PrefKeys::KillCamOff) == 1);

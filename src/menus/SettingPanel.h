@@ -1,5 +1,6 @@
 #pragma once
-// The settings: the quality slider over the renderer's quality levels, the sound switch, and the
+// The settings: the quality slider over the renderer's quality levels, the 3D view's render scale,
+// the sound switch, and the
 // kill cam and frame-time read-out switches, and the kill-cam style. All are kept in the store; quality and sound are put
 // back once per run, when the first menu opens (the other two are read where they act).
 #include <string>
@@ -19,6 +20,11 @@ public:
     // Keys of the stored settings.
     static constexpr std::string_view kQualityKey = "QualityLevel";  // 1 + level; absent: default
     static constexpr std::string_view kSoundOffKey = PrefKeys::SoundOff;  // 1 while sound is off
+    static constexpr std::string_view kRenderScaleKey = PrefKeys::RenderScale;  // per cent; absent: 100
+    // The render scales the button steps through, in per cent, the full size first. Stretching the
+    // view over the screen costs about one textured full-screen pass, so a step just under the full
+    // size would cost a software rasterizer more than it saves.
+    static constexpr int kRenderScales[] = {100, 70, 50};
 
     // True while sound is switched off.
     static inline bool issound = false;
@@ -34,6 +40,7 @@ public:
     // is an index into both.
     std::vector<std::string> killCamStyles;
     platform::Ref<platform::Text> killCamStyleName;  // optional: the chosen style's name
+    platform::Ref<platform::Text> renderScaleName;   // optional: the 3D view's scale, "3D view 70%"
 
     void Awake() override;
     void QualityFun();
@@ -43,6 +50,8 @@ public:
     void Fpsfun();
     // Steps to the next kill-cam style, round to the first after the last.
     void KillCamStylefun();
+    // Steps the 3D view's render scale down to the next of kRenderScales, round to the full size.
+    void RenderScalefun();
 
     // Forgets that this run has put the stored settings back (tests).
     static void ResetForTests();
@@ -55,12 +64,14 @@ public:
             .field("fpsOffMark", &SettingPanel::fpsOffMark)
             .field("killCamStyles", &SettingPanel::killCamStyles)
             .field("killCamStyleName", &SettingPanel::killCamStyleName)
+            .field("renderScaleName", &SettingPanel::renderScaleName)
             .method("QualityFun", &SettingPanel::QualityFun)
             .method("Musicfun", &SettingPanel::Musicfun)
             .method("Soundfun", &SettingPanel::Soundfun)
             .method("KillCamfun", &SettingPanel::KillCamfun)
             .method("Fpsfun", &SettingPanel::Fpsfun)
-            .method("KillCamStylefun", &SettingPanel::KillCamStylefun);
+            .method("KillCamStylefun", &SettingPanel::KillCamStylefun)
+            .method("RenderScalefun", &SettingPanel::RenderScalefun);
     }
 
 private:

@@ -28,6 +28,7 @@ struct PrefKeys {
   static constexpr std::string_view SoundOff = "SoundOff";        // 1 while the settings have sound off
   static constexpr std::string_view ShowFps = "ShowFps";          // 1: the frame-time read-out shows
   static constexpr std::string_view KillCamStyle = "KillCamStyle";  // action-camera preset of a shot; 0 the kill cam
+  static constexpr std::string_view RenderScale = "RenderScale";  // per cent of the screen the 3D view draws at; 0 all
 
   // Rifles 1..9 have an ownership key "Gun1".."Gun9"; rifle 0 needs none.
   static constexpr int kFirstKeyedGun = 1;

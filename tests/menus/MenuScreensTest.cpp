@@ -108,6 +108,26 @@ TEST_F(FirstStartQuality, ChosenOnceShownInTheSettingsAndOverridden) {
     EXPECT_EQ(platform::QualitySettings::GetQualityLevel(), other);
 }
 
+// With a GPU the clicked scale reaches the renderer on the next frame: the menu's 3D backdrop draws
+// at half the size, the picture stays the screen's size, and the full size lets the view go again.
+TEST_F(FirstStartQuality, RenderScaleClickedReachesTheRenderer) {
+    Open("brenk_Main_menu");
+    Click(MC + "/MainMenuPanel/SettingsButton");
+    Settle();
+    for (int i = 0; i < 2; ++i) Click(SET + "/RenderScale");  // 70, 50
+    Settle();
+    EXPECT_FLOAT_EQ(renderer_->renderScale(), 0.5f);
+    const std::int64_t halfBytes = renderer_->textureBytes();
+    const platform::ImageRgba8 img = frame();
+    EXPECT_EQ(img.width, 320);
+    EXPECT_EQ(img.height, 240);
+    Click(SET + "/RenderScale");  // round to the full size
+    Settle();
+    EXPECT_FLOAT_EQ(renderer_->renderScale(), 1.f);
+    EXPECT_EQ(halfBytes - renderer_->textureBytes(), std::int64_t{8} * 160 * 120) << "the half-size view, let go";
+    SettingPanel::ResetForTests();
+}
+
 // The kill cam (on until switched off) and the frame-time read-out (off until switched on) are
 // switched in the settings and kept in the store, where the gameplay scene reads them.
 TEST_F(MainMenuScreen, KillCamAndFrameTimeSwitches) {
@@ -153,6 +173,28 @@ TEST_F(MainMenuScreen, KillCamStyleStepsRoundAndSurvivesANewProcess) {
     Settle();
     EXPECT_EQ(TextOf(label), styles[2]);
     platform::KeyValueStore::SetCurrent(std::move(previous));
+}
+
+// The 3D view's render scale steps down by its button on the quality row, round to the full size,
+// and a new run puts the stored scale back before anything draws.
+TEST_F(MainMenuScreen, RenderScaleStepsDownRoundAndComesBackNextRun) {
+    Click(MC + "/MainMenuPanel/SettingsButton");
+    Settle();
+    const std::string button = SET + "/RenderScale";
+    EXPECT_EQ(TextOf(button + "/Label"), "3D view 100%");
+    for (int want : {70, 50, 100}) {
+        Click(button);
+        EXPECT_EQ(keys().GetInt(PrefKeys::RenderScale), want);
+        EXPECT_FLOAT_EQ(platform::QualitySettings::GetRenderScale(), float(want) / 100.f);
+        EXPECT_EQ(TextOf(button + "/Label"), "3D view " + std::to_string(want) + "%");
+    }
+    Click(button);  // 70% for the next run
+
+    SettingPanel::ResetForTests();
+    EXPECT_FLOAT_EQ(platform::QualitySettings::GetRenderScale(), 1.f);
+    Open("brenk_Main_menu");
+    EXPECT_FLOAT_EQ(platform::QualitySettings::GetRenderScale(), 0.7f);
+    SettingPanel::ResetForTests();
 }
 
 TEST_F(MainMenuScreen, ExitDialogOpensOnEscapeClosesOnNoAndQuitsOnYes) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -31,6 +32,7 @@
 #include "platform/physics/Terrain.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/ContentRoots.h"
@@ -298,8 +300,22 @@ int RunSnow(Shots& shots, const fs::path& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A leading "--render-scale PCT" draws the 3D view at that share of the picture (the UI at full
+    // size), to set beside the full-size set.
+    float renderScale = 1.0f;
+    if (argc >= 3 && std::string(argv[1]) == "--render-scale") {
+        const int pct = std::atoi(argv[2]);
+        if (pct < 50 || pct > 100) {
+            std::fprintf(stderr, "lookshots: --render-scale wants a per cent from 50 to 100\n");
+            return 2;
+        }
+        renderScale = float(pct) / 100.0f;
+        for (int i = 3; i <= argc; ++i) argv[i - 2] = argv[i];
+        argc -= 2;
+    }
     shotkit::ShotRun run("lookshots", argc, argv);
     if (run.exitCode() != 0) return run.exitCode();
+    platform::QualitySettings::SetRenderScale(renderScale);
     game::RegisterGameTypes();
     // The level opened once per environment, as the player's choice dresses it.
     int code = 0;

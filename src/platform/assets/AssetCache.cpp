@@ -297,8 +297,9 @@ AssetResult<TextureData> AssetCache::LoadTextureQuiet(std::string_view path, Kin
         kind, path, [this, gray](const std::string& rel, TextureData* out, std::string* why) {
             std::vector<std::uint8_t> bytes;
             if (!ReadResolved(rel, &bytes, nullptr, why)) return false;
+            const bool colourPixels = AssetCache::colourPixels;
             return gray ? ImageDecoder::DecodeGray16(bytes.data(), bytes.size(), out, why)
-                        : ImageDecoder::DecodeRgba(bytes.data(), bytes.size(), out, why);
+                        : ImageDecoder::DecodeRgba(bytes.data(), bytes.size(), out, why, colourPixels);
         });
 }
 

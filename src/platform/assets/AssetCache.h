@@ -46,6 +46,10 @@ public:
         size_t bytes = 0;     // approximate payload of the cached assets
     };
 
+    // False in a run that draws nothing (no GPU): colour images are checked and keep their size but
+    // not their pixels, which only a GPU copy reads. Heightmaps always keep theirs. Set before loading.
+    static inline bool colourPixels = true;
+
     explicit AssetCache(std::vector<std::filesystem::path> roots);
     AssetCache(const AssetCache&) = delete;
     AssetCache& operator=(const AssetCache&) = delete;

@@ -97,7 +97,8 @@ bool PngChunksComplete(const std::uint8_t* data, size_t size, std::string* reaso
     return false;
 }
 
-bool DecodePng(const std::uint8_t* data, size_t size, bool gray16, TextureData* out, std::string* reason) {
+// `pixels` false checks the file as a decode would and keeps only its size.
+bool DecodePng(const std::uint8_t* data, size_t size, bool gray16, bool pixels, TextureData* out, std::string* reason) {
     if (!FitsInt(size, reason)) return false;
     if (!PngChunksComplete(data, size, reason)) return false;
     int len = static_cast<int>(size);
@@ -108,6 +109,12 @@ bool DecodePng(const std::uint8_t* data, size_t size, bool gray16, TextureData* 
     }
     if (!CheckSize(w, h, reason)) return false;
     if (!PngDataCanFill(data, size, w, h, reason)) return false;
+    if (!pixels) {
+        *out = TextureData{};
+        out->width = w;
+        out->height = h;
+        return true;
+    }
     if (gray16) {
         std::unique_ptr<stbi_us, void (*)(void*)> px(stbi_load_16_from_memory(data, len, &w, &h, &comp, 1),
                                                      stbi_image_free);
@@ -136,7 +143,7 @@ bool DecodePng(const std::uint8_t* data, size_t size, bool gray16, TextureData* 
     return true;
 }
 
-bool DecodeJpeg(const std::uint8_t* data, size_t size, TextureData* out, std::string* reason) {
+bool DecodeJpeg(const std::uint8_t* data, size_t size, bool keepPixels, TextureData* out, std::string* reason) {
     if (!FitsInt(size, reason)) return false;
     std::unique_ptr<void, int (*)(tjhandle)> tj(tjInitDecompress(), tjDestroy);
     if (!tj) {
@@ -151,6 +158,12 @@ bool DecodeJpeg(const std::uint8_t* data, size_t size, TextureData* out, std::st
     }
     if (!CheckSize(w, h, reason)) return false;
     if (!JpegDataCanFill(size, w, h, reason)) return false;
+    if (!keepPixels) {
+        *out = TextureData{};
+        out->width = w;
+        out->height = h;
+        return true;
+    }
     std::vector<std::uint8_t> pixels(static_cast<size_t>(w) * h * 4);
     // Warnings such as a premature end of data count as failures: a damaged
     // picture is refused rather than shown half grey.
@@ -176,13 +189,14 @@ bool ImageDecoder::IsJpeg(const std::uint8_t* data, size_t size) {
     return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
 }
 
-bool ImageDecoder::DecodeRgba(const std::uint8_t* data, size_t size, TextureData* out, std::string* reason) {
+bool ImageDecoder::DecodeRgba(const std::uint8_t* data, size_t size, TextureData* out, std::string* reason,
+                              bool pixels) {
     if (size == 0) {
         *reason = "image file is empty";
         return false;
     }
-    if (IsPng(data, size)) return DecodePng(data, size, false, out, reason);
-    if (IsJpeg(data, size)) return DecodeJpeg(data, size, out, reason);
+    if (IsPng(data, size)) return DecodePng(data, size, false, pixels, out, reason);
+    if (IsJpeg(data, size)) return DecodeJpeg(data, size, pixels, out, reason);
     *reason = "not a PNG or JPEG image (unknown signature)";
     return false;
 }
@@ -197,7 +211,7 @@ bool ImageDecoder::DecodeGray16(const std::uint8_t* data, size_t size, TextureDa
         *reason = "not a PNG image (unknown signature)";
         return false;
     }
-    return DecodePng(data, size, true, out, reason);
+    return DecodePng(data, size, true, true, out, reason);
 }
 
 }  // namespace platform

@@ -20,8 +20,10 @@ public:
     static bool IsPng(const std::uint8_t* data, size_t size);
     static bool IsJpeg(const std::uint8_t* data, size_t size);
 
-    // RGBA8 from PNG or JPEG bytes. On failure returns false with a one-line reason.
-    static bool DecodeRgba(const std::uint8_t* data, size_t size, TextureData* out, std::string* reason);
+    // RGBA8 from PNG or JPEG bytes. On failure returns false with a one-line reason. With `pixels`
+    // false the file is checked as for a decode but only its size is kept (no pixels).
+    static bool DecodeRgba(const std::uint8_t* data, size_t size, TextureData* out, std::string* reason,
+                           bool pixels = true);
     // Gray16 from a PNG (8-bit files are widened so 255 -> 65535).
     static bool DecodeGray16(const std::uint8_t* data, size_t size, TextureData* out, std::string* reason);
 };

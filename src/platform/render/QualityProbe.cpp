@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -39,6 +40,12 @@ int QualityProbe::LevelFor(double passMs) {
   for (int level = 5; level > 0; --level)
     if (passMs * kFramePerPass * kLevelShare[level] <= kFrameBudgetMs) return level;
   return 0;
+}
+
+float QualityProbe::RenderScaleFor(double passMs) {
+  const double frameMs = passMs * kFramePerPass * kLevelShare[0];
+  if (!(frameMs > kFrameBudgetMs)) return 1.0f;  // a NaN measure keeps the full size too
+  return static_cast<float>(std::max(0.5, std::sqrt(kFrameBudgetMs / frameMs)));
 }
 
 int QualityProbe::Choose(Renderer& r, double* passMs) {

@@ -14,6 +14,9 @@ class QualityProbe {
   // The richest level whose frame, as a full-screen ground pass of `passMs` foretells it, keeps
   // 60 frames a second (0 when none does).
   static int LevelFor(double passMs);
+  // The render scale of the 3D view that brings the fastest level's frame within 60 frames a
+  // second (its pixels cost by area): 1 wherever level 0 keeps it at the full size, never under 0.5.
+  static float RenderScaleFor(double passMs);
 };
 
 }  // namespace platform

@@ -432,6 +432,7 @@ void RenderSystem::Render() {
       r->beginCamera(clear);
       r->endCamera();
     }
+    r->finishView();  // the UI and overlays draw over the whole 3D view at the screen's size
     stats_.drawCalls = r->stats().drawCalls;
   }
   for (auto& overlay : overlays) overlay(gpu());
@@ -475,6 +476,7 @@ void RenderSystem::BeginGpuFrame(Renderer& r) {
   r.setEnvironment(env);
   // Blending mip levels is a high-quality option: below it each pixel reads one level.
   r.setTrilinear(QualitySettings::GetQualityLevel() >= 4);
+  r.setRenderScale(QualitySettings::GetRenderScale());
   DrawShadows();
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/render/Font.h"
 #include "platform/render/GpuContext.h"
+#include "platform/render/ScaledView.h"
 #include "platform/render/ShaderProgram.h"
 #include "platform/render/ShaderSources.h"
 #include "platform/render/ShaderVariants.h"
@@ -137,6 +138,7 @@ struct Renderer::Impl {
   GLuint emptyVao = 0, dynVao = 0, uiVao = 0;
   // Per-frame data streams through these; no draw allocates a buffer of its own.
   std::unique_ptr<StreamBuffer> instanceStream, dynStream, uiStream;
+  ScaledView view3d;  // the screen's 3D view at the render scale
 
   // Current camera.
   bool inCamera = false;
@@ -288,6 +290,7 @@ Renderer::~Renderer() {
   Impl& m = *impl_;
   if (!context_.makeCurrent()) {  // the context is gone; GL objects went with it
     for (auto* s : {&m.instanceStream, &m.dynStream, &m.uiStream}) static_cast<void>(s->release());
+    m.view3d.abandon();
     return;
   }
   m.instanceStream.reset();
@@ -580,7 +583,7 @@ std::int64_t Renderer::textureBytes() const {
   for (const auto& [id, t] : m.textures) sum += t.bytes;
   for (const auto& [id, c] : m.cubemaps) sum += c.bytes;
   for (const auto& [id, rt] : m.renderTextures) sum += static_cast<std::int64_t>(rt.size.x) * rt.size.y * 8;
-  return sum;
+  return sum + m.view3d.bytes();
 }
 
 void Renderer::destroy(TextureHandle h) {
@@ -633,9 +636,14 @@ glm::ivec2 Renderer::targetSize(RenderTarget target) const {
 
 namespace {
 
-// Binds the framebuffer of a target and returns its size (0 when the target is gone).
-glm::ivec2 bindTarget(const GpuContext& ctx, Renderer::Impl& m, RenderTarget target, GLenum which = GL_FRAMEBUFFER) {
+// Binds the framebuffer of a target and returns its size (0 when the target is gone). The 3D view
+// of the screen goes to the scaled framebuffer while a render scale is set; the UI and read-backs
+// (`scaled` false) take the screen itself, with the view stretched over it first.
+glm::ivec2 bindTarget(const GpuContext& ctx, Renderer::Impl& m, RenderTarget target, GLenum which = GL_FRAMEBUFFER,
+                      bool scaled = true) {
   if (!target.texture) {
+    if (scaled && m.view3d.active()) return m.view3d.bindForDrawing(ctx.screenSize(), which);
+    m.view3d.stretchOnto(ctx.screenFramebuffer(), ctx.screenSize());
     glBindFramebuffer(which, ctx.screenFramebuffer());
     return ctx.screenSize();
   }
@@ -662,6 +670,21 @@ void Renderer::setEnvironment(const Environment& env) {
   env_ = env;
   env_.quality = std::clamp(env.quality, 0, 5);
   ++impl_->serial;
+}
+
+void Renderer::setRenderScale(float scale) {
+  Impl& m = *impl_;
+  m.view3d.stretchOnto(context_.screenFramebuffer(), context_.screenSize());
+  m.view3d.setScale(scale);
+}
+
+float Renderer::renderScale() const { return impl_->view3d.scale(); }
+
+void Renderer::finishView() {
+  Impl& m = *impl_;
+  if (m.inUi) endUi();
+  m.inCamera = false;
+  m.view3d.stretchOnto(context_.screenFramebuffer(), context_.screenSize());
 }
 
 void Renderer::setTrilinear(bool on) {
@@ -1226,7 +1249,7 @@ void Renderer::beginUi(RenderTarget target) {
   Impl& m = *impl_;
   if (m.inUi) endUi();
   m.inCamera = false;
-  const glm::ivec2 size = bindTarget(context_, m, target);
+  const glm::ivec2 size = bindTarget(context_, m, target, GL_FRAMEBUFFER, false);
   m.inUi = size.x > 0 && size.y > 0;
   if (!m.inUi) return;
   m.uiSize = size;
@@ -1365,7 +1388,7 @@ ImageRgba8 Renderer::readPixels(RenderTarget target) {
   Impl& m = *impl_;
   if (m.inUi) flushUi(m, stats_);
   ImageRgba8 img;
-  const glm::ivec2 size = bindTarget(context_, m, target, GL_READ_FRAMEBUFFER);
+  const glm::ivec2 size = bindTarget(context_, m, target, GL_READ_FRAMEBUFFER, false);
   if (size.x <= 0 || size.y <= 0) return img;
   if (target.texture || context_.offscreen()) glReadBuffer(GL_COLOR_ATTACHMENT0);
   else glReadBuffer(GL_BACK);

@@ -6,7 +6,7 @@
 //
 // A frame: beginFrame(); setEnvironment(); [shadow pass]; for each camera
 // beginCamera() ... draw* ... endCamera(); applyColorTint(); beginUi() ...
-// endUi(); then GpuContext::present().
+// endUi(); then GpuContext::present() (finishView() first when no UI is drawn).
 
 #include <memory>
 #include <span>
@@ -95,6 +95,13 @@ class Renderer {
   // Mipmapped textures blend two levels (on) or take the nearer one (off, cheaper); default on.
   void setTrilinear(bool on);
   const Environment& environment() const { return env_; }
+  // The screen's cameras draw at this fraction of the screen's size (0.5 to 1; 1 the default),
+  // stretched over the screen by finishView(), beginUi() or readPixels() of the screen; the UI
+  // stays at the screen's size.
+  void setRenderScale(float scale);
+  float renderScale() const;
+  // Puts the 3D view drawn so far onto the screen (nothing at scale 1).
+  void finishView();
 
   // Sun shadow map (used while quality >= 4): draw the casters between begin and end.
   void beginShadowPass(const glm::mat4& lightViewProjection, int resolution = 2048);
@@ -146,7 +153,8 @@ class Renderer {
   ImageRgba8 readPixels(RenderTarget target);
 
   RenderStats stats() const { return stats_; }
-  // GPU memory of every texture, cubemap (mip chains included), render texture and the shadow map.
+  // GPU memory of every texture, cubemap (mip chains included), render texture, the shadow map and
+  // the scaled 3D view.
   std::int64_t textureBytes() const;
 
   struct Impl;  // GL state, internal to Renderer.cpp

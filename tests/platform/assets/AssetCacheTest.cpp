@@ -167,6 +167,36 @@ TEST_F(AssetCacheTest, MaterialPropertiesAndAssets) {
     EXPECT_EQ(m->cubemaps.at("_Cube").cubemap->size, 2);
 }
 
+// A run that draws nothing keeps a colour picture's size and not its pixels; a heightmap keeps its
+// samples, and a cut-off picture is refused with the same reason as when it is decoded.
+TEST_F(AssetCacheTest, WithoutColourPixelsPicturesKeepTheirSizeAndCutOffFilesAreStillRefused) {
+    WriteBytes(authored / "textures/wide.png", PngBytes(5, 3));
+    WriteGray16Png(authored / "terrain/height.png", 2, 2, {0, 100, 200, 65535});
+    std::vector<std::uint8_t> cut = PngBytes(4, 4);
+    cut.resize(cut.size() - 20);
+    WriteBytes(authored / "textures/cut.png", cut);
+    AssetCache full{{authored}};
+    const std::string fullReason = full.LoadTexture("textures/cut.png").error;
+    ASSERT_FALSE(fullReason.empty());
+
+    AssetCache::colourPixels = false;
+    AssetCache sizes{{authored}};
+    auto wide = sizes.LoadTexture("textures/wide.png");
+    auto height = sizes.LoadHeightmap("terrain/height.png");
+    auto damaged = sizes.LoadTexture("textures/cut.png");
+    AssetCache::colourPixels = true;
+
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->width, 5);
+    EXPECT_EQ(wide->height, 3);
+    EXPECT_TRUE(wide->pixels.empty());
+    ASSERT_TRUE(height);
+    EXPECT_EQ(height->pixels16, (std::vector<std::uint16_t>{0, 100, 200, 65535}));
+    EXPECT_FALSE(damaged);
+    EXPECT_EQ(damaged.error, fullReason);
+    EXPECT_EQ(full.LoadTexture("textures/wide.png")->pixels.size(), 5u * 3u * 4u) << "the default decodes";
+}
+
 TEST_F(AssetCacheTest, BadMaterialsAndFontsFailWithOneClearError) {
     struct Case {
         const char* json;

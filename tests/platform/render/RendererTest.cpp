@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -189,6 +190,59 @@ TEST_F(RendererTest, ColorTintChangesTheImage) {
   const glm::u8vec4 after = r().readPixels(RenderTarget::screen()).at(100, 100);
   EXPECT_TRUE(near(before, {0.8f, 0.6f, 0.4f, 1}));
   EXPECT_TRUE(near(after, {0.8f, 0.3f, 0.25f, 1})) << after;
+}
+
+// At a render scale the screen's cameras and their tint draw into a smaller view that is stretched
+// over the screen; the UI keeps the screen's own pixels. Back at 1 the view draws straight on it.
+TEST_F(RendererTest, RenderScaleStretchesTheViewAndKeepsTheUiSharp) {
+  const glm::vec4 red{1, 0, 0, 1}, blue{0, 0, 1, 1}, green{0, 1, 0, 1};
+  const std::int64_t bytesAtFull = r().textureBytes();
+  auto frame = [&](float scale) {
+    r().setRenderScale(scale);
+    r().beginFrame();
+    CameraSetup left;
+    left.viewport = {0.0f, 0.0f, 0.5f, 1.0f};
+    left.background = red;
+    CameraSetup right = left;
+    right.viewport = {0.5f, 0.0f, 0.5f, 1.0f};
+    right.background = blue;
+    r().beginCamera(left);
+    r().endCamera();
+    r().beginCamera(right);
+    r().endCamera();
+    r().applyColorTint(RenderTarget::screen(), {0.5f, 1.0f, 1.0f});
+    r().beginUi(RenderTarget::screen());
+    r().drawUiRect({11, 7, 1, 1}, green);  // one pixel of the screen
+    r().endUi();
+    return r().readPixels(RenderTarget::screen());
+  };
+
+  const ImageRgba8 half = frame(0.5f);
+  keep(half, "render_scale_half");
+  EXPECT_FLOAT_EQ(r().renderScale(), 0.5f);
+  ASSERT_EQ(half.width, kWidth);
+  ASSERT_EQ(half.height, kHeight);
+  EXPECT_EQ(r().textureBytes(), bytesAtFull + std::int64_t{8} * (kWidth / 2) * (kHeight / 2));
+  EXPECT_TRUE(near(half.at(10, kHeight / 2), {0.5f, 0, 0, 1})) << half.at(10, kHeight / 2) << ": tinted in the view";
+  EXPECT_TRUE(near(half.at(kWidth - 10, kHeight / 2), blue));
+  // The seam between the halves, stretched from texels twice as wide, blends a quarter of the
+  // other side into the pixel beside it.
+  const glm::u8vec4 seam = half.at(kWidth / 2 - 1, kHeight / 2);
+  EXPECT_GT(seam.b, 40) << seam;
+  EXPECT_LT(seam.b, 90) << seam;
+  EXPECT_TRUE(near(uiPixel(half, 11, 7), green)) << uiPixel(half, 11, 7);
+  for (const glm::ivec2 d : {glm::ivec2(1, 0), glm::ivec2(-1, 0), glm::ivec2(0, 1), glm::ivec2(0, -1)})
+    EXPECT_TRUE(near(uiPixel(half, 11 + d.x, 7 + d.y), {0.5f, 0, 0, 1})) << "the UI pixel spreads to " << d.x << "," << d.y;
+
+  const ImageRgba8 full = frame(1.0f);
+  EXPECT_EQ(r().textureBytes(), bytesAtFull) << "the scaled view is let go at the full size";
+  EXPECT_TRUE(near(full.at(kWidth / 2 - 1, kHeight / 2), {0.5f, 0, 0, 1})) << full.at(kWidth / 2 - 1, kHeight / 2);
+  EXPECT_TRUE(near(full.at(kWidth / 2, kHeight / 2), blue));
+  EXPECT_TRUE(near(uiPixel(full, 11, 7), green));
+
+  r().setRenderScale(0.1f);
+  EXPECT_FLOAT_EQ(r().renderScale(), 0.5f) << "clamped";
+  r().setRenderScale(1.0f);
 }
 
 TEST_F(RendererTest, SkyboxShowsTheFaceTheCameraLooksAt) {
@@ -390,6 +444,12 @@ TEST_F(RendererTest, QualityProbeFitsTheLevelToTheMeasuredPass) {
     int level;
   } cases[] = {{0.5, 5}, {4.0, 5}, {5.0, 4}, {8.0, 3}, {9.0, 2}, {11.0, 1}, {13.0, 0}, {60.0, 0}};
   for (const auto& c : cases) EXPECT_EQ(QualityProbe::LevelFor(c.passMs), c.level) << c.passMs << " ms";
+  // Only where level 0 misses the frame does the view draw smaller, by the square root of the miss.
+  const struct {
+    double passMs;
+    float scale;
+  } scales[] = {{4.0, 1.0f}, {13.0, 1.0f}, {1000.0 / 60.0 / 1.2 * 2.0, 0.7071f}, {200.0, 0.5f}, {std::nan(""), 1.0f}};
+  for (const auto& c : scales) EXPECT_NEAR(QualityProbe::RenderScaleFor(c.passMs), c.scale, 1e-3) << c.passMs << " ms";
 
   Environment env;
   env.quality = 1;
