@@ -13,6 +13,10 @@ namespace {
 // made, so that a head swinging on its neck stays inside it.
 constexpr float kReachScale = 1.25f;
 constexpr float kReachSlack = 0.5f;
+// The bounds are that much wider again and stay put until the object has gone that far from
+// where they were set: a walking animal moves its broadphase entry every few seconds, not
+// every frame.
+constexpr float kBoundsSlack = 0.5f;
 // A group that moves places its zones every this many syncs even when no ray came, so that a
 // zone leaving the sphere widens it within a few frames; groups take turns.
 constexpr int kCheckEvery = 8;
@@ -134,9 +138,11 @@ void ColliderGroup::Refresh() {
     }
 }
 
-void ColliderGroup::SetBounds(PhysicsWorld& world, const Part& part) const {
+void ColliderGroup::SetBounds(PhysicsWorld& world, Part& part) const {
     const glm::vec3 c = transform()->position();
-    world.SetBounds(part.body, c - glm::vec3(part.radius), c + glm::vec3(part.radius));
+    part.boundsCentre = c;
+    const glm::vec3 r(part.radius + kBoundsSlack);
+    world.SetBounds(part.body, c - r, c + r);
 }
 
 void ColliderGroup::Place(size_t index) {
@@ -178,7 +184,8 @@ void ColliderGroup::Sync(PhysicsWorld& world, std::vector<Transform*>& read) {
             }
             waiting_ = waiting_ || waiting;
             if (part.grow) Widen(world, part);
-            else if (root->hasChanged) SetBounds(world, part);
+            else if (root->hasChanged && glm::distance(root->position(), part.boundsCentre) > kBoundsSlack)
+                SetBounds(world, part);
             continue;
         }
         pending_.clear();

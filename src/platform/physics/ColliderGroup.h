@@ -52,6 +52,7 @@ private:
         // until then its bounds are a sphere about the group's object that holds every zone.
         bool onDemand = false;
         float radius = 0.f;
+        glm::vec3 boundsCentre{0.f};  // where the object stood when the bounds were set
         bool grow = false;  // a zone was found outside the sphere: widen it at the next sync
     };
 
@@ -68,7 +69,7 @@ private:
     // its bounds widens them; also called on syncs where nothing moved.
     void CountDown(PhysicsWorld& world);
     void Widen(PhysicsWorld& world, Part& part);
-    void SetBounds(PhysicsWorld& world, const Part& part) const;
+    void SetBounds(PhysicsWorld& world, Part& part) const;
     void ReleaseMembers();
 
     bool live_ = false;

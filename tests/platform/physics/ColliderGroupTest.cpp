@@ -136,6 +136,13 @@ TEST_F(ColliderGroups, ZonesAreOneBodyAndRaysMeetThemExactlyAsSeparateBodies) {
     ExpectSameHits(glm::vec3(4.0f, 1.4f, -3.0f), 10, 11);
     RayHit h;
     EXPECT_FALSE(Physics::Raycast({0.3f, 20, 2.0f}, {0, -1, 0}, h, 50.f, 1u << 10)) << "nothing left where it stood";
+
+    // Short steps, each well inside the bounds' slack, add up to more than it.
+    for (int i = 1; i <= 6; ++i) {
+        for (Rig* r : {&grouped, &single}) r->root->transform()->SetPosition({4.0f + 0.3f * i, 0.2f, -3.0f});
+        Step();
+    }
+    ExpectSameHits(glm::vec3(5.8f, 1.4f, -3.0f), 10, 11);
 }
 
 TEST_F(ColliderGroups, ZonesLeaveAtOnceAndTheGroupGoingGivesThemBodiesOfTheirOwn) {
