@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "damage/DamageManager.h"
+#include "platform/ai/AnimalAI.h"
 #include "platform/assets/SceneAssetLoaders.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
@@ -97,6 +98,7 @@ void brenk_GamePlay_UI_Handler::Start() {
     coinsAtStart_ = platform::KeyValueStore::Current().GetInt(std::string(PrefKeys::Coins));
     ReleaseUnreferencedAssets();
     Show(ObjectivePanel, true);
+    LetAnimalsHunt(false);
     Show(UICanvas, true);
     if (GlobalScripts::CurrLevelIndex > Levels::kLastHunting) index = GlobalScripts::CurrLevelIndex - Levels::kHybrid;
     // A mission counts its kills on its objective's own counter; a second one would only disagree.
@@ -125,6 +127,8 @@ void brenk_GamePlay_UI_Handler::Update() {
             StartCoroutine(Loading_off());
         }
     }
+    // Animals placed or spawned while the objective is up wait too.
+    if (Shown(ObjectivePanel)) LetAnimalsHunt(false);
     ShowCounters();
     // Nothing of the hunt shows through a panel.
     if (PanelShown() && Shown(hitText)) text_off();
@@ -165,6 +169,13 @@ void brenk_GamePlay_UI_Handler::OnObjectiveOk() {
     GlobalScripts::GameStarted = true;
     GlobalScripts::timeOver = false;
     Show(ObjectivePanel, false);
+    LetAnimalsHunt(true);
+}
+
+void brenk_GamePlay_UI_Handler::LetAnimalsHunt(bool on) {
+    // Sleeping ones too: an animal put away during the objective must not wake up harmless.
+    for (const auto& go : platform::Engine::Current()->objects())
+        for (platform::AnimalAI* ai : go->GetComponents<platform::AnimalAI>()) ai->huntsHunter = on;
 }
 
 void brenk_GamePlay_UI_Handler::Complete_level() {

@@ -125,6 +125,9 @@ private:
     bool Shown(const GameObjectRef& go) const { return go && go->activeSelf(); }
     // Esc pauses and resumes; the cursor is free while a panel waits for a click.
     void DesktopControls();
+    // Until the objective is read and confirmed the animals leave the hunter alone: no one can
+    // shoot back from behind the panel.
+    static void LetAnimalsHunt(bool on);
     void ShowCounters();
     void SetKillLine(const std::string& line);
     std::string killLine_;  // rating and coins of the last shot

@@ -131,6 +131,38 @@ TEST_F(HuntFeel, AChargingAnimalTakesSeveralBitesAndItsKillNamesIt) {
     EXPECT_FALSE(Shown("FailedPanel"));
 }
 
+// The objective panel is no ambush: a lion beside the hunter leaves him alone while the objective
+// waits for its OK (the pointer belongs to the panel, the rifle cannot answer) and walks off beyond
+// a charge, and hunts once the hunt is on.
+TEST_F(HuntFeel, NoAnimalHuntsTheHunterBeforeTheObjectiveIsConfirmed) {
+    ASSERT_TRUE(Open(0, true));  // level 0 hunts lions
+    Step(1);
+    GameObject* lion = nullptr;
+    for (const auto& a : game::brenk_LevelsContoller::instance->Animals)
+        if (auto* ai = a ? a->GetComponent<platform::AnimalAI>() : nullptr; ai && ai->kind == "lion") lion = a.get();
+    ASSERT_TRUE(lion);
+    OnlyThisOneHunts(lion);
+    GameObject* player = GameObject::FindWithTag("Player");
+    auto* health = player->GetComponent<PlayerHealth>();
+    auto* ai = lion->GetComponent<platform::AnimalAI>();
+    platform::Vector3 near = player->transform()->position() + player->transform()->forward() * 6.f;
+    near.y = platform::Terrain::activeTerrain->SampleHeight(near);
+    lion->GetComponent<platform::NavMeshAgent>()->Warp(near);
+    ai->StartHunt(*player);
+    StepSeconds(40.0);
+    EXPECT_FLOAT_EQ(health->currentHealth, 100.f) << "bitten behind the objective panel";
+    EXPECT_NE(ai->state(), platform::AnimalState::Attack);
+    EXPECT_GT(platform::Distance(lion->transform()->position(), player->transform()->position()), ai->huntRange)
+        << "the hunt would begin with the lion within a charge";
+    EXPECT_TRUE(Shown("ObjectivePanel"));
+    EXPECT_FALSE(Shown("FailedPanel"));
+
+    Tap("ObjectivePanel/Window/OkButton");
+    lion->GetComponent<platform::NavMeshAgent>()->Warp(near);
+    ai->StartHunt(*player);
+    EXPECT_TRUE(StepUntil([&] { return health->currentHealth < 100.f; }, 20.0)) << "the hunt is on: the lion bites";
+}
+
 // A level that is over takes no wounds: a bite after the win neither kills nor covers its panels.
 TEST_F(HuntFeel, ABiteAfterTheWinChangesNothing) {
     ASSERT_TRUE(Open(0, true));

@@ -258,6 +258,7 @@ TEST_F(MissionPlay, LevelOnePlaysItsChainToTheFinalCheckpoint) {
     ASSERT_TRUE(StepUntil([&] { return !cover->activeSelf(); }, 3.0));
     reach("FinalRing", 5);
     EXPECT_EQ(chain->current(), nullptr) << "the chain is done";
+    EXPECT_EQ(Find(b + "Blast"), nullptr) << "the fireball burnt out";
     EXPECT_FALSE(GlobalScripts::timeOver) << "the hunt goes on to its kills";
 }
 

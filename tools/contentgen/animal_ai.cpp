@@ -1,5 +1,6 @@
 #include "animal_ai.h"
 
+#include <algorithm>
 #include <array>
 
 #include "output.h"
@@ -20,9 +21,11 @@ struct Temper {
 
 // Grazers flee, predators hunt; boars, rhinos and hippos graze until a hunter comes too close.
 // Bites are sized against the player's 100 points and one point of healing a second: from full
-// health even the hardest biter needs six bites, so a charge can still be shot down.
+// health even the hardest biter needs six bites, so a charge can still be shot down. Lions bite
+// lighter than their size: the first hunt sends two, a shot makes both charge, and the pair
+// biting at once must still leave the hunter some seconds to answer.
 constexpr std::array<Temper, 14> kTempers = {{
-    {"lion", "aggressive", false, 1.5f, 9.0f, 70, 150, 200, 15, 1.6f, 2.8f, 40, 0.6f, false},
+    {"lion", "aggressive", false, 1.5f, 9.0f, 70, 150, 200, 9, 1.6f, 2.8f, 40, 0.6f, false},
     {"deer", "skittish", true, 1.6f, 9.5f, 70, 200, 220, 0, 1, 1, 0, 0.4f, false},
     {"dinosaur", "aggressive", false, 2.0f, 8.0f, 80, 140, 200, 18, 2.0f, 3.5f, 45, 1.0f, false},
     {"wolf", "aggressive", true, 1.8f, 9.0f, 60, 160, 200, 9, 1.2f, 2.2f, 35, 0.4f, false},
@@ -116,6 +119,34 @@ bool writeAggressiveVariant(Output& out, const nlohmann::json& livePrefab, const
   }
   v["objects"][0]["components"] = kept;
   return out.json(v, aggressivePrefab(kind));
+}
+
+std::string wandererPrefab(const std::string& kind) { return "prefabs/" + kind + "_wanderer.json"; }
+
+bool writeWandererVariant(Output& out, const nlohmann::json& livePrefab, const std::string& kind) {
+  const Temper* t = find(kind);
+  if (!t) return true;
+  nlohmann::json v = livePrefab;
+  nlohmann::json& root = v["objects"][0];
+  nlohmann::json kept = nlohmann::json::array();
+  for (auto& c : root["components"]) {
+    const std::string type = c.value("type", "");
+    // The wanderer walks by itself: no navmesh agent, no animal AI and none of its companions.
+    if (type == "NavMeshAgent" || type == "AnimalAI" || type == "CheckAIWorking" || type == "ChangeAi") continue;
+    kept.push_back(c);
+  }
+  const float height = std::max(1.6f, 2.0f * t->radius);
+  kept.push_back(comp("CharacterController", {{"center", {0, 0.5 * height, 0}},
+                                              {"radius", t->radius},
+                                              {"height", height},
+                                              {"stepOffset", 0.4},
+                                              {"slopeLimit", 50}}));
+  // Walked at the speed its walk clip is made for, so the feet stay planted.
+  kept.push_back(comp("Enemy", {{"RunPose", "Walk"}, {"IdlePose", "Idle"}, {"Speed", speedsOf(*t).walk}}));
+  root["components"] = kept;
+  // Its capsule is for the ground only: bullets, the aim ray and cameras see the hit zones.
+  root["layer"] = 2;
+  return out.json(v, wandererPrefab(kind));
 }
 
 }  // namespace contentgen

@@ -104,7 +104,8 @@ bool writeAnimal(Output& out, const Model& m, const std::string& kind) {
   const bool ok = out.model(m, model);
   const nlohmann::json prefab = withAnimalAi(withDamage(prefabJson(m, model), kind), kind);
   const bool variant = writeAggressiveVariant(out, prefab, kind);
-  return out.json(prefab, C::animalPrefab(kind)) && ok && variant;
+  const bool wanderer = writeWandererVariant(out, prefab, kind);
+  return out.json(prefab, C::animalPrefab(kind)) && ok && variant && wanderer;
 }
 
 bool writeCorpse(Output& out, Model corpse, const Model& live, const Rig& r, const std::string& kind, int variant) {
@@ -141,6 +142,7 @@ void generateAnimals(Output& out) {
     addRadarMarker(out, C::animalPrefab(s.kind));
     // A charging animal stays on the radar: its aggressive variant carries the marker too.
     if (hasAggressiveVariant(s.kind)) addRadarMarker(out, aggressivePrefab(s.kind));
+    addRadarMarker(out, wandererPrefab(s.kind));
     for (int v : C::kCorpseVariants) writeCorpse(out, corpse(m, s, r, v), m, r, s.kind, v);
   }
 }

@@ -235,7 +235,8 @@ void generateInterface(Output& out) {
   out.png(button({0.35f, 0.6f, 0.2f, 1}, {0.15f, 0.35f, 0.08f, 1}, false), "ui/button_green.png");
   out.png(button({0.4f, 0.4f, 0.4f, 1}, {0.2f, 0.2f, 0.2f, 1}, false), "ui/button_disabled.png");
   out.png(panel(kPanel), "ui/panel.png");
-  out.png(panel({0.35f, 0.24f, 0.12f, 0.95f}), "ui/panel_wood.png");
+  // Opaque: nothing of the hunt may show through a panel window.
+  out.png(panel({0.35f, 0.24f, 0.12f, 1}), "ui/panel_wood.png");
   out.png(padlock(), "ui/padlock.png");
   out.png(levelMarker(0), "ui/level_marker.png");
   out.png(levelMarker(1), "ui/level_marker_locked.png");

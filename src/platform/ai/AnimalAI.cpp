@@ -63,6 +63,7 @@ void AnimalAI::Reflect(TypeBuilder<AnimalAI>& t) {
         .field("attackRate", &AnimalAI::attackRate)
         .field("attackRange", &AnimalAI::attackRange)
         .field("huntRange", &AnimalAI::huntRange)
+        .field("huntsHunter", &AnimalAI::huntsHunter)
         .field("herd", &AnimalAI::herd)
         .field("herdRadius", &AnimalAI::herdRadius)
         .field("wanderRadius", &AnimalAI::wanderRadius)
@@ -308,7 +309,7 @@ void AnimalAI::Frighten(const glm::vec3& from, bool warnHerd) {
 }
 
 void AnimalAI::StartHunt(GameObject& target) {
-    if (state_ == AnimalState::Dead) return;
+    if (state_ == AnimalState::Dead || !huntsHunter) return;
     target_ = Ref<GameObject>(&target);
     threat_ = target.transform()->position();
     if (state_ != AnimalState::Hunt && state_ != AnimalState::Attack) {
@@ -425,6 +426,15 @@ void AnimalAI::Sense() {
     const glm::vec3 me = transform()->position();
     const glm::vec3 to = Flat(t->transform()->position() - me);
     const float d = glm::length(to);
+    // Held off the hunter, an aggressive kind that has come within reach of a charge walks back
+    // to where it lives, so the hunt does not begin with it at the hunter's feet.
+    if (!huntsHunter && temper_ == AnimalTemper::Aggressive) {
+        if (d <= huntRange && state_ != AnimalState::Wander && state_ != AnimalState::Dead) {
+            SetState(AnimalState::Wander);
+            if (!Go(home_, walkSpeed, 0.5f)) BeginIdle();
+        }
+        return;
+    }
     if (d > sightRange) return;
     bool seen = d <= kNoticeRange;
     if (!seen && d > 1e-3f) {
@@ -484,7 +494,7 @@ void AnimalAI::Think(float dt) {
         case AnimalState::Hunt:
         case AnimalState::Attack: {
             GameObject* t = Target();
-            if (!t) {
+            if (!t || !huntsHunter) {
                 BeginIdle();
                 break;
             }

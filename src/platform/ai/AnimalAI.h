@@ -50,6 +50,9 @@ public:
     float attackRate = 1.5f;              // seconds between two attacks
     float attackRange = 2.5f;             // metres from the target where it bites
     float huntRange = 35.0f;              // an aggressive kind hunts a hunter seen this close
+    // False: the hunter is left alone (no hunt, no bite), as before a level's hunt has begun; a
+    // hunt already running is given up, and one within huntRange walks back home.
+    bool huntsHunter = true;
     bool herd = false;
     float herdRadius = 30.0f;             // herd mates within this distance keep together
     float wanderRadius = 45.0f;           // around its starting point

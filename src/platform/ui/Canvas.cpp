@@ -11,7 +11,8 @@ void Canvas::Reflect(TypeBuilder<Canvas>& t) {
         .field("referenceResolution", &Canvas::referenceResolution)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .field("scaleFactor", &Canvas::scaleFactor)
-        .field("sortOrder", &Canvas::sortOrder);
+        .field("sortOrder", &Canvas::sortOrder)
+        .field("overrideSorting", &Canvas::overrideSorting);
 }
 
 float Canvas::ScaleFor(Vector2 screen) const {

@@ -1,6 +1,7 @@
 #pragma once
 // The root of a screen-space UI. With ScaleWithScreenSize the canvas is laid out at the reference
-// resolution and scaled to the screen, matching width (0), height (1) or between them.
+// resolution and scaled to the screen, matching width (0), height (1) or between them. Nested in
+// another canvas it is only a part of that one, unless overrideSorting is set.
 #include "platform/core/Reflect.h"
 #include "platform/ui/UiEnums.h"
 
@@ -13,6 +14,9 @@ public:
     float matchWidthOrHeight = 0.5f;
     float scaleFactor = 1.f;  // ConstantPixelSize
     int sortOrder = 0;        // higher draws on top and is hit first
+    // A canvas inside another one that sorts on its own by sortOrder, among the root canvases
+    // (a panel above every HUD canvas); laid out in its parent's rectangle all the same.
+    bool overrideSorting = false;
 
     static void Reflect(TypeBuilder<Canvas>& t);
 

@@ -43,4 +43,8 @@ void UiDrawList::PopClip() {
     commands_.push_back(std::move(cmd));
 }
 
+void UiDrawList::Append(const UiDrawList& other) {
+    commands_.insert(commands_.end(), other.commands_.begin(), other.commands_.end());
+}
+
 }  // namespace platform

@@ -50,6 +50,7 @@ public:
                  float rotation = 0.f);
     void PushClip(const Rect& r);
     void PopClip();
+    void Append(const UiDrawList& other);
 
 private:
     std::vector<UiDrawCommand> commands_;

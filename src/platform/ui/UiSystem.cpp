@@ -64,6 +64,12 @@ bool HasCanvasAbove(const Canvas& c) {
     return false;
 }
 
+Canvas* SortsOnItsOwn(GameObject& go) {
+    for (Canvas* c : go.GetComponents<Canvas>())
+        if (c->isActiveAndEnabled() && c->overrideSorting) return c;
+    return nullptr;
+}
+
 }  // namespace
 
 UiSystem& UiSystem::Get() {
@@ -123,10 +129,10 @@ std::vector<Canvas*> UiSystem::canvases() const {
 
 void UiSystem::Layout() { LayoutInto(nullptr, false); }
 
-// `frame`: the frame's own pass, which moves selectables to their state's look.
 void UiSystem::LayoutInto(UiDrawList* out, bool frame) {
     nodes_.clear();
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+    std::vector<Layer> layers;
     for (Canvas* c : canvases()) {
         float s = c->ScaleFor(screen_);
         c->scale_ = s;
@@ -134,12 +140,39 @@ void UiSystem::LayoutInto(UiDrawList* out, bool frame) {
         Rect root{0.f, 0.f, c->size_.x, c->size_.y};
         UiTransform2D m = UiTransform2D::Scale(s);
         if (UiRect* r = c->GetComponent<UiRect>()) r->SetLayout(root, m);
-        Visit(*c->gameObject(), root, m, std::nullopt, out, frame);
+        layers.push_back({c, root, m, std::nullopt});
+    }
+    // Each layer into its own list (visiting may find more), then all of them by sort order, so
+    // the hit test's order is the drawing order.
+    struct Drawn {
+        const Canvas* canvas;
+        std::vector<Node> nodes;
+        UiDrawList list;
+    };
+    std::vector<Drawn> drawn;
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const Layer layer = layers[i];
+        Drawn d{layer.canvas, {}, {}};
+        if (out && layer.clip) d.list.PushClip(*layer.clip);
+        Visit(*layer.canvas->gameObject(), layer.rect, layer.toScreen, layer.clip, out ? &d.list : nullptr, frame,
+              layers);
+        if (out && layer.clip) d.list.PopClip();
+        d.nodes = std::move(nodes_);
+        nodes_.clear();
+        drawn.push_back(std::move(d));
+    }
+    std::stable_sort(drawn.begin(), drawn.end(), [](const Drawn& a, const Drawn& b) {
+        if (a.canvas->sortOrder != b.canvas->sortOrder) return a.canvas->sortOrder < b.canvas->sortOrder;
+        return a.canvas->gameObject()->creationOrder() < b.canvas->gameObject()->creationOrder();
+    });
+    for (Drawn& d : drawn) {
+        nodes_.insert(nodes_.end(), d.nodes.begin(), d.nodes.end());
+        if (out) out->Append(d.list);
     }
 }
 
 void UiSystem::Visit(GameObject& go, const Rect& rect, const UiTransform2D& m, std::optional<Rect> clip,
-                     UiDrawList* out, bool frame) {
+                     UiDrawList* out, bool frame, std::vector<Layer>& layers) {
     for (Selectable* s : go.GetComponents<Selectable>()) {
         if (!s->isActiveAndEnabled()) continue;
         if (auto* slider = dynamic_cast<Slider*>(s)) slider->UpdateVisuals();
@@ -164,7 +197,8 @@ void UiSystem::Visit(GameObject& go, const Rect& rect, const UiTransform2D& m, s
         if (!Live(cg)) continue;
         UiRect* cr = cg.GetComponent<UiRect>();
         if (!cr) {
-            Visit(cg, rect, m, childClip, out, frame);
+            if (Canvas* own = SortsOnItsOwn(cg)) layers.push_back({own, rect, m, childClip});
+            else Visit(cg, rect, m, childClip, out, frame, layers);
             continue;
         }
         Rect r = cr->Place(rect);
@@ -173,7 +207,8 @@ void UiSystem::Visit(GameObject& go, const Rect& rect, const UiTransform2D& m, s
             cm = m * UiTransform2D::RotateAbout({r.x + cr->pivot.x * r.width, r.y + cr->pivot.y * r.height},
                                                 cr->rotation);
         cr->SetLayout(r, cm);
-        Visit(cg, r, cm, childClip, out, frame);
+        if (Canvas* own = SortsOnItsOwn(cg)) layers.push_back({own, r, cm, childClip});
+        else Visit(cg, r, cm, childClip, out, frame, layers);
     }
     if (masks && out) out->PopClip();
 }

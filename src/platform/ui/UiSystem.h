@@ -98,9 +98,21 @@ private:
         bool dragging = false;
     };
 
+    // A canvas drawn in its own place of the sort order: a root one, or a nested one that
+    // overrides the sorting, with the rectangle its parent gave it.
+    struct Layer {
+        Canvas* canvas;
+        Rect rect;
+        UiTransform2D toScreen;
+        std::optional<Rect> clip;
+    };
+
+    // `frame`: the frame's own pass, which also moves selectables to their state's look.
     void LayoutInto(UiDrawList* out, bool frame);
+    // Lays out and draws `go` and what it holds; nested canvases that sort on their own are
+    // added to `layers` instead.
     void Visit(GameObject& go, const Rect& rect, const UiTransform2D& toScreen, std::optional<Rect> clip,
-               UiDrawList* out, bool frame);
+               UiDrawList* out, bool frame, std::vector<Layer>& layers);
     GameObject* HitTest(Vector2 screen) const;
     void OnRenderHook();
     void OnInputHook();
