@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "animal_body.h"
 #include "output.h"
 
 namespace contentgen {
@@ -53,6 +54,13 @@ nlohmann::json comp(const char* type, nlohmann::json fields = nlohmann::json::ob
   return {{"type", type}, {"enabled", true}, {"fields", std::move(fields)}};
 }
 
+// Fore to hind feet, as the body places the legs; a biped's stand side by side, so it stays level.
+float footSpan(const std::string& kind) {
+  for (const AnimalSpec& s : animalSpecs())
+    if (s.kind == kind) return s.biped ? 0.0f : 0.61f * s.length;
+  return 0.0f;
+}
+
 nlohmann::json aiFields(const Temper& t, bool aggressive) {
   nlohmann::json f = {{"kind", t.kind},
                       {"temper", aggressive ? "aggressive" : t.temper},
@@ -65,6 +73,7 @@ nlohmann::json aiFields(const Temper& t, bool aggressive) {
                       {"walkClipSpeed", speedsOf(t).walk},
                       {"trotClipSpeed", speedsOf(t).trot},
                       {"runClipSpeed", speedsOf(t).run},
+                      {"footSpan", footSpan(t.kind)},
                       {"startingHealth", 30},
                       {"currentHealth", 30}};
   if (aggressive || std::string(t.temper) == "aggressive")
