@@ -1,7 +1,7 @@
 // Headless frames of animals on the AI: the AI step alone (crowd, senses and states of 50 animals),
-// and the gameplay frame with every animal's zone colliders following it and the aim ray cast each
-// frame, for 20 and 200 animals on flat ground, and for 200 on rolling ground, standing upright or
-// lying on the slope under them.
+// and the gameplay frame with every animal's zone colliders following it (one group per animal, as
+// the shipped animals carry) and the aim ray cast each frame, for 20, 50 and 200 animals on flat
+// ground, and for 200 on rolling ground, standing upright or lying on the slope under them.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -17,6 +17,7 @@
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/nav/NavSystem.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ColliderGroup.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Terrain.h"
 
@@ -74,6 +75,7 @@ World Build(int count, bool zones, int ground = 0) {
         ai->herd = i % 10 != 9;
         if (ground == 2) ai->footSpan = i % 10 == 9 ? 1.1f : 0.8f;
         if (!zones) continue;
+        a->AddComponent<ColliderGroup>();
         const char* tags[] = {"Head", "Brain", "Heart", "Lungs", "Body"};
         for (int z = 0; z < 5; ++z) {
             GameObject* c = Make(tags[z], a->transform());
@@ -111,6 +113,7 @@ void BM_GameplayFrameAiAnimals(benchmark::State& state) { Run(state, true); }
 BENCHMARK(BM_AiStep)->Args({50, 0})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameplayFrameAiAnimals)
     ->Args({20, 0})
+    ->Args({50, 0})
     ->Args({200, 0})
     ->Args({200, 1})
     ->Args({200, 2})

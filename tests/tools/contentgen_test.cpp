@@ -164,7 +164,7 @@ void checkPrefabObject(const json& o, const std::string& file, std::map<std::str
                                                "Hit_Heart",    "Hit_Lungs",     "Hit_Body",     "Hit_Normal",
                                                "Reflection",   "MapMarker",     "NavMeshAgent",  "AnimalAI",
                                                "CheckAIWorking", "Animal_Detection", "ChangeAi",
-                                               "CharacterController", "Enemy"};
+                                               "CharacterController", "Enemy", "ColliderGroup"};
   auto gltf = [&](const std::string& path) -> tinygltf::Model& {
     auto it = cache.find(path);
     if (it == cache.end()) it = cache.emplace(path, loadGltf(kContent / path)).first;

@@ -62,6 +62,8 @@ nlohmann::json withDamage(nlohmann::json prefab, const std::string& kind) {
   };
   nlohmann::json& root = prefab["objects"][0];
   walk(root);
+  // The zones are one physics body for the broadphase: a ray tests them once it reaches the animal.
+  root["components"].push_back({{"type", "ColliderGroup"}, {"enabled", true}});
   // One corpse per death variant, indexed by the zone's suffix.
   nlohmann::json corpses = nlohmann::json::array();
   for (int v : C::kCorpseVariants) corpses.push_back({{"prefab", C::corpsePrefab(kind, v)}});

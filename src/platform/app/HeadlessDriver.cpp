@@ -8,6 +8,7 @@
 #include "platform/device/Application.h"
 #include "platform/core/LogCapture.h"
 #include "platform/device/UrlOpener.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneManager.h"
 
 namespace platform {
@@ -17,6 +18,11 @@ HeadlessSummary HeadlessDriver::Run(const HeadlessOptions& o) {
     LogCapture log;
     UrlOpener::SetMode(UrlOpener::Mode::Record);  // nothing leaves the machine in a headless run
     Application::ClearQuitRequest();
+    // Nothing draws: culling and the UI's draw list only for those who listen.
+    RenderSystem::SetNothingDraws(true);
+    struct DrawsAgain {
+        ~DrawsAgain() { RenderSystem::SetNothingDraws(false); }
+    } drawsAgain;
     {
         AppSession session({o.scene, o.dataDir, o.contentRoots, o.beforeLoad, o.afterLoad, o.memoryStore, o.journal});
         s.sceneLoaded = session.sceneLoaded();

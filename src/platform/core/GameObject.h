@@ -112,6 +112,7 @@ constexpr uint32_t CallbacksOf() {
     if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kCallLateUpdate;
     if (!std::is_same_v<decltype(&T::OnGUI), void (Component::*)()>) m |= kCallOnGUI;
     if (!std::is_same_v<decltype(&T::OnWillRenderObject), void (Component::*)()>) m |= kCallOnWillRenderObject;
+    if (!std::is_same_v<decltype(&T::OnBecameInvisible), void (Component::*)()>) m |= kCallOnBecameInvisible;
     return m;
 }
 

@@ -19,8 +19,11 @@ void Transform::Invalidate() {
 
 void Transform::UpdateWorld() const {
     if (!dirty_) return;
-    Matrix4x4 local = glm::translate(Matrix4x4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(Matrix4x4(1.f), localScale_);
+    // Translation * rotation * scale written out: the same numbers as the three products, which
+    // only add zeros, at a third of the cost (every moving bone and zone pays it every frame).
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    Matrix4x4 local(Vector4(r[0] * localScale_.x, 0.f), Vector4(r[1] * localScale_.y, 0.f),
+                    Vector4(r[2] * localScale_.z, 0.f), Vector4(localPosition_, 1.f));
     if (parent_) {
         world_ = parent_->localToWorldMatrix() * local;
         worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);

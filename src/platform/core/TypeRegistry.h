@@ -36,6 +36,7 @@ enum CallbackBits : uint32_t {
     kCallLateUpdate = 4,
     kCallOnGUI = 8,
     kCallOnWillRenderObject = 16,
+    kCallOnBecameInvisible = 32,
 };
 
 struct TypeInfo {

@@ -54,8 +54,11 @@ NavAgentParams NavMeshAgent::Params() const {
 }
 
 NavCrowd* NavMeshAgent::crowd() const {
-    auto sys = system_.lock();
-    if (!sys || id_ == kNoNavAgent || generation_ != sys->generation()) return nullptr;
+    // Asked many times a frame per agent: no lock (two atomic counts each time). The system lives
+    // on the main thread with its engine, so one that has not expired is there.
+    if (id_ == kNoNavAgent || system_.expired()) return nullptr;
+    NavSystem* sys = systemPtr_;
+    if (generation_ != sys->generation()) return nullptr;
     return sys->currentCrowd();
 }
 
@@ -200,11 +203,17 @@ void NavMeshAgent::BeforeStep(NavSystem& sys) {
 void NavMeshAgent::AfterStep(NavSystem& sys) {
     NavCrowd* c = crowd();
     if (!c) return;
+    // An agent standing still is not moved again: what follows it (its zones' physics) then
+    // has nothing to do.
+    Transform* t = transform();
     if (updatePosition) {
         written_ = c->Position(id_);
-        transform()->SetPosition(written_);
+        if (written_ != t->position()) t->SetPosition(written_);
     }
-    if (updateRotation) transform()->SetRotation(c->Rotation(id_));
+    if (updateRotation) {
+        const glm::quat q = c->Rotation(id_);
+        if (q != t->rotation()) t->SetRotation(q);
+    }
 }
 
 void NavMeshAgent::ForgetPlacement() {
@@ -216,6 +225,7 @@ void NavMeshAgent::OnEnable() {
     auto sys = NavSystem::CurrentShared();
     sys->Add(*this);
     system_ = sys;
+    systemPtr_ = sys.get();
     id_ = kNoNavAgent;
     placeFailed_ = false;
     written_ = transform()->position();
@@ -227,6 +237,7 @@ void NavMeshAgent::Unregister() {
         sys->Remove(*this);
     }
     system_.reset();
+    systemPtr_ = nullptr;
     id_ = kNoNavAgent;
 }
 

@@ -70,6 +70,7 @@ private:
     void Unregister();
 
     std::weak_ptr<NavSystem> system_;
+    NavSystem* systemPtr_ = nullptr;  // system_'s, read only while it has not expired
     NavAgentId id_ = kNoNavAgent;
     uint64_t generation_ = 0;
     bool placeFailed_ = false;

@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -42,6 +43,8 @@ struct BulletBody {
     bool concave = false;
     bool compound = false;
     std::vector<uint64_t> childIds;
+    std::function<void()> placeParts;  // see PhysicsWorld::SetPartPlacer
+    bool partsStale = false;
 
     BodyType type = BodyType::Static;
     int layer = 0;

@@ -8,6 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/core/GameObject.h"
+#include "platform/physics/ColliderGroup.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/Terrain.h"
@@ -17,6 +18,7 @@ namespace platform {
 Collider::~Collider() { DropStatic(); }
 
 Rigidbody* Collider::attachedRigidbody() const { return attached_.get(); }
+ColliderGroup* Collider::group() const { return group_.get(); }
 
 std::shared_ptr<PhysicsScene> Collider::Scene() {
     if (auto s = scene_.lock()) return s;
@@ -61,7 +63,19 @@ Rigidbody* Collider::FindRigidbody() const {
     return nullptr;
 }
 
+ColliderGroup* Collider::FindGroup() const {
+    if (isTrigger || !CanAttach()) return nullptr;
+    for (Transform* t = transform(); t; t = t->parent())
+        if (ColliderGroup* g = t->gameObject()->GetComponent<ColliderGroup>())
+            if (g->live_) return g;
+    return nullptr;
+}
+
 void Collider::DropStatic() {
+    if (ColliderGroup* g = group_.get()) {
+        group_.reset();
+        g->Remove(*this);
+    }
     if (!body_) return;
     if (auto s = scene_.lock()) {
         s->world().DestroyBody(body_);
@@ -84,7 +98,13 @@ void Collider::Refresh() {
         scene->MarkDirty(*rb);
         return;
     }
-    if (live_) BuildOwn(BodyType::Static);
+    if (!live_) return;
+    if (ColliderGroup* g = FindGroup()) {
+        group_ = Ref<ColliderGroup>(g);
+        g->Add(*this);
+        return;
+    }
+    BuildOwn(BodyType::Static);
 }
 
 void Collider::BuildOwn(BodyType type) {

@@ -17,6 +17,7 @@
 namespace platform {
 
 class Rigidbody;
+class ColliderGroup;
 class PhysicsScene;
 class GameObject;
 
@@ -39,6 +40,8 @@ public:
     virtual glm::vec3 LocalCenter() const { return glm::vec3(0.0f); }
     // Triangle meshes and terrains never join a rigid body.
     virtual bool CanAttach() const { return true; }
+    // In a ColliderGroup when it is one.
+    ColliderGroup* group() const;
     virtual Pose WorldPose() const;
 
     static void Reflect(TypeBuilder<Collider>& t) { t.field("isTrigger", &Collider::isTrigger); }
@@ -46,10 +49,12 @@ public:
 protected:
     friend class PhysicsScene;
     friend class Rigidbody;
+    friend class ColliderGroup;
     virtual void Refresh();
     void DropStatic();
     void BuildOwn(BodyType type);
     Rigidbody* FindRigidbody() const;
+    ColliderGroup* FindGroup() const;
     std::shared_ptr<PhysicsScene> Scene();
 
     bool live_ = false;
@@ -59,6 +64,7 @@ protected:
     BodyHandle body_;
     std::weak_ptr<PhysicsScene> scene_;
     Ref<Rigidbody> attached_;
+    Ref<ColliderGroup> group_;
 };
 
 // What OnCollisionEnter receives, seen from the receiving side: the other collider.

@@ -9,6 +9,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/CharacterMotorComponent.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ColliderGroup.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/Terrain.h"
@@ -90,6 +91,7 @@ void RegisterPhysicsTypes() {
     RegisterType<MeshCollider, Collider>("MeshCollider");
     RegisterType<CapsuleSetCollider, Collider>("CapsuleSetCollider");
     RegisterType<TerrainCollider, Collider>("TerrainCollider");
+    RegisterType<ColliderGroup, Behaviour>("ColliderGroup");
     RegisterType<CharacterController, Collider>("CharacterController");
     RegisterType<Rigidbody, Component>("Rigidbody");
     RegisterType<Terrain, Component>("Terrain");

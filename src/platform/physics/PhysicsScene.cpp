@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ColliderGroup.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace platform {
@@ -72,15 +73,26 @@ void PhysicsScene::MarkDirty(Rigidbody& rb) {
     dirtyBodies_.emplace_back(&rb);
 }
 
+void PhysicsScene::MarkDirty(ColliderGroup& g) {
+    if (g.dirty_) return;
+    g.dirty_ = true;
+    dirtyGroups_.emplace_back(&g);
+}
+
 void PhysicsScene::Flush() {
     if (flushing_) return;
     flushing_ = true;
-    // Colliders first so that they know their body before the bodies gather them.
-    while (!dirtyColliders_.empty() || !dirtyBodies_.empty()) {
+    // Colliders first so that they know their body or group before those gather them.
+    while (!dirtyColliders_.empty() || !dirtyGroups_.empty() || !dirtyBodies_.empty()) {
         auto cols = std::move(dirtyColliders_);
         dirtyColliders_.clear();
         for (auto& c : cols)
             if (Collider* p = c.get()) p->Refresh();
+        if (!dirtyColliders_.empty()) continue;
+        auto groups = std::move(dirtyGroups_);
+        dirtyGroups_.clear();
+        for (auto& g : groups)
+            if (ColliderGroup* p = g.get(); p && p->dirty_) p->Refresh();
         if (!dirtyColliders_.empty()) continue;
         auto rbs = std::move(dirtyBodies_);
         dirtyBodies_.clear();
@@ -102,14 +114,22 @@ void PhysicsScene::Track(CharacterController* cc) {
     if (std::find(controllers_.begin(), controllers_.end(), cc) == controllers_.end()) controllers_.push_back(cc);
 }
 void PhysicsScene::Untrack(CharacterController* cc) { Erase(controllers_, cc); }
+void PhysicsScene::Track(ColliderGroup* g) {
+    if (std::find(groups_.begin(), groups_.end(), g) == groups_.end()) groups_.push_back(g);
+}
+void PhysicsScene::Untrack(ColliderGroup* g) { Erase(groups_, g); }
 
 void PhysicsScene::SyncTransforms() {
     Flush();
     // Bodies first: their colliders' riders read the result.
     for (Rigidbody* rb : bodies_)
         if (rb->body_) rb->PushSettings();
-    // Nothing moved since the last sync: every body already stands where its transform is.
-    if (Transform::ChangeCount() == synced_) return;
+    // Nothing moved since the last sync: every body already stands where its transform is (the
+    // groups' zones that wait for a ray still count down to their check).
+    if (Transform::ChangeCount() == synced_) {
+        for (size_t i = 0; i < groups_.size(); ++i) groups_[i]->CountDown(world_);
+        return;
+    }
     for (Rigidbody* rb : bodies_) {
         if (!rb->body_) continue;
         Transform* t = rb->transform();
@@ -124,6 +144,8 @@ void PhysicsScene::SyncTransforms() {
 }
 
 void PhysicsScene::SyncColliders(bool ridersOnly) {
+    // Flags are cleared after every collider has looked: two colliders may share a transform.
+    read_.clear();
     for (Collider* c : statics_) {
         if (!c->body_) continue;
         const bool rider = c->attached_.get() != nullptr;
@@ -132,7 +154,7 @@ void PhysicsScene::SyncColliders(bool ridersOnly) {
         // A rider on its body's own object finds the flag already cleared, so riders compare poses.
         if (!t->hasChanged && !rider) continue;
         if (world_.Layer(c->body_) != c->gameObject()->layer()) world_.SetLayer(c->body_, c->gameObject()->layer());
-        if (!rider) t->hasChanged = false;
+        if (!rider) read_.push_back(t);
         const Pose p = c->WorldPose();
         // Re-posing a body refreshes its bounds in the broadphase: only do it for what moved.
         if (c->posed_ && p.position == c->lastPose_.position && p.rotation == c->lastPose_.rotation) continue;
@@ -140,6 +162,11 @@ void PhysicsScene::SyncColliders(bool ridersOnly) {
         c->lastPose_ = p;
         c->posed_ = true;
     }
+    if (!ridersOnly) {
+        // By index: a group that regroups may make or drop bodies, never groups.
+        for (size_t i = 0; i < groups_.size(); ++i) groups_[i]->Sync(world_, read_);
+    }
+    for (Transform* t : read_) t->hasChanged = false;
 }
 
 void PhysicsScene::SyncAfterStep() {

@@ -14,6 +14,8 @@ class Object;
 class Collider;
 class Rigidbody;
 class CharacterController;
+class ColliderGroup;
+class Transform;
 
 class PhysicsScene {
 public:
@@ -34,6 +36,7 @@ public:
     // Rebuilds of bodies are deferred until the next step or query.
     void MarkDirty(Collider& c);
     void MarkDirty(Rigidbody& rb);
+    void MarkDirty(ColliderGroup& g);
     void Flush();
     // Pushes transforms moved by game code into their bodies (also done before every step).
     void SyncTransforms();
@@ -47,6 +50,8 @@ public:
     void Untrack(Rigidbody* rb);
     void Track(CharacterController* cc);
     void Untrack(CharacterController* cc);
+    void Track(ColliderGroup* g);
+    void Untrack(ColliderGroup* g);
 
 private:
     void SyncColliders(bool ridersOnly);
@@ -55,9 +60,12 @@ private:
     PhysicsWorld world_;
     std::vector<Ref<Collider>> dirtyColliders_;
     std::vector<Ref<Rigidbody>> dirtyBodies_;
+    std::vector<Ref<ColliderGroup>> dirtyGroups_;
     std::vector<Collider*> statics_;
     std::vector<Rigidbody*> bodies_;
     std::vector<CharacterController*> controllers_;
+    std::vector<ColliderGroup*> groups_;
+    std::vector<Transform*> read_;  // change flags looked at in this sync, cleared at its end
     bool flushing_ = false;
     uint64_t synced_ = ~uint64_t{0};   // Transform::ChangeCount() at the last full sync
 };

@@ -17,6 +17,9 @@ constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
 constexpr uint32_t kGenerationLimit = (1u << (32 - kIndexBits)) - 1;
 // Unbounded rays would overflow the broadphase maths; nothing in a level is this far away.
 constexpr float kMaxRayLength = 1.0e5f;
+// Compounds with more parts than this keep a tree of their parts' bounds; a few parts are
+// cheaper to test one by one, and cheaper to move.
+constexpr size_t kCompoundTreeMinChildren = 8;
 // A resting contact sits within a few millimetres of the surface; closer than this counts as touching.
 constexpr float kCollisionEnterDistance = 0.01f;
 
@@ -99,7 +102,8 @@ std::unique_ptr<btCollisionShape> BuildShape(const CollisionShape& s, BulletBody
             return shape;
         }
         case T::Compound: {
-            auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(s.children().size()));
+            auto compound = std::make_unique<btCompoundShape>(s.children().size() > kCompoundTreeMinChildren,
+                                                              static_cast<int>(s.children().size()));
             for (const auto& c : s.children()) {
                 auto child = BuildShape(c.shape, body);
                 compound->addChildShape(btTransform(ToBt(c.rotation), ToBt(c.position)), child.get());
@@ -134,13 +138,23 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (obj->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
-        return (static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask) != 0;
+        if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask) == 0) return false;
+        // The ray reached the body: its parts go where they are now before it is tested. Only
+        // the shape's parts change here, never the broadphase the ray is walking.
+        if (BulletBody* b = BodyOf(obj); b && b->partsStale && b->placeParts) {
+            b->partsStale = false;
+            b->placeParts();
+        }
+        return true;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const BulletBody* b = BodyOf(r.m_collisionObject);
+        const btVector3 at = from.lerp(to, r.m_hitFraction);
+        const int part = b->compound && r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        if (!OnShape(*r.m_collisionObject, part, at)) return m_closestHitFraction;
         RaycastHit hit;
-        hit.point = ToGlm(from.lerp(to, r.m_hitFraction));
+        hit.point = ToGlm(at);
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         const btScalar len2 = n.length2();
@@ -159,6 +173,26 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         m_closestHitFraction = r.m_hitFraction;
         best = hit;
         return r.m_hitFraction;
+    }
+
+    // On a long ray Bullet's convex cast can report a shape the ray passes metres (or a kilometre)
+    // away from, once the ray crosses the shape's bounds; and every part of a small compound is
+    // tested once the ray reaches the body. A true hit lies on its shape, so a point outside the
+    // shape's bounds (with the broadphase's contact slack) is no hit.
+    static bool OnShape(const btCollisionObject& o, int part, const btVector3& at) {
+        const btCollisionShape* shape = o.getCollisionShape();
+        btTransform where = o.getWorldTransform();
+        if (shape->isCompound()) {
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            if (part < 0 || part >= compound->getNumChildShapes()) return true;
+            where = where * compound->getChildTransform(part);
+            shape = compound->getChildShape(part);
+        }
+        btVector3 lo, hi;
+        shape->getAabb(where, lo, hi);
+        const btScalar slack = gContactBreakingThreshold;
+        return at.x() >= lo.x() - slack && at.y() >= lo.y() - slack && at.z() >= lo.z() - slack &&
+               at.x() <= hi.x() + slack && at.y() <= hi.y() + slack && at.z() <= hi.z() + slack;
     }
 
     const PhysicsWorld::Impl& impl;
@@ -635,6 +669,40 @@ void PhysicsWorld::MoveKinematic(BodyHandle h, glm::vec3 position, glm::quat rot
     BulletBody* b = impl_->Get(h);
     if (!b || !Finite(position)) return;
     impl_->SetBulletPose(*b, position, glm::normalize(rotation), b->type != BodyType::Kinematic);
+}
+
+void PhysicsWorld::SetChildPoses(BodyHandle h, std::span<const ChildPose> poses) {
+    BulletBody* b = impl_->Get(h);
+    if (!b || !b->compound || poses.empty()) return;
+    auto* compound = static_cast<btCompoundShape*>(b->shape.get());
+    bool moved = false;
+    for (const ChildPose& p : poses) {
+        if (p.child < 0 || p.child >= compound->getNumChildShapes() || !Finite(p.position)) continue;
+        compound->updateChildTransform(p.child, btTransform(ToBt(glm::normalize(p.rotation)), ToBt(p.position)), false);
+        moved = true;
+    }
+    if (!moved || b->placeParts) return;
+    compound->recalculateLocalAabb();
+    if (b->inWorld) impl_->world->updateSingleAabb(b->rb.get());
+    if (b->type == BodyType::Dynamic) b->rb->activate(true);
+}
+
+void PhysicsWorld::SetPartPlacer(BodyHandle h, std::function<void()> place) {
+    BulletBody* b = impl_->Get(h);
+    if (!b || !b->compound) return;
+    b->placeParts = std::move(place);
+    b->partsStale = false;
+}
+
+void PhysicsWorld::MarkPartsStale(BodyHandle h) {
+    if (BulletBody* b = impl_->Get(h); b && b->placeParts) b->partsStale = true;
+}
+
+void PhysicsWorld::SetBounds(BodyHandle h, glm::vec3 lo, glm::vec3 hi) {
+    BulletBody* b = impl_->Get(h);
+    if (!b || !b->inWorld || !Finite(lo) || !Finite(hi)) return;
+    impl_->world->getBroadphase()->setAabb(b->rb->getBroadphaseHandle(), ToBt(lo), ToBt(hi),
+                                           impl_->world->getDispatcher());
 }
 
 glm::vec3 PhysicsWorld::Velocity(BodyHandle h) const {

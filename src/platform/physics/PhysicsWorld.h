@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -13,6 +15,13 @@
 #include "platform/physics/PhysicsTypes.h"
 
 namespace platform {
+
+// A new place for one part of a compound body, in the body's own space.
+struct ChildPose {
+    int child = 0;  // index among the compound's children, in the order they were given
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
 
 struct BodyDesc {
     CollisionShape shape;
@@ -85,6 +94,15 @@ public:
     void SetPose(BodyHandle h, glm::vec3 position, glm::quat rotation);
     // Kinematic bodies: be at this pose after the next step, pushing dynamic bodies on the way.
     void MoveKinematic(BodyHandle h, glm::vec3 position, glm::quat rotation);
+    // Compound bodies: move some parts, then refresh the body's bounds once. A teleport, like
+    // SetPose; unknown child indices are skipped. A body with a part placer keeps its bounds.
+    void SetChildPoses(BodyHandle h, std::span<const ChildPose> poses);
+    // Parts placed on demand, for a body that nothing collides with (hit zones): while the body
+    // is marked stale, `place` runs once before a ray tests it and puts the parts with
+    // SetChildPoses. The caller keeps the body's bounds around the parts with SetBounds.
+    void SetPartPlacer(BodyHandle h, std::function<void()> place);
+    void MarkPartsStale(BodyHandle h);
+    void SetBounds(BodyHandle h, glm::vec3 lo, glm::vec3 hi);
 
     glm::vec3 Velocity(BodyHandle h) const;
     void SetVelocity(BodyHandle h, glm::vec3 v);

@@ -33,6 +33,7 @@ namespace {
 
 struct Globals {
   Renderer* gpu = nullptr;
+  bool nothingDraws = false;
   std::uint64_t generation = 1;
   Engine* engine = nullptr;
   std::weak_ptr<RenderSystem> system;  // owned by that engine's render hook
@@ -64,6 +65,13 @@ void callWillRender(GameObject* go) {
     if (c->typeInfo() && (c->typeInfo()->callbacks & kCallOnWillRenderObject) && Engine::Runs(c))
       c->OnWillRenderObject();
   }
+}
+
+// Whether anything on the object hears of its renderer being seen or no longer seen.
+bool listensForVisibility(const GameObject& go) {
+  for (const auto& c : go.components())
+    if (c->typeInfo() && (c->typeInfo()->callbacks & (kCallOnWillRenderObject | kCallOnBecameInvisible))) return true;
+  return false;
 }
 
 glm::vec4 toVec(Color c) { return {c.r, c.g, c.b, c.a}; }
@@ -130,6 +138,8 @@ void RenderSystem::AttachGpu(Renderer* renderer) {
 }
 
 Renderer* RenderSystem::gpu() { return globals().gpu; }
+void RenderSystem::SetNothingDraws(bool on) { globals().nothingDraws = on; }
+bool RenderSystem::nothingDraws() { return globals().nothingDraws && !globals().gpu; }
 std::uint64_t RenderSystem::gpuGeneration() { return globals().generation; }
 
 RenderSystem::RenderSystem(Engine& engine) : engine_(engine) { defaultMaterial_.setColor("_Color", glm::vec4(1.0f)); }
@@ -489,9 +499,11 @@ void RenderSystem::BeginGpuFrame(Renderer& r) {
 
 void RenderSystem::Cull(Camera& cam, const std::vector<Ref<MeshRenderer>>& candidates, std::vector<Visible>& visible) {
   const RenderView view = RenderView::Of(cam);
+  const bool listenersOnly = nothingDraws();
   for (const Ref<MeshRenderer>& ref : candidates) {
     MeshRenderer* r = ref.get();
     if (!r || !r->isActiveAndEnabled() || !r->mesh) continue;
+    if (listenersOnly && !listensForVisibility(*r->gameObject())) continue;
     const int layer = r->gameObject()->layer();
     if (layer < 0 || layer > 31 || ((static_cast<std::uint32_t>(cam.cullingMask) >> layer) & 1u) == 0) continue;
     const WorldBounds b = r->bounds();

@@ -54,6 +54,13 @@ class RenderSystem {
   // do it before destroying that renderer.
   static void AttachGpu(Renderer* renderer);
   static Renderer* gpu();
+  // The program's headless run, where nothing draws and nothing reads what the cameras saw or
+  // the UI's draw list: cameras cull only the renderers whose objects listen for it
+  // (OnWillRenderObject, OnBecameInvisible), so those callbacks fire as before, and the UI lays
+  // out and runs OnGUI without making draw commands. Off by default (tests read both); ignored
+  // while a GPU is attached.
+  static void SetNothingDraws(bool on);
+  static bool nothingDraws();
   // Changes whenever a different renderer is attached (GPU handles are tied to one).
   static std::uint64_t gpuGeneration();
 

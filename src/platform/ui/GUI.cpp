@@ -1,5 +1,6 @@
 #include "platform/ui/GUI.h"
 
+#include "platform/render/RenderSystem.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
@@ -22,7 +23,7 @@ Rect ToScreen(const Rect& r) {
 }
 
 void Label(const Rect& position, const std::string& text, const GUIStyle& style) {
-    if (text.empty()) return;
+    if (text.empty() || RenderSystem::nothingDraws()) return;
     auto runs = style.richText ? ParseRichText(text) : std::vector<TextRun>{PlainRun(text)};
     TextBlockStyle block{static_cast<float>(style.fontSize), style.color, Color::white(), style.alignment,
                          style.wordWrap, false};

@@ -127,9 +127,9 @@ std::vector<Canvas*> UiSystem::canvases() const {
     return out;
 }
 
-void UiSystem::Layout() { LayoutInto(nullptr); }
+void UiSystem::Layout() { LayoutInto(nullptr, false); }
 
-void UiSystem::LayoutInto(UiDrawList* out) {
+void UiSystem::LayoutInto(UiDrawList* out, bool frame) {
     nodes_.clear();
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
     std::vector<Layer> layers;
@@ -154,7 +154,8 @@ void UiSystem::LayoutInto(UiDrawList* out) {
         const Layer layer = layers[i];
         Drawn d{layer.canvas, {}, {}};
         if (out && layer.clip) d.list.PushClip(*layer.clip);
-        Visit(*layer.canvas->gameObject(), layer.rect, layer.toScreen, layer.clip, out ? &d.list : nullptr, layers);
+        Visit(*layer.canvas->gameObject(), layer.rect, layer.toScreen, layer.clip, out ? &d.list : nullptr, frame,
+              layers);
         if (out && layer.clip) d.list.PopClip();
         d.nodes = std::move(nodes_);
         nodes_.clear();
@@ -171,11 +172,11 @@ void UiSystem::LayoutInto(UiDrawList* out) {
 }
 
 void UiSystem::Visit(GameObject& go, const Rect& rect, const UiTransform2D& m, std::optional<Rect> clip,
-                     UiDrawList* out, std::vector<Layer>& layers) {
+                     UiDrawList* out, bool frame, std::vector<Layer>& layers) {
     for (Selectable* s : go.GetComponents<Selectable>()) {
         if (!s->isActiveAndEnabled()) continue;
         if (auto* slider = dynamic_cast<Slider*>(s)) slider->UpdateVisuals();
-        if (out) s->ApplyTransition();
+        if (frame) s->ApplyTransition();
     }
     for (const UiGraphic* g : go.GetComponents<UiGraphic>()) {
         if (!g->isActiveAndEnabled()) continue;
@@ -197,7 +198,7 @@ void UiSystem::Visit(GameObject& go, const Rect& rect, const UiTransform2D& m, s
         UiRect* cr = cg.GetComponent<UiRect>();
         if (!cr) {
             if (Canvas* own = SortsOnItsOwn(cg)) layers.push_back({own, rect, m, childClip});
-            else Visit(cg, rect, m, childClip, out, layers);
+            else Visit(cg, rect, m, childClip, out, frame, layers);
             continue;
         }
         Rect r = cr->Place(rect);
@@ -207,7 +208,7 @@ void UiSystem::Visit(GameObject& go, const Rect& rect, const UiTransform2D& m, s
                                                 cr->rotation);
         cr->SetLayout(r, cm);
         if (Canvas* own = SortsOnItsOwn(cg)) layers.push_back({own, r, cm, childClip});
-        else Visit(cg, r, cm, childClip, out, layers);
+        else Visit(cg, r, cm, childClip, out, frame, layers);
     }
     if (masks && out) out->PopClip();
 }
@@ -215,8 +216,11 @@ void UiSystem::Visit(GameObject& go, const Rect& rect, const UiTransform2D& m, s
 void UiSystem::BuildFrame() {
     builtFrame_ = Time::frameCount;
     drawList_.Clear();
-    LayoutInto(&drawList_);
-    if (Selectable* f = focused(); f && f->IsInteractable())
+    // Nothing draws (the headless program): the rectangles still follow the screen, as pointers
+    // and the bot read them, but no draw commands are made.
+    const bool draws = !RenderSystem::nothingDraws();
+    LayoutInto(draws ? &drawList_ : nullptr, true);
+    if (Selectable* f = focused(); draws && f && f->IsInteractable())
         if (auto* r = f->GetComponent<UiRect>()) {
             const Rect b = r->screenRect();
             const float w = focusFrameWidth;

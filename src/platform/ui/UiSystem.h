@@ -107,11 +107,12 @@ private:
         std::optional<Rect> clip;
     };
 
-    void LayoutInto(UiDrawList* out);
+    // `frame`: the frame's own pass, which also moves selectables to their state's look.
+    void LayoutInto(UiDrawList* out, bool frame);
     // Lays out and draws `go` and what it holds; nested canvases that sort on their own are
     // added to `layers` instead.
     void Visit(GameObject& go, const Rect& rect, const UiTransform2D& toScreen, std::optional<Rect> clip,
-               UiDrawList* out, std::vector<Layer>& layers);
+               UiDrawList* out, bool frame, std::vector<Layer>& layers);
     GameObject* HitTest(Vector2 screen) const;
     void OnRenderHook();
     void OnInputHook();

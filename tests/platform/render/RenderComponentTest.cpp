@@ -151,6 +151,29 @@ TEST_F(RenderScene, WillRenderOnlyForWhatACameraSees) {
   EXPECT_EQ(Camera::main(), cam);
 }
 
+// The headless program: only renderers someone listens to are culled, and they hear the same.
+TEST_F(RenderScene, WhenNothingDrawsListenersStillHearWhatTheCamerasSee) {
+  RenderSystem::SetNothingDraws(true);
+  struct Back {
+    ~Back() { RenderSystem::SetNothingDraws(false); }
+  } back;
+  Cam("Camera", {0, 0, 0});
+  GameObject* heard = Cube("Heard", {0, 0, 5});
+  GameObject* plain = Spawn("Plain");
+  plain->transform()->SetPosition({0, 0, 5});
+  std::string error;
+  auto* mr = plain->AddComponent<MeshRenderer>();
+  mr->mesh = {BuiltinMesh("builtin/cube", error), "builtin/cube"};
+  Step(2);
+  EXPECT_EQ(probe(heard).willRender, 2);
+  EXPECT_TRUE(heard->GetComponent<MeshRenderer>()->isVisible());
+  EXPECT_FALSE(mr->isVisible()) << "nobody listens: not culled";
+  heard->transform()->SetPosition({0, 0, -5});
+  Step(2);
+  EXPECT_EQ(probe(heard).willRender, 2);
+  EXPECT_EQ(probe(heard).becameInvisible, 1);
+}
+
 TEST_F(RenderScene, BecameInvisibleOnceWhenItLeavesEveryView) {
   Cam("Camera", {0, 0, 0});
   GameObject* box = Cube("Box", {0, 0, 5});

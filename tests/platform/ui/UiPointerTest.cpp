@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/render/RenderSystem.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -152,6 +153,23 @@ TEST_F(UiPointerTest, ColourTintFollowsTheButtonState) {
     EXPECT_EQ(b->state(), SelectionState::Highlighted) << "the mouse still hovers it";
     b->interactable = false;
     EXPECT_EQ(drawn(), (Color{1, 0, 0, 0.25f}));
+}
+
+// The headless program: no draw commands, but the rectangles are laid out and clicks land.
+TEST_F(UiPointerTest, WhenNothingDrawsTheFrameLaysOutWithoutDrawCommands) {
+    RenderSystem::SetNothingDraws(true);
+    struct Back {
+        ~Back() { RenderSystem::SetNothingDraws(false); }
+    } back;
+    int clicks = 0;
+    Canvas* c = MakeCanvas("C");
+    Button* b = MakeButton("B", c->transform(), {200, 200}, {100, 0}, clicks);
+    ui().BuildFrame();
+    EXPECT_TRUE(ui().drawList().empty());
+    const Rect r = b->GetComponent<UiRect>()->screenRect();
+    EXPECT_FLOAT_EQ(r.x + 0.5f * r.width, 1110.f) << "100 reference pixels right of the middle";
+    Click({1110, 540});
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(UiPointerTest, AnimationTransitionSendsATriggerPerStateChange) {
