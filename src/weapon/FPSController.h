@@ -65,10 +65,15 @@ public:
     // The hand shake's own clock: steps a second, and the most steps one frame may catch up.
     static constexpr float kShakeStepsPerSecond = 60.f;
     static constexpr float kMaxShakeSteps = 4.f;
+    // Each shake step gives back this share of the sway, so the hand wanders around the aim
+    // (about two seconds to settle) instead of walking away from it.
+    static constexpr float kShakeReturnPerStep = 1.f / 120.f;
 
 private:
     platform::Transform* Turning() const;
     float shakeClock_ = 0.f;
+    // How far the hand shake has put the view off the player's aim, in degrees.
+    float swayX_ = 0.f, swayY_ = 0.f;
 };
 
 }  // namespace game
