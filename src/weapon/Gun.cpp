@@ -34,6 +34,8 @@ using namespace platform;
 
 namespace {
 constexpr float kShellSpin = 25.f;  // radians a second: about four turns
+// The widest turn between the indicator's paint and the shot that still fires at the zone shown.
+const float kShownZoneCos = std::cos(2.f * 3.14159265f / 180.f);
 }  // namespace
 
 void Gun::Reflect(TypeBuilder<Gun>& t) {
@@ -224,12 +226,22 @@ void Gun::Shoot() {
                 pos = NormalCamera->ScreenToWorldPoint(centre);
                 rot = NormalCamera->transform()->rotation();
                 fwd = NormalCamera->transform()->forward();
-                // The indicator was painted before this frame turned the view (and the hand shook);
-                // paint it again along the line this bullet takes, so green means this bullet's line
-                // crosses a zone.
+                // The player fires at what the indicator showed on the screen, but this frame has
+                // turned the view (the hand shook) and the animal ran on since that paint: a zone
+                // shown green is followed to where it is now and the bullet's line goes through
+                // it. The indicator is painted again along the line the bullet takes, so green
+                // means this bullet's line crosses a zone.
                 if (!riding)
-                    if (auto* aim = NormalCamera->GetComponent<camRAy>())
-                        aim->Aim(NormalCamera->transform()->position(), Normalized(fwd + 0.001f * Vector3(Offset.x, Offset.y, 0.f)));
+                    if (auto* aim = NormalCamera->GetComponent<camRAy>()) {
+                        const Vector3 eye = NormalCamera->transform()->position();
+                        Vector3 zone;
+                        // Only as far as a frame of shake and a running animal go: a view flicked
+                        // well off the zone fires where it now points.
+                        if (aim->ShownTarget(zone) && Magnitude(zone - eye) > 1e-3f &&
+                            glm::dot(Normalized(zone - eye), fwd) > kShownZoneCos)
+                            fwd = Normalized(zone - eye);
+                        aim->Aim(eye, Normalized(fwd + 0.001f * Vector3(Offset.x, Offset.y, 0.f)));
+                    }
             }
             if (!riding) {
                 follow::followChk = simpleAim && simpleAim->color == Color::green();

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "HudFixture.h"
+#include "damage/DamageManager.h"
+#include "level/brenk_LevelsContoller.h"
+#include "platform/physics/Collider.h"
 #include "weapon/FPSController.h"
 
 namespace hudtest {
@@ -77,6 +80,37 @@ TEST_F(ScopeAim, ZoomStepsAndAHeldBreathKeepTheView) {
     Step(10);
     const platform::Vector2 d = View() - held;
     EXPECT_LT(std::max(std::fabs(d.x), std::fabs(d.y)), 0.2f) << "letting the breath go jerked the view";
+}
+
+// A running animal moves on between the frame that paints the indicator and the frame whose click
+// fires: a zone the player saw green is the zone the bullet strikes, on a follow shot.
+TEST_F(ScopeAim, AZoneShownGreenAtTheClickIsStruckOnARunningAnimal) {
+    ScopeUp();
+    InputSystem::SetKey(KeyCode::LeftShift, true);  // a steady hand
+    Step(30);
+    game::FPSController& view = *game::FPSController::instance.get();
+    const platform::Vector3 eye = view.FPSCamera->transform()->position();
+    platform::GameObject* animal = nullptr;
+    platform::Vector3 aim;
+    platform::GameObject* head = hunting::NearestHead(eye, &animal, &aim);
+    ASSERT_TRUE(head);
+    GrazeInPlace(animal);
+    ASSERT_TRUE(hunting::TurnOnto(view, aim, [this](int n) { Step(n); }));
+    Step(2);
+    ASSERT_EQ(gun().simpleAim->color, platform::Color::green()) << "the head is not under the crosshair";
+    auto* health = animal->GetComponent<game::DamageManager>();
+    ASSERT_TRUE(health);
+    const float hp = health->hp;
+    // The animal runs on sideways by more than its head between the paint and the shot.
+    const float r = head->GetComponent<platform::SphereCollider>()->radius * head->transform()->lossyScale().x;
+    const platform::Vector3 side = glm::normalize(glm::cross(aim - eye, platform::Vec::up));
+    animal->transform()->SetPosition(animal->transform()->position() + side * (2.5f * r));
+    InputSystem::SetKey(KeyCode::Mouse0, true);
+    Step(1);
+    InputSystem::SetKey(KeyCode::Mouse0, false);
+    EXPECT_FALSE(gun().NormalCamera->enabled()) << "no follow shot for a zone shown green";
+    for (int s = 0; s < 40 && (health->hp == hp && !health->isDead); ++s) StepSeconds(0.5);
+    EXPECT_TRUE(health->isDead || health->hp < hp) << "the bullet missed the animal shown green";
 }
 
 }  // namespace
