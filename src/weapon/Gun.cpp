@@ -226,21 +226,23 @@ void Gun::Shoot() {
                 pos = NormalCamera->ScreenToWorldPoint(centre);
                 rot = NormalCamera->transform()->rotation();
                 fwd = NormalCamera->transform()->forward();
-                // The player fires at what the indicator showed on the screen, but this frame has
-                // turned the view (the hand shook) and the animal ran on since that paint: a zone
-                // shown green is followed to where it is now and the bullet's line goes through
-                // it. The indicator is painted again along the line the bullet takes, so green
-                // means this bullet's line crosses a zone.
+                // The indicator was painted before this frame turned the view (and the hand shook);
+                // paint it again along the line this bullet takes, so green means this bullet's line
+                // crosses a zone. When that line has slipped off the zone the player saw green (the
+                // animal ran on since the paint), the line goes through that zone where it is now;
+                // only as far as a frame of shake and a running animal go, so a view flicked well off
+                // the zone fires where it points.
                 if (!riding)
                     if (auto* aim = NormalCamera->GetComponent<camRAy>()) {
                         const Vector3 eye = NormalCamera->transform()->position();
                         Vector3 zone;
-                        // Only as far as a frame of shake and a running animal go: a view flicked
-                        // well off the zone fires where it now points.
-                        if (aim->ShownTarget(zone) && Magnitude(zone - eye) > 1e-3f &&
-                            glm::dot(Normalized(zone - eye), fwd) > kShownZoneCos)
-                            fwd = Normalized(zone - eye);
+                        const bool shown = aim->ShownTarget(zone) && Magnitude(zone - eye) > 1e-3f;
                         aim->Aim(eye, Normalized(fwd + 0.001f * Vector3(Offset.x, Offset.y, 0.f)));
+                        if (shown && aim->simpleAim && aim->simpleAim->color != Color::green() &&
+                            glm::dot(Normalized(zone - eye), fwd) > kShownZoneCos) {
+                            fwd = Normalized(zone - eye);
+                            aim->Aim(eye, Normalized(fwd + 0.001f * Vector3(Offset.x, Offset.y, 0.f)));
+                        }
                     }
             }
             if (!riding) {
