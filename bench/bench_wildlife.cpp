@@ -1,9 +1,12 @@
 // Headless frames of animals on the AI: the AI step alone (crowd, senses and states of 50 animals),
 // and the gameplay frame with every animal's zone colliders following it and the aim ray cast each
-// frame, for 20 and 200 animals.
+// frame, for 20 and 200 animals on flat ground, and for 200 on rolling ground, standing upright or
+// lying on the slope under them.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "platform/ai/AiTypes.h"
 #include "platform/ai/AnimalAI.h"
@@ -15,6 +18,7 @@
 #include "platform/nav/NavSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Terrain.h"
 
 namespace {
 
@@ -32,18 +36,27 @@ struct World {
 };
 
 // 300 m of flat ground, the hunter at its edge and `count` animals: herds of deer and a few lions.
-World Build(int count, bool zones) {
+// `ground` 1: a terrain of gentle swells; 2: the same, and the animals lie on its slope.
+World Build(int count, bool zones, int ground = 0) {
+    const bool rolling = ground > 0;
     RegisterAiTypes();
     RegisterPhysicsTypes();
     Random::InitState(5);
     World w;
     w.engine = std::make_unique<Engine>();
-    GameObject* ground = Make("ground");
-    ground->transform()->SetPosition({-150, 0, -150});
-    ground->AddComponent<NavMeshSurface>()->size = {300, 0, 300};
-    BoxCollider* floor = ground->AddComponent<BoxCollider>();
+    GameObject* land = Make("ground");
+    land->transform()->SetPosition({-150, 0, -150});
+    land->AddComponent<NavMeshSurface>()->size = {300, 0, 300};
+    BoxCollider* floor = land->AddComponent<BoxCollider>();
     floor->center = {150, -0.5f, 150};
     floor->size = {300, 1, 300};
+    if (rolling) {
+        constexpr int n = 61;
+        std::vector<float> heights;
+        for (int z = 0; z < n; ++z)
+            for (int x = 0; x < n; ++x) heights.push_back(0.4f * std::sin(0.5f * float(x)) * std::cos(0.4f * float(z)));
+        land->AddComponent<Terrain>()->SetHeights(n, n, 300.f, 300.f, heights);
+    }
     w.player = Make("player");
     w.player->SetTag("Player");
     w.player->transform()->SetPosition({0, 1.7f, -140});
@@ -59,6 +72,7 @@ World Build(int count, bool zones) {
         ai->kind = i % 10 == 9 ? "lion" : "deer";
         ai->temper = i % 10 == 9 ? "aggressive" : "calm";
         ai->herd = i % 10 != 9;
+        if (ground == 2) ai->footSpan = i % 10 == 9 ? 1.1f : 0.8f;
         if (!zones) continue;
         const char* tags[] = {"Head", "Brain", "Heart", "Lungs", "Body"};
         for (int z = 0; z < 5; ++z) {
@@ -75,7 +89,7 @@ World Build(int count, bool zones) {
 }
 
 void Run(benchmark::State& state, bool zones) {
-    World w = Build(static_cast<int>(state.range(0)), zones);
+    World w = Build(static_cast<int>(state.range(0)), zones, static_cast<int>(state.range(1)));
     int frame = 0;
     for (auto _ : state) {
         w.engine->Frame(1.0 / 60.0);
@@ -94,6 +108,12 @@ void BM_GameplayFrameAiAnimals(benchmark::State& state) { Run(state, true); }
 
 }  // namespace
 
-BENCHMARK(BM_AiStep)->Arg(50)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GameplayFrameAiAnimals)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AiStep)->Args({50, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameplayFrameAiAnimals)
+    ->Args({20, 0})
+    ->Args({200, 0})
+    ->Args({200, 1})
+    ->Args({200, 2})
+    ->ArgNames({"animals", "ground"})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

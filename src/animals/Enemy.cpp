@@ -1,5 +1,7 @@
 #include "animals/Enemy.h"
 
+#include <algorithm>
+
 #include "platform/anim/Animation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -22,7 +24,9 @@ void Enemy::Reflect(platform::TypeBuilder<Enemy>& t) {
         .field("timethink", &Enemy::timethink)
         .field("RunPose", &Enemy::RunPose)
         .field("IdlePose", &Enemy::IdlePose)
-        .field("DistanceToGround", &Enemy::DistanceToGround);
+        .field("DistanceToGround", &Enemy::DistanceToGround)
+        .field("Waypoints", &Enemy::Waypoints)
+        .field("WaypointReach", &Enemy::WaypointReach);
 }
 
 void Enemy::Start() {
@@ -44,22 +48,45 @@ bool Enemy::GroundCheck() const {
     if (!col) return false;
     if (characterController && characterController->isGrounded()) return true;
     const Vector3 centre = col->WorldPose().position;  // the centre of its bounds
-    return platform::Physics::Raycast(centre, -platform::Vec::up, DistanceToGround + 0.1f);
+    // Its own hit zones sit under the centre too: they are not ground.
+    for (const platform::RayHit& hit : platform::Physics::RaycastAll(centre, -platform::Vec::up, DistanceToGround + 0.1f))
+        if (hit.transform && !hit.transform->IsChildOf(*transform())) return true;
+    return false;
+}
+
+void Enemy::FollowRoute(Vector3 position) {
+    const int n = static_cast<int>(Waypoints.size());
+    waypoint_ = std::clamp(waypoint_, 0, n - 1);
+    // A waypoint that is gone is skipped; with none left the animal stays on its last target.
+    for (int tries = 0; tries < n; ++tries) {
+        const platform::Transform* w = Waypoints[size_t(waypoint_)].get();
+        if (w) {
+            const Vector3 at = w->position();
+            const float dx = at.x - position.x, dz = at.z - position.z;
+            if (dx * dx + dz * dz > WaypointReach * WaypointReach) {
+                targetPosition = at;
+                return;
+            }
+        }
+        waypoint_ = (waypoint_ + 1) % n;
+    }
 }
 
 void Enemy::Update() {
     const float dt = platform::Time::deltaTime;
+    platform::Transform* t = transform();
+    const Vector3 pos = t->position();
     if (timethink <= 0) {
-        targetPosition = Vector3(static_cast<float>(platform::Random::Range(-200, 200)), 0.f,
-                                 static_cast<float>(platform::Random::Range(-200, 200)));
+        if (Waypoints.empty())
+            targetPosition = Vector3(static_cast<float>(platform::Random::Range(-200, 200)), 0.f,
+                                     static_cast<float>(platform::Random::Range(-200, 200)));
         timethink = platform::Random::Range(100, 500);
         state_ = platform::Random::Range(0, 2);
     } else {
         --timethink;
     }
+    if (!Waypoints.empty()) FollowRoute(pos);
     isGrounded = GroundCheck();
-    platform::Transform* t = transform();
-    const Vector3 pos = t->position();
     targetPosition.y = pos.y;
     const Vector3 to = targetPosition - pos;
     const Vector3 dir = glm::length(to) > 1e-6f ? glm::normalize(to) : Vector3(0.f);

@@ -89,8 +89,10 @@ void PlayerHealth::DamagePlayer(float damageTaken) {
 }
 
 void PlayerHealth::Hurt(float damage, const std::string& cause) {
-    // A level that has ended (won, timed out, or this death) takes no more wounds.
-    if (dead_ || GlobalScripts::timeOver) return;
+    // Only a level in play wounds: not one that has ended (won, timed out, this death), nor one
+    // paused or being left (a restart's loading bar runs the world at full speed, and a death there
+    // would stop it behind the loading panel).
+    if (dead_ || GlobalScripts::timeOver || !GlobalScripts::GameStarted) return;
     currentHealth -= damage;
     Show();
     if (GameObject* b = blood_.get()) {

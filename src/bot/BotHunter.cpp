@@ -418,7 +418,8 @@ void BotHunter::Seek(game::FPSController& view, game::Gun& gun, BotHands& hands)
         hands.Wait(40);
         return;
     }
-    hands.Hold(KeyCode::LeftShift, true);
+    // A spent breath is let go for a frame and drawn again, as a player's would be.
+    hands.Hold(KeyCode::LeftShift, !view.breathSpent());
     // Every frame the crosshair follows the point where the bullet will meet the zone; the shot
     // goes once it has rested there a few frames and the bolt is home.
     const Vector3 aim = Lead(gun, eye, sight);

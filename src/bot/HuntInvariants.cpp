@@ -51,10 +51,11 @@ void HuntInvariants::SceneLoaded() {
     raises_ = 0;
     killsAtTarget_ = -1;
     levelStarts_ = true;
+    loadingSince_ = -1.0;
 }
 
 std::string HuntInvariants::Check(platform::Engine& engine) {
-    for (std::string broken : {Log(), TimeScale(), Counters(), Progress(), World(engine)})
+    for (std::string broken : {Log(), Loading(), TimeScale(), Counters(), Progress(), World(engine)})
         if (!broken.empty()) return broken;
     return {};
 }
@@ -67,9 +68,32 @@ std::string HuntInvariants::Log() {
     return broken;
 }
 
+std::string HuntInvariants::Loading() {
+    auto* ui = brenk_GamePlay_UI_Handler::instance.get();
+    if (!InGame() || !ui || !Up(ui->loadingPanel)) {
+        loadingSince_ = -1.0;
+        return {};
+    }
+    // The player chose to leave: nothing of the old level may end it again behind the bar.
+    for (auto [name, panel] : {std::pair{"failed", &ui->failedPanel}, std::pair{"paused", &ui->pausedPanel},
+                               std::pair{"success", &ui->successPanel},
+                               std::pair{"mission complete", &ui->MissionCompletePanel}})
+        if (Up(*panel)) return fmt::format("the {} panel is up behind a restart's loading bar", name);
+    const double now = Time::realtimeSinceStartup;
+    if (loadingSince_ < 0.0) loadingSince_ = now;
+    if (now - loadingSince_ > kLoadingSeconds)
+        return fmt::format("a restart's loading bar has not finished in {:.0f} s (time scale {})", kLoadingSeconds,
+                           Time::timeScale);
+    return {};
+}
+
 std::string HuntInvariants::TimeScale() const {
     const float s = Time::timeScale;
     if (!std::isfinite(s) || s < 0.f || s > 1.f) return fmt::format("the time scale is {}", s);
+    // The physics step goes with the speed: a 60th of a second's frame never runs hundreds of steps.
+    if (Time::fixedDeltaTime * kMaxPhysicsStepsAFrame * 60.f < s)
+        return fmt::format("the physics step is {} s at time scale {}: a frame would run {:.0f} steps",
+                           Time::fixedDeltaTime, s, s / 60.f / Time::fixedDeltaTime);
     auto* ui = brenk_GamePlay_UI_Handler::instance.get();
     if (!InGame() || !ui) {
         if (s != 1.f) return fmt::format("the time scale is {} in the menus (\"{}\")", s,

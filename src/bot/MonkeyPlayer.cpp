@@ -38,7 +38,7 @@ constexpr std::array kKeys{KeyCode::W,         KeyCode::A,         KeyCode::S,  
                            KeyCode::LeftShift, KeyCode::R,         KeyCode::Q,        KeyCode::Z,         KeyCode::X,
                            KeyCode::C,         KeyCode::V,         KeyCode::Escape,   KeyCode::Return,    KeyCode::UpArrow,
                            KeyCode::DownArrow, KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::Tab,     KeyCode::F3,
-                           KeyCode::Mouse1};
+                           KeyCode::Mouse1,    KeyCode::P,         KeyCode::T};
 
 // How strongly a control leads back toward the main menu (0: not at all).
 int HomeScore(const std::string& name) {
@@ -63,6 +63,20 @@ double PullOf(const std::string& name) {
     for (const char* on : {"Start", "Play", "Level", "Card", "Hunting", "Ok", "Resume", "Next", "Restart"})
         if (name.find(on) != std::string::npos) return 6.0;
     return HomeScore(name) > 0 ? 0.5 : 1.0;
+}
+
+// What the level shows, for a fault's line: the panels up, the clock's state and the world's speed.
+std::string LevelState() {
+    auto* ui = game::brenk_GamePlay_UI_Handler::instance.get();
+    if (platform::SceneManager::GetActiveScene().name != game::Scenes::GamePlay || !ui) return {};
+    std::string up;
+    for (auto [name, panel] : {std::pair{"objective", &ui->ObjectivePanel}, std::pair{"paused", &ui->pausedPanel},
+                               std::pair{"failed", &ui->failedPanel}, std::pair{"success", &ui->successPanel},
+                               std::pair{"good job", &ui->GoodJobPanel}, std::pair{"loading", &ui->loadingPanel},
+                               std::pair{"mission complete", &ui->MissionCompletePanel}})
+        if (*panel && (*panel)->activeInHierarchy()) up += std::string(up.empty() ? "" : ", ") + name;
+    return fmt::format("; panels up: {}; started {}, time over {}, time scale {}", up.empty() ? "none" : up,
+                       game::GlobalScripts::GameStarted, game::GlobalScripts::timeOver, Time::timeScale);
 }
 
 bool InPlay() {
@@ -103,8 +117,8 @@ void MonkeyPlayer::AfterFrame() {
     lastKilled_ = game::DamageManager::KilledAnimal;
     const double now = Time::realtimeSinceStartup;
     if (mode_ == Mode::Home && now - homeStarted_ > kHomeSeconds)
-        return Stop(fmt::format("the main menu was not reached by visible controls within {:.0f} s (still in \"{}\")",
-                                kHomeSeconds, platform::SceneManager::GetActiveScene().name));
+        return Stop(fmt::format("the main menu was not reached by visible controls within {:.0f} s (still in \"{}\"{})",
+                                kHomeSeconds, platform::SceneManager::GetActiveScene().name, LevelState()));
     if (now >= seconds_) {
         stopped_ = true;
         fmt::print(out_,

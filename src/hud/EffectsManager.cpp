@@ -27,6 +27,13 @@ void EffectsManager::PlayEffect(int index, platform::Vector3 position) {
         }
 }
 
+bool EffectsManager::PlayImpact(int index, platform::Vector3 point, platform::Vector3 normal) {
+    if (index < 0 || index >= static_cast<int>(effects.size()) || !effects[size_t(index)]) return false;
+    PlayEffect(index, point);
+    if (platform::Magnitude(normal) > 1e-4f) effects[size_t(index)]->transform()->SetForward(normal);
+    return true;
+}
+
 void EffectsManager::StopEffects() {
     for (const auto& e : effects)
         if (platform::ParticleSystem* fx = e.get()) fx->Stop();

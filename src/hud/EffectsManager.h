@@ -1,5 +1,6 @@
 #pragma once
 // A pool of particle effects (each with an optional sound) that scene bindings play at a point.
+// A bullet's impacts come from it too: entry 0 where it strikes scenery, entry 1 an animal.
 #include <vector>
 
 #include "platform/assets/SoundClipData.h"
@@ -27,6 +28,10 @@ public:
     // `index` must be a valid effect index.
     void PlayEffect(int index, platform::Vector3 position);
     void StopEffects();
+    // An impact at `point`, facing out along `normal`; false when the pool has no such entry.
+    bool PlayImpact(int index, platform::Vector3 point, platform::Vector3 normal);
+    static constexpr int kSceneryImpact = 0;
+    static constexpr int kAnimalImpact = 1;
 
     static void Reflect(platform::TypeBuilder<EffectsManager>& t) {
         t.field("effects", &EffectsManager::effects).field("effectClips", &EffectsManager::effectClips);

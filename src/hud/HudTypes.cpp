@@ -2,6 +2,7 @@
 
 #include "hud/AutoType.h"
 #include "hud/LiveScene.h"
+#include "hud/BoundKeyLabel.h"
 #include "hud/KeyHints.h"
 #include "hud/ScoreManager.h"
 #include "hud/ThermalCamView.h"
@@ -32,6 +33,7 @@ void RegisterHudTypes() {
     platform::RegisterType<ThermalCamView, Behaviour>("ThermalCamView");
     platform::RegisterType<ScoreManager, Behaviour>("ScoreManager");
     platform::RegisterType<KeyHints, Behaviour>("KeyHints");
+    platform::RegisterType<BoundKeyLabel, Behaviour>("BoundKeyLabel");
 }
 
 }  // namespace game

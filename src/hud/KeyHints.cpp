@@ -9,7 +9,7 @@ std::string KeyHints::Line() {
     using A = PlayerSettings::Action;
     auto key = [](A a) { return PlayerSettings::KeyLabel(PlayerSettings::Key(a)); };
     return key(A::Reload) + " RELOAD   " + key(A::SwitchRifle) + " RIFLE   " + key(A::HoldBreath) +
-           " HOLD BREATH   " + key(A::Scope) + " SCOPE   ESC PAUSE";
+           " HOLD BREATH   " + key(A::Scope) + " SCOPE   " + key(A::Pause) + " PAUSE";
 }
 
 void KeyHints::Update() {

@@ -19,6 +19,7 @@
 #include "platform/scene/SceneManager.h"
 #include "state/GlobalScripts.h"
 #include "state/Keys.h"
+#include "state/PlayerSettings.h"
 #include "state/Levels.h"
 #include "state/Scenes.h"
 #include "level/ObjectiveHandler.h"
@@ -140,7 +141,13 @@ void brenk_GamePlay_UI_Handler::DesktopControls() {
     using platform::CursorLockMode;
     using platform::Input;
     using platform::KeyCode;
-    if (Input::GetKeyDown(KeyCode::Escape)) {
+    // Esc is the menu key and always pauses; the pause key (P, Start) is the player's to rebind. A
+    // mouse button bound to it pauses only while the view holds the pointer: on a panel its clicks
+    // are the panel's (else every click on the pause panel would resume, and Home could not be hit).
+    const KeyCode pauseKey = PlayerSettings::Key(PlayerSettings::Action::Pause);
+    const bool mousePause = pauseKey >= KeyCode::Mouse0 && pauseKey <= KeyCode::Mouse4;
+    const bool captured = Cursor::lockState == CursorLockMode::Locked;
+    if (Input::GetKeyDown(KeyCode::Escape) || (Input::GetButtonDown("Pause") && (captured || !mousePause))) {
         if (paused_) OnTapResume();
         else if (GlobalScripts::GameStarted && !GlobalScripts::timeOver && !Shown(failedPanel)) OnTapPause();
     }
@@ -238,6 +245,9 @@ platform::Coroutine brenk_GamePlay_UI_Handler::success_delay() {
         GoodJobText->text.clear();
     }
     Show(GoodJobPanel, false);
+    // The reveal runs on real time, the win's delay on game time: under a camera's slow motion the
+    // panel may come first, and it comes with the win (its speed and its unlock), not before it.
+    CompleteIfDue();
     Show(successPanel, true);
 }
 

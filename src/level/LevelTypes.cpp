@@ -1,6 +1,7 @@
 #include "level/LevelTypes.h"
 
 #include "level/ExplosiveBarrel.h"
+#include "level/LevelObjects.h"
 #include "level/MissionController.h"
 #include "level/ObjectiveHandler.h"
 #include "level/ThermalButton.h"
@@ -30,6 +31,7 @@ void RegisterLevelTypes() {
     platform::RegisterType<brenk_Game_Controller, Behaviour>("brenk_Game_Controller");
     platform::RegisterType<WeatherAnchor, Behaviour>("WeatherAnchor");
     platform::RegisterType<ExplosiveBarrel, Behaviour>("ExplosiveBarrel");
+    platform::RegisterType<LevelObjects, Behaviour>("LevelObjects");
 }
 
 }  // namespace game

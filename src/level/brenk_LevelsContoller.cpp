@@ -207,6 +207,10 @@ void brenk_LevelsContoller::SetAnimalLook(platform::GameObject& animal, bool the
     if (entry < 0 || animal.transform()->childCount() == 0) return;
     std::vector<platform::MeshRenderer*> renderers;
     CollectBodyRenderers(*animal.transform()->GetChild(0)->gameObject(), renderers);
+    // The skinned bodies hang beside it, from the root.
+    for (platform::Transform* child : animal.transform()->children())
+        for (auto* r : child->gameObject()->GetComponents<platform::MeshRenderer>())
+            if (r->mesh && r->mesh->skinned()) renderers.push_back(r);
 
     if (thermal) {
         const Material* look = At(DummyMaterials, entry);

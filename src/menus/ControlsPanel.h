@@ -3,7 +3,7 @@
 // controller's look speed and dead zone, master and effects volume, window or full screen, window
 // size, vertical sync and frame cap, and a key for every action (press a row, then the new key;
 // Esc keeps the old one). Each value shows in the "Value" text of its row, a child named as the
-// setting ("Look", "Scope", ..., "Key0" to "Key10" in action order).
+// setting ("Look", "Scope", ..., "Key0" to "Key11" in action order).
 #include <string>
 
 #include "platform/core/Component.h"

@@ -13,6 +13,7 @@
 #include "menus/Options.h"
 #include "menus/SceneLink.h"
 #include "menus/ControlsPanel.h"
+#include "menus/MenuMusic.h"
 #include "menus/SettingPanel.h"
 #include "menus/brenk_Envoirmentselection.h"
 #include "menus/brenk_LevelSelections.h"
@@ -37,6 +38,7 @@ void RegisterMenuTypes() {
     platform::RegisterType<CameraLookSc, Behaviour>("CameraLookSc");
     platform::RegisterType<Brenk_MainMenuScript, Behaviour>("_Brenk_MainMenuScript");
     platform::RegisterType<SettingPanel, Behaviour>("SettingPanel");
+    platform::RegisterType<MenuMusic, Behaviour>("MenuMusic");
     platform::RegisterType<ControlsPanel, Behaviour>("ControlsPanel");
     platform::RegisterType<ChaptersMoveAnimation, Behaviour>("ChaptersMoveAnimation");
     platform::RegisterType<MainMenu, Behaviour>("MainMenu");

@@ -32,6 +32,7 @@ void SettingPanel::Awake() {
             issound = true;
             platform::AudioListener::pause = true;
         }
+        ismusic = store.GetInt(PrefKeys::MusicOff) == 1;
     }
     if (auto* s = MySLider.get()) s->SetValueWithoutNotify(float(platform::QualitySettings::GetQualityLevel()));
     ShowState();
@@ -56,6 +57,12 @@ void SettingPanel::Soundfun() {
         issound = false;
     }
     platform::KeyValueStore::Current().SetInt(kSoundOffKey, issound ? 1 : 0);
+    ShowState();
+}
+
+void SettingPanel::Musicfun() {
+    ismusic = !ismusic;
+    platform::KeyValueStore::Current().SetInt(PrefKeys::MusicOff, ismusic ? 1 : 0);
     ShowState();
 }
 
@@ -101,6 +108,7 @@ void SettingPanel::ShowState() {
         t->SetText("3D view " +
                    std::to_string(std::lround(platform::QualitySettings::GetRenderScale() * 100.0f)) + "%");
     menus::Show(soundOffMark, issound);
+    menus::Show(musicOffMark, ismusic);
     const auto& store = platform::KeyValueStore::Current();
     menus::Show(killCamOffMark, store.GetInt(PrefKeys::KillCamOff) == 1);
     menus::Show(fpsOffMark, store.GetInt(PrefKeys::ShowFps) != 1);

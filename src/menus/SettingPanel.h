@@ -1,8 +1,8 @@
 #pragma once
 // The settings: the quality slider over the renderer's quality levels, the 3D view's render scale,
-// the sound switch, and the
-// kill cam and frame-time read-out switches, and the kill-cam style. All are kept in the store; quality and sound are put
-// back once per run, when the first menu opens (the other two are read where they act).
+// the sound and music switches, the kill cam and frame-time read-out switches, and the kill-cam
+// style. All are kept in the store; quality, sound and music are put back once per run, when the
+// first menu opens (the others are read where they act).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,12 +28,13 @@ public:
 
     // True while sound is switched off.
     static inline bool issound = false;
-    // Flipped by the music switch; nothing reads it.
+    // Flipped by the music switch: true while the menus' music is off (kept in the store).
     static inline bool ismusic = false;
 
     platform::Ref<platform::Slider> MySLider;
     platform::Ref<platform::Text> qualityName;     // optional: the level's name beside the slider
     platform::Ref<platform::GameObject> soundOffMark;  // optional: shown while sound is off
+    platform::Ref<platform::GameObject> musicOffMark;  // optional: shown while the music is off
     platform::Ref<platform::GameObject> killCamOffMark;  // optional: shown while the kill cam is off
     platform::Ref<platform::GameObject> fpsOffMark;      // optional: shown while the read-out is off
     // The kill-cam styles in the order of the gameplay action camera's presets; the stored style
@@ -44,7 +45,7 @@ public:
 
     void Awake() override;
     void QualityFun();
-    void Musicfun() { ismusic = !ismusic; }
+    void Musicfun();
     void Soundfun();
     void KillCamfun();
     void Fpsfun();
@@ -60,6 +61,7 @@ public:
         t.field("MySLider", &SettingPanel::MySLider)
             .field("qualityName", &SettingPanel::qualityName)
             .field("soundOffMark", &SettingPanel::soundOffMark)
+            .field("musicOffMark", &SettingPanel::musicOffMark)
             .field("killCamOffMark", &SettingPanel::killCamOffMark)
             .field("fpsOffMark", &SettingPanel::fpsOffMark)
             .field("killCamStyles", &SettingPanel::killCamStyles)

@@ -26,6 +26,7 @@ struct PrefKeys {
   static constexpr std::string_view IconNum = "IconNum";
   static constexpr std::string_view KillCamOff = "KillCamOff";    // 1: no kill cam after a follow shot
   static constexpr std::string_view SoundOff = "SoundOff";        // 1 while the settings have sound off
+  static constexpr std::string_view MusicOff = "MusicOff";        // 1 while the settings have the menus' music off
   static constexpr std::string_view ShowFps = "ShowFps";          // 1: the frame-time read-out shows
   static constexpr std::string_view KillCamStyle = "KillCamStyle";  // action-camera preset of a shot; 0 the kill cam
   static constexpr std::string_view RenderScale = "RenderScale";  // per cent of the screen the 3D view draws at; 0 all

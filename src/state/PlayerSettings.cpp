@@ -49,12 +49,13 @@ constexpr std::array<Target, PlayerSettings::kActions> kTargets{{
     {"Switch Gun", false, false, KeyCode::Q, "Switch rifle", "KeySwitchRifle"},
     {"Hold Breath", false, false, KeyCode::LeftShift, "Hold breath / sprint", "KeyHoldBreath"},
     {"Thermal", false, false, KeyCode::T, "Thermal view", "KeyThermal"},
+    {"Pause", false, false, KeyCode::P, "Pause", "KeyPause"},
 }};
 
 const Target& TargetOf(PlayerSettings::Action a) { return kTargets[static_cast<size_t>(a)]; }
 
-// Keys a player may not take for an action: Esc pauses and goes back, F3 and F11 are the read-out
-// and full screen.
+// Keys a player may not take for an action: Esc is the menu key (it goes back, and pauses beside
+// the pause key), F3 and F11 are the read-out and full screen.
 bool Reserved(KeyCode k) { return k == KeyCode::Escape || k == KeyCode::F3 || k == KeyCode::F11 || k == KeyCode::None; }
 
 // One of `count` choices, wrapping round both ways (the row's arrows cycle), stored and shown.

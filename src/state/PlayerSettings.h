@@ -21,7 +21,7 @@ public:
     // Percent settings: stored as whole percent.
     enum class Value { Look, Scope, PadLook, PadDeadZone, Master, Effects, Count };
     // The actions a key can be bound to; their virtual button or axis names are in Bindable().
-    enum class Action { Forward, Back, Left, Right, Jump, Fire, Scope, Reload, SwitchRifle, HoldBreath, Thermal, Count };
+    enum class Action { Forward, Back, Left, Right, Jump, Fire, Scope, Reload, SwitchRifle, HoldBreath, Thermal, Pause, Count };
     static constexpr int kActions = static_cast<int>(Action::Count);
 
     struct Range {

@@ -39,10 +39,6 @@ void AP_KillCam::TargetHited(AS_Bullet& bullet, AS_BulletHiter& target, Vector3 
 }
 
 void AP_KillCam::Update() {
-    if (uiHidden_ && !(ActionCam && ActionCam->filming())) {
-        uiHidden_ = false;
-        if (platform::GameObject* ui = ScopeUi.get()) ui->SetActive(true);
-    }
     if (!pending_) return;
     AS_ActionCamera* c = ActionCam.get();
     if (!c) {
@@ -75,12 +71,6 @@ void AP_KillCam::Update() {
     c->SetPosition(at, false);
     c->transform()->LookAt(point_);
     c->SlowmotionNow(TimeScale, SlowDuration);
-    if (!ScopeUi && fps)  // the rig is another prefab: its interface is found by name
-        if (platform::Transform* ui = fps->transform()->Find("UI")) ScopeUi = ui->gameObject();
-    if (platform::GameObject* ui = ScopeUi.get(); ui && ui->activeSelf()) {
-        ui->SetActive(false);
-        uiHidden_ = true;
-    }
 }
 
 }  // namespace game

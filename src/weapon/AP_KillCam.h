@@ -23,8 +23,6 @@ public:
     float Distance = 5.f;        // from the struck point, back along the bullet's line
     float Height = 0.35f;        // above that line
     float SideAngle = 5.f;       // degrees off it (trees stand close beside the line)
-    // The rig's scope overlay and aim marks, put away while the kill cam films.
-    platform::Ref<platform::GameObject> ScopeUi;
 
     static bool Enabled();
     static void SetEnabled(bool on);
@@ -41,13 +39,11 @@ public:
             .field("SlowDuration", &AP_KillCam::SlowDuration)
             .field("Distance", &AP_KillCam::Distance)
             .field("Height", &AP_KillCam::Height)
-            .field("SideAngle", &AP_KillCam::SideAngle)
-            .field("ScopeUi", &AP_KillCam::ScopeUi);
+            .field("SideAngle", &AP_KillCam::SideAngle);
     }
 
 private:
     bool pending_ = false;
-    bool uiHidden_ = false;
     int settledFrames_ = 0;
     platform::Vector3 point_{0.f};
     platform::Vector3 direction_{0.f, 0.f, 1.f};

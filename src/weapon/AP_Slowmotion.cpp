@@ -25,6 +25,10 @@ void AP_Slowmotion::FirstDetected(AS_Bullet& bullet, AS_BulletHiter& target, Vec
         c->Follow = true;
         c->SetPosition(Behind(*bullet.transform(), 2.f, ZoomMulti), false);
         c->Slowmotion(0.1f, 1.f);
+        // It films the flight: the strike (or the bullet's end) hands the view back.
+        c->ObjectLookAt = bullet.gameObject();
+        c->LengthMult = 0.2f;
+        c->ActionBullet(kFlightSeconds);
     }
     AS_ActionPreset::FirstDetected(bullet, target, point);
 }

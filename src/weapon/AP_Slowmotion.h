@@ -1,5 +1,6 @@
 #pragma once
-// Only slows the world on the first sight of a target and lets go at the strike; the view stays the player's.
+// Slows the world on the first sight of a target and films the bullet's flight from close behind it;
+// the strike hands the view back.
 #include "platform/core/Reflect.h"
 #include "weapon/AS_ActionPreset.h"
 
@@ -8,6 +9,8 @@ namespace game {
 class AP_Slowmotion : public AS_ActionPreset {
 public:
     float ZoomMulti = 1.f;
+    // The most real seconds it films a flight that never ends in a strike.
+    static constexpr float kFlightSeconds = 10.f;
 
     void Shoot(platform::GameObject* bullet) override;
     void FirstDetected(AS_Bullet& bullet, AS_BulletHiter& target, platform::Vector3 point) override;

@@ -13,6 +13,7 @@
 #include "state/Keys.h"
 #include "weapon/AP_KillCam.h"
 #include "weapon/AS_BulletHiter.h"
+#include "weapon/FPSController.h"
 
 namespace game {
 
@@ -37,6 +38,7 @@ void AS_ActionCamera::Reflect(TypeBuilder<AS_ActionCamera>& t) {
         .field("CollisionEnabled", &AS_ActionCamera::CollisionEnabled)
         .field("HaveAnotherTimeSytem", &AS_ActionCamera::HaveAnotherTimeSytem)
         .field("StyleFromSettings", &AS_ActionCamera::StyleFromSettings)
+        .field("HideWhileFilming", &AS_ActionCamera::HideWhileFilming)
         .method("ClearTarget", &AS_ActionCamera::ClearTarget)
         .method("setTarget", &AS_ActionCamera::setTarget)
         .method("ActionBullet", &AS_ActionCamera::ActionBullet)
@@ -225,11 +227,29 @@ void AS_ActionCamera::CameraActive() {
         if (ears) ears->SetEnabled(false);
     }
     cameraTemp = true;
+    HideUi();
+}
+
+void AS_ActionCamera::HideUi() {
+    if (!HideWhileFilming)  // the rig is another prefab: its interface is found by name
+        if (const FPSController* fps = FPSController::instance.get())
+            if (Transform* ui = fps->transform()->Find("UI")) HideWhileFilming = ui->gameObject();
+    if (GameObject* ui = HideWhileFilming.get(); ui && ui->activeSelf()) {
+        ui->SetActive(false);
+        uiHidden_ = true;
+    }
+}
+
+void AS_ActionCamera::ShowUi() {
+    if (!uiHidden_) return;
+    uiHidden_ = false;
+    if (GameObject* ui = HideWhileFilming.get()) ui->SetActive(true);
 }
 
 void AS_ActionCamera::CameraRestore() {
     if (!cameraTemp) return;
     cameraTemp = false;
+    ShowUi();
     const std::vector<Camera*> now = SceneCameras();
     if (now.size() != cameraEnabledTemp.size()) return;  // a camera came or went: leave them
     for (size_t i = 0; i < now.size(); ++i) {

@@ -54,6 +54,9 @@ public:
     bool HaveAnotherTimeSytem = false;
     // Takes PresetIndex from the stored kill-cam style when that names one of the presets.
     bool StyleFromSettings = false;
+    // Put away while this camera films (the rig's scope overlay and aim marks; found on the
+    // first-person rig by name when left empty).
+    platform::Ref<platform::GameObject> HideWhileFilming;
 
     void Start() override;
     void Update() override;
@@ -88,6 +91,10 @@ private:
     void CameraRestore();
     static std::vector<platform::Camera*> SceneCameras();
 
+    void HideUi();
+    void ShowUi();
+
+    bool uiHidden_ = false;
     double timeTemp = 0.0;
     double slowtimeTemp = 0.0;
     std::vector<bool> cameraEnabledTemp;

@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "damage/DamageManager.h"
+#include "hud/EffectsManager.h"
 #include "platform/ai/AnimalNoise.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -189,11 +190,15 @@ bool AS_Bullet::RayShoot(bool first) {
         platform::AnimalNoise::Announce(h.point, platform::NoiseKind::Impact, initialPosition);
         GameObject* effect = nullptr;
         AS_BulletHiter* zone = struck->GetComponent<AS_BulletHiter>();
+        // Without an effect of its own, the impact comes from the level's pool.
+        EffectsManager* pool = EffectsManager::Instance();
         if (!zone) {
             if (ParticleHit) effect = SpawnFromTemplate(*ParticleHit, h.point, struck->transform()->rotation());
+            else if (pool) pool->PlayImpact(EffectsManager::kSceneryImpact, h.point, h.normal);
         } else {
             if (zone->ParticleHit)
                 effect = SpawnFromTemplate(*zone->ParticleHit, h.point, struck->transform()->rotation());
+            else if (pool) pool->PlayImpact(EffectsManager::kAnimalImpact, h.point, -d);
             if (actionPreset && !firsthited) actionPreset->TargetHited(*this, *zone, h.point);
             self->SetPosition(h.point);
             zone->OnHit(h, *this);

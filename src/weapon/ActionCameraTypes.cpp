@@ -4,6 +4,7 @@
 #include "weapon/AP_BulletFollowPreset.h"
 #include "weapon/AP_BulletFollowPreset1.h"
 #include "weapon/AP_FastHit.h"
+#include "weapon/AP_FollowRotate.h"
 #include "weapon/AP_HitSlowPreset.h"
 #include "weapon/AP_KillCam.h"
 #include "weapon/AP_SlowHitPreset.h"
@@ -27,6 +28,7 @@ void RegisterActionCameraTypes() {
     RegisterType<AP_SlowHitPreset, AS_ActionPreset>("AP_SlowHitPreset");
     RegisterType<AP_Slowmotion, AS_ActionPreset>("AP_Slowmotion");
     RegisterType<AP_KillCam, AS_ActionPreset>("AP_KillCam");
+    RegisterType<AP_FollowRotate, AS_ActionPreset>("AP_FollowRotate");
     RegisterType<CameraFollowRotate, Behaviour>("CameraFollowRotate");
     RegisterType<PresetRange, Behaviour>("PresetRange");
 }

@@ -119,7 +119,10 @@ void FPSController::Update() {
     const Quaternion pitch = AngleAxis(rotationY + stunY, Vec::left);
     Turning()->SetLocalRotation(originalRotation * yaw * pitch);
 
-    breathHolderVal += (breathHolderValtarget - breathHolderVal) / 10.f;
+    const bool holding = Noise && breathHolderValtarget < 0.5f;
+    breathHeld_ = holding ? breathHeld_ + Time::deltaTime : 0.f;
+    const float breath = holding && breathSpent() ? 1.f : breathHolderValtarget;
+    breathHolderVal += (breath - breathHolderVal) / 10.f;
 
     if (FPSCamera) {
         const Vector3 now = FPSCamera->transform()->eulerAngles();

@@ -184,6 +184,7 @@ TEST_F(AnimalsTest, PlayerHealthRegeneratesToOneHundredAndShowsAPercentage) {
     auto* h = Find("player")->GetComponent<PlayerHealth>();
     auto* label = Find("HealthText")->GetComponent<platform::Text>();
     EXPECT_EQ(label->text, "100%");
+    GlobalScripts::GameStarted = true;  // only a level in play wounds
     h->DamagePlayer(30.f);
     EXPECT_EQ(label->text, "70%");
     h->currentHealth = 95.f;
@@ -222,6 +223,7 @@ TEST_F(AnimalsTest, AggressiveAnimalBitesThePlayersHealthThroughTheAi) {
          R"(,{"name": "lion", "components": [{"type": "NavMeshAgent"},
               {"type": "AnimalAI", "fields": {"temper": "aggressive", "attackDamage": 20, "attackRate": 1.5}}]})");
     auto* h = Find("player")->GetComponent<PlayerHealth>();
+    GlobalScripts::GameStarted = true;
     ASSERT_TRUE(StepUntil([&] { return h->currentHealth < 100.f; }, 10.0));
     EXPECT_EQ(Find("lion")->GetComponent<platform::AnimalAI>()->state(), platform::AnimalState::Attack);
     EXPECT_NEAR(h->currentHealth, 80.f, 1.f);

@@ -57,6 +57,9 @@ TEST_F(HuntInvariantsTest, ErrorsPosesAndTheMenusSpeed) {
     Time::timeScale = 0.5f;
     EXPECT_NE(checks.Check(*engine).find("in the menus"), std::string::npos);
     Time::timeScale = 1.f;
+    Time::fixedDeltaTime = 0.02f * 0.0000005f;  // a frozen world's step, at normal speed
+    EXPECT_NE(checks.Check(*engine).find("the physics step is"), std::string::npos);
+    Time::fixedDeltaTime = 0.02f;
 
     auto* go = platform::GameObject::Create("Casing");
     go->transform()->SetPosition({0.f, std::numeric_limits<float>::quiet_NaN(), 0.f});

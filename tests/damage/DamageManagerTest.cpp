@@ -57,6 +57,9 @@ TEST_F(DamageManagerTest, VitalHitsKillOnTheFourthAndBodyHitsOnTheTenth) {
         Step(1);
         for (GameObject* c : Corpses()) platform::Destroy(c);
         platform::Destroy(bullet->gameObject());
+        // The won level would slow the world when its one-letter reveal ends.
+        hud->StopAllCoroutines();
+        hud->CancelInvoke();
         StepSeconds(1.1);
         EXPECT_FALSE(dm) << "removed a second later";
     }
@@ -112,7 +115,9 @@ TEST_F(DamageManagerTest, AKillReplacesTheAnimalByItsVariantCorpseInItsPose) {
     EXPECT_EQ(CompleteCalls(), 1) << "the win check runs once per kill";
     EXPECT_EQ(score->Score, game::ScoreManager::KillPoints(50, 50.f)) << "a vital kill scores five-fold";
 
-    hud->CancelInvoke();  // the won level would slow the world 3 s later
+    // The won level would slow the world when its reveal ends, or 3 s later.
+    hud->StopAllCoroutines();
+    hud->CancelInvoke();
     StepSeconds(5.1);
     EXPECT_TRUE(Corpses().empty()) << "the corpse goes 5 s later";
 }

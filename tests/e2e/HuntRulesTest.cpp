@@ -7,6 +7,8 @@
 #include <cmath>
 #include <string>
 
+#include "animals/Enemy.h"
+#include "hud/EffectsManager.h"
 #include "contentgen/contracts.h"
 #include "hud/HudFixture.h"
 #include "level/ObjectiveHandler.h"
@@ -32,9 +34,9 @@ protected:
     game::FPSController* view() { return game::FPSController::instance.get(); }
     Vector3 eye() { return view()->FPSCamera->transform()->position(); }
 
-    // Level 0 in the forest, its objective confirmed, its own animals out of the way.
-    void Play() {
-        ASSERT_TRUE(Open(0, true));
+    // A level in the forest (0 unless named), its objective confirmed, its own animals out of the way.
+    void Play(int level = 0) {
+        ASSERT_TRUE(Open(level, true));
         TypeAndConfirm();
         for (auto& a : game::brenk_LevelsContoller::instance->Animals)
             if (a) a->SetActive(false);
@@ -42,11 +44,12 @@ protected:
     }
 
     // The level again in a new world: a level's kills would soon win it.
-    void PlayAgain() {
+    void PlayAgain() { PlayAgainAt(0); }
+    void PlayAgainAt(int level) {
         Clean();
         Fresh();
         InputSystem::Attach(*engine);
-        Play();
+        Play(level);
     }
 
     // A fresh animal of `kind` standing still `metres` ahead of the hunter, turned by `yaw`.
@@ -248,7 +251,7 @@ TEST_F(HuntRules, APanelHoldsTheWorldsSpeedWhateverTheShotAsks) {
 // Every kill-cam style the settings store reaches the gameplay's action camera: the shot's
 // bullet is filmed by that preset, and the view comes back to the scope at normal speed.
 TEST_F(HuntRules, EveryKillCamStyleFilmsAShotAndHandsBackTheScope) {
-    const int styles = 8;
+    const int styles = 9;
     for (int style = 0; style < styles; ++style) {
         SCOPED_TRACE(style);
         keys().SetInt(game::PrefKeys::KillCamStyle, style);
@@ -262,13 +265,150 @@ TEST_F(HuntRules, EveryKillCamStyleFilmsAShotAndHandsBackTheScope) {
         auto* flight = gun()->bullet->GetComponent<game::AS_Bullet>();
         ASSERT_TRUE(flight);
         EXPECT_EQ(flight->actionPreset.get(), action->ActionPresets[size_t(style)].get());
-        ASSERT_TRUE(StepUntil([&] { return !gun()->bullet && view()->FPSCamera->enabled() && !action->filming(); }, 60.0));
+        // Every style takes the view at some point of the shot, with the scope's marks put away.
+        GameObject* rigUi = view()->transform()->Find("UI")->gameObject();
+        bool filmed = false, uiWhileFilming = false;
+        ASSERT_TRUE(StepUntil([&] {
+            if (action->filming()) {
+                filmed = true;
+                uiWhileFilming = uiWhileFilming || rigUi->activeSelf();
+            }
+            return filmed && !gun()->bullet && view()->FPSCamera->enabled() && !action->filming();
+        }, 60.0));
+        EXPECT_FALSE(uiWhileFilming) << "the HUD's scope marks hide under every preset";
+        EXPECT_TRUE(rigUi->activeSelf()) << "and come back after it";
         InputSystem::SetKey(KeyCode::LeftShift, false);
         StepSeconds(3.0);
         EXPECT_TRUE(view()->FPSCamera->enabled());
         EXPECT_FLOAT_EQ(Time::timeScale, 1.f);
     }
     keys().SetInt(game::PrefKeys::KillCamStyle, 0);
+}
+
+// The wanderers of level 5 walk their route beside the level's own animals: from waypoint to
+// waypoint on the ground, stopped by the pause and going on after it. Other levels have none.
+TEST_F(HuntRules, WanderersWalkTheirRouteInTheirLevelAndStopUnderThePause) {
+    Play(0);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(FindObjectsOfType<game::Enemy>().empty());
+    PlayAgainAt(5);
+    if (HasFatalFailure()) return;
+    const auto walkers = FindObjectsOfType<game::Enemy>();
+    ASSERT_EQ(walkers.size(), 2u);
+    std::vector<int> reached(walkers.size(), 0), last(walkers.size(), 0);
+    for (size_t i = 0; i < walkers.size(); ++i) {
+        ASSERT_GE(walkers[i]->Waypoints.size(), 4u);
+        last[i] = walkers[i]->waypointIndex();
+    }
+    float lowest = 1e9f, highest = -1e9f;
+    for (int s = 0; s < 90 * 4; ++s) {
+        StepSeconds(0.25);
+        for (size_t i = 0; i < walkers.size(); ++i) {
+            const Vector3 p = walkers[i]->transform()->position();
+            const float above = p.y - Terrain::activeTerrain->SampleHeight(p);
+            lowest = std::min(lowest, above);
+            highest = std::max(highest, above);
+            if (walkers[i]->waypointIndex() != last[i]) {
+                ++reached[i];
+                last[i] = walkers[i]->waypointIndex();
+            }
+        }
+    }
+    for (size_t i = 0; i < walkers.size(); ++i) EXPECT_GE(reached[i], 2) << "wanderer " << i << " left its first waypoints behind";
+    EXPECT_GT(lowest, -0.3f) << "on the ground, never in it";
+    EXPECT_LT(highest, 1.5f);
+
+    // Under the pause they stand; after it they walk on.
+    GameObject* radar = Find("HudRadar")->transform()->Find("Radar")->gameObject();
+    ASSERT_TRUE(radar->activeSelf());
+    PressKey(KeyCode::Escape);
+    ASSERT_TRUE(hud().paused());
+    EXPECT_FALSE(radar->activeSelf()) << "the pause panel has the radar put away";
+    std::vector<Vector3> at;
+    for (auto* w : walkers) at.push_back(w->transform()->position());
+    StepSeconds(3.0);
+    for (size_t i = 0; i < walkers.size(); ++i) EXPECT_LT(Distance(at[i], walkers[i]->transform()->position()), 0.05f);
+    Tap("PausedPanel/Window/ResumeButton");
+    EXPECT_TRUE(radar->activeSelf());
+    StepSeconds(20.0);
+    float moved = 0.f;
+    for (size_t i = 0; i < walkers.size(); ++i) moved = std::max(moved, Distance(at[i], walkers[i]->transform()->position()));
+    EXPECT_GT(moved, 2.f);
+}
+
+// A shot into the ground raises the impact pool's dust where it strikes, facing out of the ground;
+// a second shot moves the same dust.
+TEST_F(HuntRules, AShotIntoTheGroundRaisesThePoolsDustWhereItStrikes) {
+    Play();
+    if (HasFatalFailure()) return;
+    auto* pool = game::EffectsManager::Instance();
+    ASSERT_TRUE(pool);
+    ParticleSystem* dust = pool->effects[game::EffectsManager::kSceneryImpact].get();
+    ASSERT_TRUE(dust);
+    EXPECT_FALSE(dust->isPlaying());
+    for (float metres : {12.f, 18.f}) {
+        Vector3 ahead = view()->FPSCamera->transform()->forward();
+        ahead.y = 0.f;
+        Vector3 spot = eye() + Normalized(ahead) * metres;
+        spot.y = Terrain::activeTerrain->SampleHeight(spot);
+        auto step = [this](int n) { Step(n); };
+        hunting::TurnOnto(*view(), spot, step);
+        StepUntil([&] { return gun()->gunState == game::Gun::Ready && Time::time > gun()->timefire + gun()->FireRate; }, 10.0);
+        hunting::TurnOnto(*view(), spot, step);
+        hunting::Click("Fire1", step);
+        ASSERT_TRUE(StepUntil([&] { return dust->isPlaying() && Distance(dust->transform()->position(), spot) < 1.5f; }, 5.0))
+            << "at " << metres << " m";
+        EXPECT_GT(dust->transform()->forward().y, 0.5f) << "it rises out of the ground";
+        StepUntil([&] { return !gun()->bullet; }, 10.0);
+    }
+}
+
+// A wanderer is hunted like any animal of its kind: the heart shot is rated and paid, the kill is
+// on the level's counter, the kill cam films it, and a restart brings both wanderers back.
+TEST_F(HuntRules, AWandererShotInTheHeartIsRatedCountedAndBackAfterARestart) {
+    Play(5);
+    if (HasFatalFailure()) return;
+    const auto walkers = FindObjectsOfType<game::Enemy>();
+    ASSERT_EQ(walkers.size(), 2u);
+    game::Enemy* stag = walkers[0];
+    // It stands broadside ahead for the aim (the walk is the test above).
+    stag->SetEnabled(false);
+    Vector3 ahead = view()->FPSCamera->transform()->forward();
+    ahead.y = 0.f;
+    Vector3 at = eye() + Normalized(ahead) * 22.f;
+    at.y = Terrain::activeTerrain->SampleHeight(at);
+    stag->transform()->SetPosition(at);
+    stag->transform()->SetRotation(LookRotation(Vector3(Normalized(ahead).z, 0.f, -Normalized(ahead).x)));
+    Step(2);
+    GameObject* heart = nullptr;
+    for (auto* z : stag->GetComponentsInChildren<game::AS_BulletHiter>())
+        if (z->gameObject()->CompareTag("Heart")) heart = z->gameObject();
+    Vector3 aim{0.f};
+    ASSERT_TRUE(heart && AimPoint(*heart, &aim));
+    Ref<GameObject> live(stag->gameObject());
+    const int coins = keys().GetInt("Coins");
+    bool filmed = false;
+    ASSERT_TRUE(Shoot(aim));
+    StepUntil([&] {
+        if (auto* a = game::AS_ActionCamera::instance.get(); a && a->filming()) filmed = true;
+        return filmed && !game::AS_ActionCamera::instance->filming() && !gun()->bullet;
+    }, 60.0);
+    InputSystem::SetKey(KeyCode::LeftShift, false);
+    EXPECT_TRUE(filmed) << "the kill cam looks at the struck wanderer";
+    ParticleSystem* blood = game::EffectsManager::Instance()->effects[game::EffectsManager::kAnimalImpact].get();
+    EXPECT_LT(Distance(blood->transform()->position(), aim), 0.6f) << "the impact came from the pool, at the heart";
+    EXPECT_EQ(TextOf("hitText").rfind("HEART SHOT  $150", 0), 0u) << TextOf("hitText");
+    EXPECT_EQ(keys().GetInt("Coins") - coins, 150);
+    EXPECT_TRUE(!live || !live->activeSelf());
+    EXPECT_EQ(game::DamageManager::KilledAnimal, 1);
+    Step(2);
+    EXPECT_EQ(TextOf("KillCounter/HuntedAnimal"), "1/" + std::to_string(hud().KillTarget()));
+
+    PressKey(KeyCode::Escape);
+    Tap("PausedPanel/Window/RestartButton");
+    ASSERT_TRUE(StepUntil([&] { return !hud().isLoading() && Shown("ObjectivePanel"); }, 30.0));
+    EXPECT_EQ(game::DamageManager::KilledAnimal, 0);
+    EXPECT_EQ(FindObjectsOfType<game::Enemy>().size(), 2u);
 }
 
 // Restart while the shot flies: the bullet and the kill it would make stay in the old level.
@@ -310,6 +450,24 @@ TEST_F(HuntRules, ALevelIsCompletedOnce) {
     Tap("SuccessPanel/Window/HomeButton");
     Step(2);
     EXPECT_TRUE(Asked("brenk_Main_menu"));
+}
+
+// The win's success panel comes with its own speed, even when the reveal ends before the win's
+// delay has run in a world a camera still slows (the delay is game time, the reveal real time).
+TEST_F(HuntRules, TheSuccessPanelHoldsTheWonSpeedUnderASlowCamera) {
+    Play();
+    if (HasFatalFailure()) return;
+    for (auto& a : game::brenk_LevelsContoller::instance->Animals)
+        if (a) a->SetActive(true);
+    const int unlocked = keys().GetInt("Unlocked");
+    KillTarget();
+    WorldSpeed::Ask(0.01f);  // a kill cam easing its slow motion
+    ASSERT_TRUE(StepUntil([&] { return Shown("SuccessPanel"); }, 30.0));
+    EXPECT_FLOAT_EQ(Time::timeScale, game::brenk_GamePlay_UI_Handler::kWonTimeScale);
+    EXPECT_EQ(keys().GetInt("Unlocked"), std::max(unlocked, 1)) << "the win is stored with its panel";
+    StepSeconds(5.0);
+    EXPECT_FLOAT_EQ(Time::timeScale, game::brenk_GamePlay_UI_Handler::kWonTimeScale);
+    EXPECT_EQ(keys().GetInt("Unlocked"), std::max(unlocked, 1));
 }
 
 // Pause with the button and resume with Esc (and the other way round): the objective's animals

@@ -4,6 +4,7 @@
 #include <SDL_events.h>
 
 #include <cmath>
+#include <functional>
 
 #include "HudFixture.h"
 #include "damage/Hit_Normal.h"
@@ -13,6 +14,7 @@
 #include "platform/input/Cursor.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/Text.h"
+#include "state/PlayerSettings.h"
 #include "weapon/WeaponTypes.h"
 #include "weapon/camRAy.h"
 
@@ -87,7 +89,7 @@ TEST_F(DesktopInput, AClickWithTheViewCapturedFiresAndNeverPressesTheHud) {
     // The controls have keys, and say so on the control.
     EXPECT_EQ(Find("LevelCanvas")->transform()->Find("InfraredBtn/Label")->gameObject()->GetComponent<platform::Text>()->text,
               "THERMAL [T]");
-    EXPECT_EQ(TextOf("PauseButton/KeyLabel"), "ESC");
+    EXPECT_EQ(TextOf("PauseButton/KeyLabel"), "P");
     const std::string hints = Find("LevelCanvas")->transform()->Find("KeyHints")->gameObject()->GetComponent<platform::Text>()->text;
     EXPECT_NE(hints.find("R RELOAD"), std::string::npos) << hints;
     EXPECT_NE(hints.find("Q RIFLE"), std::string::npos) << hints;
@@ -104,6 +106,54 @@ TEST_F(DesktopInput, AClickWithTheViewCapturedFiresAndNeverPressesTheHud) {
     EXPECT_FALSE(Shown("PausedPanel"));
     Step(1);
     EXPECT_TRUE(Captured());
+}
+
+// A key rebound in the controls reads on its HUD hint at once, and the pause key is one of them:
+// the new key pauses and resumes, the old one no longer does, Esc always does.
+TEST_F(DesktopInput, ReboundKeysReadOnTheirHintsAndThePauseKeyPausesBesideEsc) {
+    ASSERT_TRUE(Open(0, true));  // level 0 offers the thermal view
+    TypeAndConfirm();
+    Step(60);
+    using A = game::PlayerSettings::Action;
+    auto hints = [&] { return Find("LevelCanvas")->transform()->Find("KeyHints")->gameObject()->GetComponent<platform::Text>()->text; };
+    auto thermal = [&] { return Find("LevelCanvas")->transform()->Find("InfraredBtn/Label")->gameObject()->GetComponent<platform::Text>()->text; };
+    EXPECT_NE(hints().find("P PAUSE"), std::string::npos) << hints();
+    struct Case {
+        A action;
+        KeyCode key;
+        std::function<bool()> shown;
+    } cases[] = {
+        {A::Reload, KeyCode::F, [&] { return hints().find("F RELOAD") != std::string::npos; }},
+        {A::SwitchRifle, KeyCode::G, [&] { return hints().find("G RIFLE") != std::string::npos; }},
+        {A::HoldBreath, KeyCode::LeftControl, [&] { return hints().find("CTRL HOLD BREATH") != std::string::npos; }},
+        {A::Scope, KeyCode::Mouse2, [&] { return hints().find("MMB SCOPE") != std::string::npos; }},
+        {A::Thermal, KeyCode::Y, [&] { return thermal() == "THERMAL [Y]"; }},
+        {A::Pause, KeyCode::K, [&] { return hints().find("K PAUSE") != std::string::npos && TextOf("PauseButton/KeyLabel") == "K"; }},
+    };
+    for (const Case& c : cases) {
+        game::PlayerSettings::Bind(c.action, c.key);
+        Step(1);
+        EXPECT_TRUE(c.shown()) << game::PlayerSettings::ActionLabel(c.action) << ": " << hints() << " / " << thermal();
+    }
+
+    PressKey(KeyCode::P);
+    EXPECT_FALSE(Shown("PausedPanel")) << "the old pause key still pauses";
+    for (KeyCode key : {KeyCode::K, KeyCode::Escape}) {
+        PressKey(key);
+        EXPECT_TRUE(Shown("PausedPanel")) << static_cast<int>(key);
+        EXPECT_TRUE(Free());
+        PressKey(key);
+        EXPECT_FALSE(Shown("PausedPanel")) << static_cast<int>(key);
+        Step(1);
+        EXPECT_TRUE(Captured());
+    }
+
+    // A mouse button for pause pauses the hunt, but on the panel its clicks work the panel.
+    game::PlayerSettings::Bind(A::Pause, KeyCode::Mouse0);
+    ClickMouseAt({640.f, 360.f});
+    ASSERT_TRUE(Shown("PausedPanel"));
+    ClickMouseAt(CentreOf("GamePlayUI", "PausedPanel/Window/HomeButton"));
+    EXPECT_TRUE(Asked("brenk_Main_menu")) << "the click on Home resumed the hunt instead";
 }
 
 TEST_F(DesktopInput, LosingTheWindowFocusPausesAndFreesThePointer) {
@@ -227,14 +277,19 @@ TEST_F(DesktopInput, TheBreathBarFallsWhileTheBreathIsHeldInTheScope) {
     EXPECT_NEAR(after2, 0.75f, 0.03f);
     StepSeconds(2.0);
     EXPECT_LT(gauge->left(), after2) << "the bar falls while the breath is held";
+    auto* view = game::FPSController::instance.get();
+    EXPECT_LT(view->breathHolderVal, 0.05f) << "the held breath steadies the scope";
     StepSeconds(4.5);
     EXPECT_FALSE(bar->activeSelf()) << "a spent breath puts the bar away";
+    EXPECT_TRUE(view->breathSpent()) << "the bar is gone, and so is the breath";
+    EXPECT_GT(view->breathHolderVal, 0.9f) << "the hand shakes again under the held key";
     InputSystem::SetKey(KeyCode::LeftShift, false);
     Step(2);
     InputSystem::SetKey(KeyCode::LeftShift, true);
     Step(2);
     EXPECT_TRUE(bar->activeSelf());
     EXPECT_GT(gauge->left(), 0.98f) << "a new breath starts full";
+    EXPECT_FALSE(view->breathSpent());
     InputSystem::SetKey(KeyCode::LeftShift, false);
     Step(2);
     EXPECT_FALSE(bar->activeSelf());

@@ -167,6 +167,12 @@ protected:
         auto dead = [&] { return !live || !live->activeSelf(); };
         platform::InputSystem::SetKey(platform::KeyCode::LeftShift, true);
         for (int attempt = 0; attempt < 8 && !dead(); ++attempt) {
+            // A held breath runs out: a spent one is let go and drawn again.
+            if (view->breathSpent()) {
+                platform::InputSystem::SetKey(platform::KeyCode::LeftShift, false);
+                Step(1);
+                platform::InputSystem::SetKey(platform::KeyCode::LeftShift, true);
+            }
             platform::GameObject* head = nullptr;
             for (auto* z : animal->GetComponentsInChildren<game::AS_BulletHiter>())
                 if (z->gameObject()->CompareTag("Head")) head = z->gameObject();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "HudFixture.h"
+#include "bot/HuntInvariants.h"
 #include "animals/PlayerHealth.h"
 #include "level/Timer.h"
 #include "level/brenk_LevelsContoller.h"
@@ -163,17 +164,50 @@ TEST_F(HuntFeel, NoAnimalHuntsTheHunterBeforeTheObjectiveIsConfirmed) {
     EXPECT_TRUE(StepUntil([&] { return health->currentHealth < 100.f; }, 20.0)) << "the hunt is on: the lion bites";
 }
 
-// A level that is over takes no wounds: a bite after the win neither kills nor covers its panels.
-TEST_F(HuntFeel, ABiteAfterTheWinChangesNothing) {
-    ASSERT_TRUE(Open(0, true));
+// Only a level in play wounds: a bite after the win, under the pause panel or during a restart's
+// loading bar neither kills nor covers a panel, and the restart still reloads the level.
+TEST_F(HuntFeel, ABiteOutsidePlayChangesNothing) {
+    enum class When { Won, Paused, Restarting };
+    for (When when : {When::Won, When::Paused, When::Restarting}) {
+        SCOPED_TRACE(static_cast<int>(when));
+        Clean();
+        ASSERT_TRUE(Open(0, true));
+        TypeAndConfirm();
+        if (when == When::Won) {
+            KillTarget();
+            ASSERT_TRUE(Shown("GoodJobPanel"));
+        } else {
+            PressKey(KeyCode::Escape);
+            ASSERT_TRUE(Shown("PausedPanel"));
+            if (when == When::Restarting) {
+                Tap("PausedPanel/Window/RestartButton");
+                ASSERT_TRUE(hud().isLoading());
+                Step(10);
+            }
+        }
+        auto* health = GameObject::FindWithTag("Player")->GetComponent<PlayerHealth>();
+        health->DamagePlayer(500.f);
+        Step(2);
+        EXPECT_FALSE(health->dead());
+        EXPECT_FALSE(Shown("FailedPanel"));
+        if (when == When::Restarting) {
+            bot::HuntInvariants checks;
+            std::string broken;
+            EXPECT_TRUE(StepUntil([&] {
+                if (broken.empty()) broken = checks.Check(*engine);
+                return !hud().isLoading() && Shown("ObjectivePanel");
+            }, 20.0)) << "the loading bar stood still";
+            EXPECT_EQ(broken, "");
+        }
+    }
+    // The monkey's check names a level's end that comes up behind the bar.
     TypeAndConfirm();
-    KillTarget();
-    ASSERT_TRUE(Shown("GoodJobPanel"));
-    auto* health = GameObject::FindWithTag("Player")->GetComponent<PlayerHealth>();
-    health->DamagePlayer(500.f);
-    Step(2);
-    EXPECT_FALSE(health->dead());
-    EXPECT_FALSE(Shown("FailedPanel"));
+    PressKey(KeyCode::Escape);
+    Tap("PausedPanel/Window/RestartButton");
+    bot::HuntInvariants checks;
+    EXPECT_EQ(checks.Check(*engine), "");
+    hud().Level_Failed();
+    EXPECT_NE(checks.Check(*engine).find("failed panel is up behind a restart's loading bar"), std::string::npos);
 }
 
 // The HUD counts the rifle's rounds: one fewer each shot, "RELOADING" while the magazine goes in,

@@ -117,10 +117,10 @@ TEST_F(LevelEnd, OrganLevels) {
     }
 }
 
-// The reveal runs in real time, so the success panel can come before the completion (3 s of game
-// time) while the world runs slowed, as after a kill cam's slow motion: its buttons run the
-// completion first.
-TEST_F(LevelEnd, AButtonPressedBeforeTheUnlockRaisesItFirst) {
+// The reveal runs in real time, so it can end before the completion's delay (3 s of game time) while
+// the world runs slowed, as after a kill cam's slow motion: the success panel then brings the
+// completion with it, and its buttons raise nothing more.
+TEST_F(LevelEnd, TheSuccessPanelBringsTheUnlockThoughTheWorldRunsSlow) {
     struct Case {
         const char* button;
         int reached, raised;  // "Unlocked" before and after
@@ -149,7 +149,8 @@ TEST_F(LevelEnd, AButtonPressedBeforeTheUnlockRaisesItFirst) {
                 return Shown("SuccessPanel");
             },
             10.0));
-        EXPECT_EQ(keys().GetInt("Pressed"), 0) << "the completion is still due";
+        EXPECT_EQ(keys().GetInt("Pressed"), 1) << "the panel came before the completion";
+        EXPECT_EQ(keys().GetInt("Unlocked"), c.raised);
         Tap(c.button);
         EXPECT_EQ(keys().GetInt("Unlocked"), c.raised);
         EXPECT_EQ(keys().GetInt("Pressed"), 1);

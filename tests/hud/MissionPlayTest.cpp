@@ -86,6 +86,11 @@ protected:
     // after `seconds` of walking.
     bool WalkTo(platform::Vector3 to, float near, double seconds) {
         game::FPSController& view = *game::FPSController::instance;
+        // A walk is taken with the scope down: its hand shake would sway the heading.
+        if (game::Gun* gun = game::Gun::instance.get(); gun && gun->Zooming) {
+            hunting::Click("Fire2", [this](int n) { Step(n); });
+            Step(30);
+        }
         platform::Transform* me = GameObject::FindWithTag("Player")->transform();
         auto there = [&] {
             const platform::Vector3 d = me->position() - to;
@@ -258,6 +263,7 @@ TEST_F(MissionPlay, LevelOnePlaysItsChainToTheFinalCheckpoint) {
     ASSERT_TRUE(StepUntil([&] { return !cover->activeSelf(); }, 3.0));
     reach("FinalRing", 5);
     EXPECT_EQ(chain->current(), nullptr) << "the chain is done";
+    EXPECT_EQ(Find(b + "Blast"), nullptr) << "the fireball burnt out";
     EXPECT_FALSE(GlobalScripts::timeOver) << "the hunt goes on to its kills";
 }
 

@@ -79,8 +79,11 @@ TEST_F(GamePlayScene, AHuntingLevelPlacesItsAnimalsOnDistinctPoints) {
     EXPECT_TRUE(tint->enabled());
     EXPECT_TRUE(animalCamera->enabled());
     platform::GameObject* lion = ctl->Animals[0].get();
-    auto* torso = lion->transform()->GetChild(0)->gameObject()->GetComponent<platform::MeshRenderer>();
+    // The skinned body beside the bones, the near level and the far stand-in alike.
+    auto* torso = lion->transform()->Find("Skin")->gameObject()->GetComponent<platform::MeshRenderer>();
+    auto* far = lion->transform()->Find("Skin_Far")->gameObject()->GetComponent<platform::MeshRenderer>();
     EXPECT_EQ(torso->materials.at(0).path, "materials/lion_thermal.json");
+    EXPECT_EQ(far->materials.at(0).path, "materials/lion_thermal.json");
     auto* marker = lion->transform()->Find("Torso/Heart/HeartMarker");
     ASSERT_TRUE(marker);
     EXPECT_TRUE(marker->gameObject()->activeSelf());
@@ -88,6 +91,7 @@ TEST_F(GamePlayScene, AHuntingLevelPlacesItsAnimalsOnDistinctPoints) {
               "materials/organ_marker.json");
     StepSeconds(15.5, 0.1);
     EXPECT_EQ(torso->materials.at(0).path, "materials/lion.json");
+    EXPECT_EQ(far->materials.at(0).path, "materials/lion.json");
     EXPECT_TRUE(marker->gameObject()->activeSelf());
     EXPECT_TRUE(button->interactable);
     EXPECT_FALSE(tint->enabled());

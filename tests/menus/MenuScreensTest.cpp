@@ -11,7 +11,9 @@
 #include "platform/device/KeyValueStore.h"
 #include "platform/device/TestSupport.h"
 #include "platform/device/UrlOpener.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/ui/Slider.h"
+#include "state/GlobalScripts.h"
 #include "support/GpuScene.h"
 
 namespace menutest {
@@ -172,6 +174,49 @@ TEST_F(MainMenuScreen, KillCamStyleStepsRoundAndSurvivesANewProcess) {
     Click(MC + "/MainMenuPanel/SettingsButton");
     Settle();
     EXPECT_EQ(TextOf(label), styles[2]);
+    platform::KeyValueStore::SetCurrent(std::move(previous));
+}
+
+// The menus' music loops on every menu screen while the switch is on; switched off it falls
+// silent at once and stays off on the next screen and in a new process.
+TEST_F(MainMenuScreen, MenuMusicFollowsItsSwitchAcrossScreensAndRuns) {
+    wildscope_test::TempDir dir;
+    auto previous = platform::KeyValueStore::SetCurrent(platform::KeyValueStore::Open(dir.path()));
+    auto music = [&]() -> platform::AudioSource* {
+        GameObject* go = Get("MenuMusic");
+        return go ? go->GetComponent<platform::AudioSource>() : nullptr;
+    };
+    const std::string screens[] = {"brenk_Main_menu", "brenk_LevelSelections", "brenk_GunShop"};
+    for (const std::string& screen : screens) {
+        SCOPED_TRACE(screen);
+        Open(screen);
+        ASSERT_TRUE(music());
+        EXPECT_TRUE(music()->isPlaying());
+        EXPECT_TRUE(music()->loop);
+        EXPECT_LE(music()->volume, 0.3f) << "quiet under the clicks";
+    }
+    Open("brenk_Main_menu");
+    Click(MC + "/MainMenuPanel/SettingsButton");
+    Settle();
+    EXPECT_FALSE(Shown(SET + "/MusicOff"));
+    Click(SET + "/MusicButton");
+    EXPECT_FALSE(music()->isPlaying());
+    EXPECT_TRUE(Shown(SET + "/MusicOff"));
+    EXPECT_FALSE(platform::AudioListener::pause) << "the other sounds play on";
+    Open("brenk_LevelSelections");
+    Step(2);
+    EXPECT_FALSE(music()->isPlaying());
+    SettingPanel::ResetForTests();
+    platform::KeyValueStore::SetCurrent(platform::KeyValueStore::Open(dir.path()));
+    Open("brenk_Main_menu");
+    Step(2);
+    EXPECT_FALSE(music()->isPlaying());
+    Click(MC + "/MainMenuPanel/SettingsButton");
+    Settle();
+    EXPECT_TRUE(Shown(SET + "/MusicOff"));
+    Click(SET + "/MusicButton");
+    EXPECT_TRUE(music()->isPlaying());
+    EXPECT_EQ(keys().GetInt(PrefKeys::MusicOff), 0);
     platform::KeyValueStore::SetCurrent(std::move(previous));
 }
 
@@ -451,6 +496,13 @@ TEST_F(MainMenuScreen, EveryHandlerIsPressedFromItsControl) {
          [&] { return game::Guns_Selection::g_no == 3 && Shown("ShopCanvas/Spec3"); }},
         {"Guns_Selected", "brenk_GunShop", {"ShopCanvas/RifleList/Rifle2", "ShopCanvas/Parts/ViewAll"},
          [&] { return game::Guns_Selection::g_no == 2 && Shown("ShopCanvas/Lock"); }},
+        // MUTE goes back to the main buttons with every sound paused until a level starts.
+        {"OnOK", "brenk_Main_menu", {MAIN + "/PlayButton", MC + "/LevelSelection/ModePanel/ModeQuiet"},
+         [&] { return platform::AudioListener::pause && !Shown(MC + "/LevelSelection") && Shown(MAIN); }},
+        {"OnReset", "brenk_Main_menu", {MAIN + "/SettingsButton", SET + "/ResetMissions"},
+         [&] { return keys().GetInt(PrefKeys::CurrentMission) == 0 && game::GlobalScripts::CurrLevelIndex == 0; }},
+        {"Musicfun", "brenk_Main_menu", {MAIN + "/SettingsButton", SET + "/MusicButton"},
+         [&] { return SettingPanel::ismusic && keys().GetInt(PrefKeys::MusicOff) == 1 && Shown(SET + "/MusicOff"); }},
     };
     const auto mode = platform::UrlOpener::GetMode();
     platform::UrlOpener::SetMode(platform::UrlOpener::Mode::Record);
@@ -458,6 +510,11 @@ TEST_F(MainMenuScreen, EveryHandlerIsPressedFromItsControl) {
         SCOPED_TRACE(c.handler);
         platform::UrlOpener::ClearRecorded();
         keys().SetInt(PrefKeys::Selection, 5);
+        keys().SetInt(PrefKeys::CurrentMission, 4);
+        keys().SetInt(PrefKeys::MusicOff, 0);
+        game::GlobalScripts::CurrLevelIndex = 9;
+        SettingPanel::ResetForTests();
+        platform::AudioListener::pause = false;
         game::brenk_LevelSelections::AnimalName.clear();
         game::brenk_Game_Controller::Forest = false;
         Open(c.scene);

@@ -1,9 +1,11 @@
 // The start-up loader and the ad service: the percentage label and the move to the main menu, one
 // instance across scenes, the network initialised only online, and rewarded videos from the menu.
+#include <algorithm>
 #include <regex>
 
 #include "StartupFixture.h"
 #include "platform/sdk/AdVideoPanel.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "services/AdsManager.h"
 #include "state/Keys.h"
@@ -21,8 +23,11 @@ protected:
         // Read when the frame is drawn, as the player sees it.
         std::vector<std::string> seen;
         platform::Ref<platform::Text> label = Obj("LoaderCanvas/LoadingText")->GetComponent<platform::Text>();
-        engine->hooks.render.push_back([&seen, label] {
+        platform::Ref<platform::Image> bar = Obj("LoaderCanvas/LoadingBar/Fill")->GetComponent<platform::Image>();
+        fills.clear();
+        engine->hooks.render.push_back([this, &seen, label, bar] {
             if (auto* l = label.get(); l && (seen.empty() || seen.back() != l->text)) seen.push_back(l->text);
+            if (auto* b = bar.get()) fills.push_back(b->fillAmount);
         });
         const double start = platform::Time::realtimeSinceStartup;
         StepUntilScene("brenk_Main_menu", 60.0);
@@ -30,6 +35,7 @@ protected:
         engine->hooks.render.pop_back();
         return seen;
     }
+    std::vector<float> fills;  // the loading bar's fill, frame by frame
 };
 
 TEST_F(LoaderTest, OnlineStartInitialisesTheNetworkOnceCountsTheLabelToNinetyAndOpensTheMainMenu) {
@@ -43,6 +49,10 @@ TEST_F(LoaderTest, OnlineStartInitialisesTheNetworkOnceCountsTheLabelToNinetyAnd
     EXPECT_EQ(labels.front(), "00%");
     for (const auto& l : labels) EXPECT_TRUE(std::regex_match(l, std::regex("[0-9]{2}%"))) << l;
     EXPECT_EQ(labels.back(), "90%") << "the label never shows 100; " << labels.size() << " " << testing::PrintToString(labels);
+    // The bar under the label fills a tenth a second while the loader waits and loads.
+    ASSERT_FALSE(fills.empty());
+    EXPECT_TRUE(std::is_sorted(fills.begin(), fills.end()));
+    EXPECT_NEAR(fills.back(), std::min(1.0, seconds / 10.0), 0.05);
     EXPECT_EQ(ads().initializeCount(), 1);
     EXPECT_EQ(ads().gameId(), "wildscope-local");
     EXPECT_TRUE(ads().testMode());

@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_precision.hpp>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -126,6 +127,14 @@ class Pose {
 struct Tri {
   glm::vec3 a, b, c;
 };
+// The vertex indices of the triangle starting at index `i` of a primitive.
+std::array<uint32_t, 3> corners(const tinygltf::Model& m, const tinygltf::Primitive& p, size_t i) {
+  const bool shorts = m.accessors[size_t(p.indices)].componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT;
+  std::array<uint32_t, 3> idx{};
+  for (size_t k = 0; k < 3; ++k) idx[k] = shorts ? data<uint16_t>(m, p.indices)[i + k] : data<uint32_t>(m, p.indices)[i + k];
+  return idx;
+}
+
 // The triangles of a node's mesh, in the node's space.
 std::vector<Tri> triangles(const tinygltf::Model& m, int node) {
   std::vector<Tri> out;
@@ -134,10 +143,7 @@ std::vector<Tri> triangles(const tinygltf::Model& m, int node) {
     const glm::vec3* pos = data<glm::vec3>(m, p.attributes.at("POSITION"));
     const auto& ia = m.accessors[size_t(p.indices)];
     for (size_t i = 0; i + 2 < ia.count; i += 3) {
-      uint32_t idx[3];
-      for (int k = 0; k < 3; ++k)
-        idx[k] = ia.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ? data<uint16_t>(m, p.indices)[i + size_t(k)]
-                                                                           : data<uint32_t>(m, p.indices)[i + size_t(k)];
+      const std::array<uint32_t, 3> idx = corners(m, p, i);
       out.push_back({pos[idx[0]], pos[idx[1]], pos[idx[2]]});
     }
   }
@@ -316,6 +322,131 @@ TEST(AnimalAnatomy, ZonesStayInsideTheBodyAtEveryFrameOfEveryClip) {
   }
 }
 
+uint32_t find(std::vector<uint32_t>& root, uint32_t v) {
+  while (root[v] != v) v = root[v] = root[root[v]];
+  return v;
+}
+void join(std::vector<uint32_t>& root, uint32_t a, uint32_t b) { root[find(root, a)] = find(root, b); }
+
+// The skinned body (the nearest level) posed the way any engine skins it: vertex by vertex, the
+// weighted sum of each joint's world matrix times its inverse bind matrix. `shell` gets each
+// triangle's closed shell (the triangles joined through shared vertices).
+std::vector<Tri> skinnedTriangles(const tinygltf::Model& m, int node, Pose& pose, std::vector<int>* shell = nullptr) {
+  std::vector<Tri> out;
+  std::vector<uint32_t> root, corner;
+  const auto& skin = m.skins[size_t(m.nodes[size_t(node)].skin)];
+  const glm::mat4* ibm = data<glm::mat4>(m, skin.inverseBindMatrices);
+  std::vector<glm::mat4> palette;
+  for (size_t j = 0; j < skin.joints.size(); ++j) palette.push_back(pose.world(skin.joints[j]) * ibm[j]);
+  for (const auto& p : m.meshes[size_t(m.nodes[size_t(node)].mesh)].primitives) {
+    const auto& pa = m.accessors[size_t(p.attributes.at("POSITION"))];
+    const glm::vec3* pos = data<glm::vec3>(m, p.attributes.at("POSITION"));
+    const glm::u8vec4* jt = data<glm::u8vec4>(m, p.attributes.at("JOINTS_0"));
+    const glm::vec4* wt = data<glm::vec4>(m, p.attributes.at("WEIGHTS_0"));
+    std::vector<glm::vec3> posed(pa.count);
+    root.resize(pa.count);
+    for (size_t v = 0; v < pa.count; ++v) root[v] = uint32_t(v);
+    for (size_t v = 0; v < pa.count; ++v) {
+      glm::mat4 s(0.0f);
+      for (int k = 0; k < 4; ++k) s += palette[jt[v][k]] * wt[v][k];
+      posed[v] = glm::vec3(s * glm::vec4(pos[v], 1));
+    }
+    const auto& ia = m.accessors[size_t(p.indices)];
+    for (size_t i = 0; i + 2 < ia.count; i += 3) {
+      const std::array<uint32_t, 3> idx = corners(m, p, i);
+      out.push_back({posed[idx[0]], posed[idx[1]], posed[idx[2]]});
+      if (shell) {
+        for (size_t k = 1; k < 3; ++k) join(root, idx[0], idx[k]);
+        corner.push_back(idx[0]);
+      }
+    }
+  }
+  if (shell)
+    for (uint32_t c : corner) shell->push_back(int(find(root, c)));
+  return out;
+}
+
+// Inside a union of closed shells that may each fold over itself where the skin bends: inside
+// when the crossings of some one shell do not cancel.
+bool insideSome(const std::vector<Tri>& tris, const std::vector<int>& shell, glm::vec3 p) {
+  std::map<int, std::vector<Tri>> byShell;
+  for (size_t t = 0; t < tris.size(); ++t) byShell[shell[t]].push_back(tris[t]);
+  for (const auto& [id, part] : byShell)
+    if (inside(part, p)) return true;
+  return false;
+}
+
+// Each kind is one skinned body per level: at most four joints a vertex, weights summing to one,
+// some vertices shared between bones; posed at every frame of every clip the body still holds
+// brain, heart and lungs whole and the head and body zones' centres, and in the bind pose it lies
+// where the rigid parts do.
+TEST(AnimalAnatomy, SkinnedBodyHoldsTheZonesAtEveryFrameOfEveryClip) {
+  for (auto kind : C::kAnimalKinds) {
+    SCOPED_TRACE(std::string(kind));
+    const auto m = load(C::animalModel(kind));
+    ASSERT_EQ(m.skins.size(), 1u);
+    int body = -1;
+    for (size_t i = 0; i < m.nodes.size(); ++i)
+      if (m.nodes[i].name == "Skin") body = int(i);
+    ASSERT_GE(body, 0);
+    ASSERT_EQ(m.nodes[size_t(body)].skin, 0);
+    size_t shared = 0;
+    for (const auto& p : m.meshes[size_t(m.nodes[size_t(body)].mesh)].primitives) {
+      const auto& wa = m.accessors[size_t(p.attributes.at("WEIGHTS_0"))];
+      const glm::vec4* wt = data<glm::vec4>(m, p.attributes.at("WEIGHTS_0"));
+      for (size_t v = 0; v < wa.count; ++v) {
+        EXPECT_NEAR(wt[v].x + wt[v].y + wt[v].z + wt[v].w, 1.0f, 1e-5f);
+        if (wt[v].x < 0.999f) ++shared;
+      }
+    }
+    EXPECT_GT(shared, 0u) << "no vertex blends between bones";
+    Pose pose(m);
+    pose.at(nullptr, 0);
+    const std::vector<Tri> bind = skinnedTriangles(m, body, pose);
+    std::vector<Tri> rigid;
+    for (size_t i = 0; i < m.nodes.size(); ++i) {
+      const std::string& name = m.nodes[i].name;
+      if (m.nodes[i].skin >= 0 || m.nodes[i].mesh < 0 || name == "Eyes" || name.find("Marker") != std::string::npos ||
+          name.ends_with("_LOD1") || name.ends_with("_LOD2") || name.ends_with("_Far"))
+        continue;
+      for (Tri t : triangles(m, int(i))) {
+        const glm::mat4& w = pose.world(int(i));
+        rigid.push_back({glm::vec3(w * glm::vec4(t.a, 1)), glm::vec3(w * glm::vec4(t.b, 1)), glm::vec3(w * glm::vec4(t.c, 1))});
+      }
+    }
+    ASSERT_EQ(bind.size(), rigid.size());
+    float worst = 0;
+    for (size_t t = 0; t < bind.size(); ++t) worst = std::max(worst, glm::length(bind[t].a - rigid[t].a));
+    EXPECT_LT(worst, 1e-3f) << "the bind pose moves the skin off the parts";
+
+    struct Zone {
+      int node;
+      std::vector<glm::vec3> points;
+    };
+    std::vector<Zone> zones;
+    for (size_t i = 0; i < m.nodes.size(); ++i) {
+      const json e = nodeExtras(m, int(i));
+      const std::string name = m.nodes[i].name;
+      const bool organ = name == C::kOrganBrain || name == C::kOrganHeart || name == C::kOrganLungs;
+      if (e.contains("type") && (organ || name == C::kHeadZone || name == C::kBodyZone))
+        zones.push_back({int(i), zonePoints(e, organ)});
+    }
+    ASSERT_EQ(zones.size(), 5u);
+    for (const auto& a : m.animations) {
+      const float len = pose.length(a);
+      for (int k = 0; k <= 12; ++k) {
+        pose.at(&a, len * float(k) / 12.0f);
+        std::vector<int> shell;
+        const std::vector<Tri> tris = skinnedTriangles(m, body, pose, &shell);
+        for (const Zone& z : zones)
+          for (const glm::vec3& p : z.points)
+            EXPECT_TRUE(insideSome(tris, shell, glm::vec3(pose.world(z.node) * glm::vec4(p, 1))))
+                << m.nodes[size_t(z.node)].name << " pokes out of the skin in " << a.name << " at " << k << "/12";
+      }
+    }
+  }
+}
+
 // Triangles per level of detail, bones and coat bytes per kind, inside the budget the scope needs
 // at 300 m; every level saves at least two fifths of the one before it.
 TEST(AnimalAnatomy, BudgetsPerKind) {
@@ -324,22 +455,26 @@ TEST(AnimalAnatomy, BudgetsPerKind) {
   for (auto kind : C::kAnimalKinds) {
     SCOPED_TRACE(std::string(kind));
     const auto m = load(C::animalModel(kind));
-    std::array<size_t, 4> tris{};
+    std::array<size_t, 4> tris{}, skinned{};
     for (size_t i = 0; i < m.nodes.size(); ++i) {
       const std::string& name = m.nodes[i].name;
       if (m.nodes[i].mesh < 0 || name.find("Marker") != std::string::npos) continue;
       size_t level = 0;
       for (size_t l = 1; l < suffix.size(); ++l)
         if (name.size() > suffix[l].size() && name.ends_with(suffix[l])) level = l;
-      tris[level] += triangles(m, int(i)).size();
+      (m.nodes[i].skin >= 0 ? skinned : tris)[level] += triangles(m, int(i)).size();
     }
+    EXPECT_EQ(skinned, tris) << "the skinned body holds every part of its level";
     std::set<int> animated;
     for (const auto& a : m.animations)
       for (const auto& ch : a.channels) animated.insert(ch.target_node);
     const size_t bones = animated.size();
     const auto coat = fs::file_size(kContent / ("textures/animals/" + std::string(kind) + ".png"));
-    std::printf("budget %-13s %6zu / %5zu / %5zu / %4zu triangles %3zu bones %7zu coat bytes\n",
-                std::string(kind).c_str(), tris[0], tris[1], tris[2], tris[3], bones, size_t(coat));
+    ASSERT_EQ(m.skins.size(), 1u);
+    const size_t joints = m.skins[0].joints.size();
+    std::printf("budget %-13s %6zu / %5zu / %5zu / %4zu triangles %3zu bones %3zu joints %7zu coat bytes\n",
+                std::string(kind).c_str(), tris[0], tris[1], tris[2], tris[3], bones, joints, size_t(coat));
+    EXPECT_LE(joints, 24u);
     for (size_t l = 0; l < tris.size(); ++l) {
       EXPECT_GT(tris[l], 0u) << suffix[l];
       EXPECT_LT(tris[l], budget[l]) << suffix[l];

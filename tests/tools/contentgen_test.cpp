@@ -139,7 +139,9 @@ std::set<std::string> clipNames(const tinygltf::Model& m) {
 
 std::multiset<std::string> nodeNames(const tinygltf::Model& m) {
   std::multiset<std::string> s;
-  for (size_t i = 1; i < m.nodes.size(); ++i) s.insert(m.nodes[i].name);  // all but the root
+  // All but the root and the skinned bodies beside it (which a corpse borrows from the live file).
+  for (size_t i = 1; i < m.nodes.size(); ++i)
+    if (m.nodes[i].skin < 0) s.insert(m.nodes[i].name);
   return s;
 }
 
@@ -161,7 +163,8 @@ void checkPrefabObject(const json& o, const std::string& file, std::map<std::str
                                                "Animation",    "DamageManager", "Hit_Head",     "Hit_Brain",
                                                "Hit_Heart",    "Hit_Lungs",     "Hit_Body",     "Hit_Normal",
                                                "Reflection",   "MapMarker",     "NavMeshAgent",  "AnimalAI",
-                                               "CheckAIWorking", "Animal_Detection", "ChangeAi"};
+                                               "CheckAIWorking", "Animal_Detection", "ChangeAi",
+                                               "CharacterController", "Enemy"};
   auto gltf = [&](const std::string& path) -> tinygltf::Model& {
     auto it = cache.find(path);
     if (it == cache.end()) it = cache.emplace(path, loadGltf(kContent / path)).first;
@@ -365,7 +368,8 @@ TEST(ContentAnimals, HitZonesOrgansClipsAndCorpses) {
       EXPECT_GE(m.nodes[size_t(n.children[0])].mesh, 0) << organ << " marker has no mesh";
     }
 
-    // The thermal look goes on the first child: every mesh hangs below it.
+    // The thermal look goes on the first child: every rigid mesh hangs below it (the skinned body
+    // sits at the file's top level, as skinned meshes do, and is not in the prefab).
     const auto& root = m.nodes[size_t(m.scenes[0].nodes[0])];
     EXPECT_EQ(extraString(root, "tag"), C::kAnimalTag);
     ASSERT_FALSE(root.children.empty());
@@ -378,7 +382,7 @@ TEST(ContentAnimals, HitZonesOrgansClipsAndCorpses) {
       for (int c : m.nodes[size_t(i)].children) stack.push_back(c);
     }
     for (size_t i = 0; i < m.nodes.size(); ++i)
-      if (m.nodes[i].mesh >= 0) {
+      if (m.nodes[i].mesh >= 0 && m.nodes[i].skin < 0) {
         EXPECT_TRUE(below.count(int(i))) << m.nodes[i].name;
       }
 

@@ -157,8 +157,8 @@ TEST_F(ActionCameraTest, CameraFollowRotateKeepsItsOffsetAndLooks) {
     EXPECT_TRUE(logs.Contains("Missing target ref !"));
 }
 
-// The preset range scene fires one shot per preset: every preset but the slow-motion-only one
-// takes the view for its shot, each slows the world, and every time the shooter gets the view back.
+// The preset range scene fires one shot per preset: every preset takes the view for its shot and
+// slows the world, and every time the shooter gets the view back.
 class ActionPresetScene : public ShotFixture {};
 
 TEST_F(ActionPresetScene, EveryPresetFilmsItsShotAndHandsBack) {
@@ -182,7 +182,7 @@ TEST_F(ActionPresetScene, EveryPresetFilmsItsShotAndHandsBack) {
         if (Time::timeScale < 0.5f) slowed.insert(current);
     }
     EXPECT_GT(driver->shotsFired(), n) << "every preset had its shot";
-    EXPECT_EQ(filmed, (std::set<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(filmed, (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(slowed, (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
     ASSERT_TRUE(StepUntil([&] { return !action->filming(); }, 30.0));
     EXPECT_TRUE(shooter->enabled());

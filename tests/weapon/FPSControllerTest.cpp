@@ -206,6 +206,28 @@ TEST_F(FPSView, HoldingBreathRemovesScopeShake) {
     EXPECT_EQ(r.fps->noisedeltaY, 0.f);
 }
 
+// A held breath lasts the 8 s its bar shows: spent, the shake comes back though the key is still
+// held; letting go and holding again draws a full breath. Out of the scope nothing is spent.
+TEST_F(FPSView, AHeldBreathRunsOutWithItsBarAndTheNextOneIsFull) {
+    Rig r = MakeRig();
+    r.fps->Holdbreath(0);
+    StepSeconds(10.0);
+    EXPECT_FALSE(r.fps->breathSpent()) << "sprinting without the scope spends no breath";
+    r.fps->Noise = true;
+    StepSeconds(7.8);
+    EXPECT_FALSE(r.fps->breathSpent());
+    EXPECT_LT(r.fps->breathHolderVal, 0.05f);
+    StepSeconds(0.8);
+    EXPECT_TRUE(r.fps->breathSpent());
+    EXPECT_GT(r.fps->breathHolderVal, 0.9f) << "a spent breath steadies nothing";
+    r.fps->Holdbreath(1);
+    Step(1);
+    r.fps->Holdbreath(0);
+    Step(30);
+    EXPECT_FALSE(r.fps->breathSpent());
+    EXPECT_LT(r.fps->breathHolderVal, 0.05f) << "a new breath steadies again";
+}
+
 // The shake is a rule of a 60-frame second: a window drawing 240 or 1000 frames a second sways
 // the scope exactly as fast as 60 frames do (the same shake steps, at the same moments).
 TEST_F(FPSView, TheHandShakeKeepsItsPaceAtEveryFrameRate) {

@@ -50,6 +50,7 @@ struct Placed {
         at.y = GroundAt(at);
         go->transform()->SetPosition(at);
         go->transform()->SetRotation(Quaternion(glm::radians(Vector3(0, yawDeg, 0))));
+        if (auto* ai = go->GetComponent<AnimalAI>()) ai->SettleOnSlope();
     }
     void Clip(const std::string& clip, float atSeconds) {
         auto* a = go->GetComponent<Animation>();

@@ -1,7 +1,9 @@
 #include "animal_ai.h"
 
+#include <algorithm>
 #include <array>
 
+#include "animal_body.h"
 #include "output.h"
 
 namespace contentgen {
@@ -52,6 +54,13 @@ nlohmann::json comp(const char* type, nlohmann::json fields = nlohmann::json::ob
   return {{"type", type}, {"enabled", true}, {"fields", std::move(fields)}};
 }
 
+// Fore to hind feet, as the body places the legs; a biped's stand side by side, so it stays level.
+float footSpan(const std::string& kind) {
+  for (const AnimalSpec& s : animalSpecs())
+    if (s.kind == kind) return s.biped ? 0.0f : 0.61f * s.length;
+  return 0.0f;
+}
+
 nlohmann::json aiFields(const Temper& t, bool aggressive) {
   nlohmann::json f = {{"kind", t.kind},
                       {"temper", aggressive ? "aggressive" : t.temper},
@@ -64,6 +73,7 @@ nlohmann::json aiFields(const Temper& t, bool aggressive) {
                       {"walkClipSpeed", speedsOf(t).walk},
                       {"trotClipSpeed", speedsOf(t).trot},
                       {"runClipSpeed", speedsOf(t).run},
+                      {"footSpan", footSpan(t.kind)},
                       {"startingHealth", 30},
                       {"currentHealth", 30}};
   if (aggressive || std::string(t.temper) == "aggressive")
@@ -118,6 +128,34 @@ bool writeAggressiveVariant(Output& out, const nlohmann::json& livePrefab, const
   }
   v["objects"][0]["components"] = kept;
   return out.json(v, aggressivePrefab(kind));
+}
+
+std::string wandererPrefab(const std::string& kind) { return "prefabs/" + kind + "_wanderer.json"; }
+
+bool writeWandererVariant(Output& out, const nlohmann::json& livePrefab, const std::string& kind) {
+  const Temper* t = find(kind);
+  if (!t) return true;
+  nlohmann::json v = livePrefab;
+  nlohmann::json& root = v["objects"][0];
+  nlohmann::json kept = nlohmann::json::array();
+  for (auto& c : root["components"]) {
+    const std::string type = c.value("type", "");
+    // The wanderer walks by itself: no navmesh agent, no animal AI and none of its companions.
+    if (type == "NavMeshAgent" || type == "AnimalAI" || type == "CheckAIWorking" || type == "ChangeAi") continue;
+    kept.push_back(c);
+  }
+  const float height = std::max(1.6f, 2.0f * t->radius);
+  kept.push_back(comp("CharacterController", {{"center", {0, 0.5 * height, 0}},
+                                              {"radius", t->radius},
+                                              {"height", height},
+                                              {"stepOffset", 0.4},
+                                              {"slopeLimit", 50}}));
+  // Walked at the speed its walk clip is made for, so the feet stay planted.
+  kept.push_back(comp("Enemy", {{"RunPose", "Walk"}, {"IdlePose", "Idle"}, {"Speed", speedsOf(*t).walk}}));
+  root["components"] = kept;
+  // Its capsule is for the ground only: bullets, the aim ray and cameras see the hit zones.
+  root["layer"] = 2;
+  return out.json(v, wandererPrefab(kind));
 }
 
 }  // namespace contentgen

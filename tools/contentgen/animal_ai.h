@@ -22,5 +22,9 @@ nlohmann::json withAnimalAi(nlohmann::json prefab, const std::string& kind);
 bool writeAggressiveVariant(Output& out, const nlohmann::json& livePrefab, const std::string& kind);
 std::string aggressivePrefab(const std::string& kind);
 bool hasAggressiveVariant(const std::string& kind);
+// Writes prefabs/<kind>_wanderer.json from the live prefab: the same animal walked by the game's
+// own wanderer (a capsule on a route) instead of the animal AI.
+bool writeWandererVariant(Output& out, const nlohmann::json& livePrefab, const std::string& kind);
+std::string wandererPrefab(const std::string& kind);
 
 }  // namespace contentgen

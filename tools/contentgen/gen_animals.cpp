@@ -9,6 +9,7 @@
 #include "animal_body.h"
 #include "animal_clips.h"
 #include "animal_lods.h"
+#include "animal_skin.h"
 #include "contracts.h"
 #include "gen_radar.h"
 #include "output.h"
@@ -23,6 +24,7 @@ namespace C = contract;
 // the head dropped further), with the game behaviour stripped from a copy.
 Model corpse(const Model& live, const AnimalSpec& s, const Rig& r, int variant) {
   Model c = live;
+  removeSkinnedBodies(c);
   poseLastFrame(c, std::string(C::kClipDeath), variant == 1);
   c.clips.clear();
   for (auto& n : c.nodes) {
@@ -100,16 +102,18 @@ nlohmann::json fallOnce(nlohmann::json prefab) {
 bool writeAnimal(Output& out, const Model& m, const std::string& kind) {
   const std::string model = C::animalModel(kind);
   const bool ok = out.model(m, model);
-  const nlohmann::json prefab = withAnimalAi(withDamage(prefabJson(m, model), kind), kind);
+  const nlohmann::json prefab = withAnimalAi(withDamage(drawnBySkin(prefabJson(m, model), m, model), kind), kind);
   const bool variant = writeAggressiveVariant(out, prefab, kind);
-  return out.json(prefab, C::animalPrefab(kind)) && ok && variant;
+  const bool wanderer = writeWandererVariant(out, prefab, kind);
+  return out.json(prefab, C::animalPrefab(kind)) && ok && variant && wanderer;
 }
 
 bool writeCorpse(Output& out, Model corpse, const Model& live, const Rig& r, const std::string& kind, int variant) {
   addFall(corpse, live, r);
   const std::string model = C::corpseModel(kind, variant);
   const bool ok = out.model(corpse, model);
-  return out.json(fallOnce(prefabJson(corpse, model)), C::corpsePrefab(kind, variant)) && ok;
+  const nlohmann::json prefab = drawnBySkin(prefabJson(corpse, model), live, C::animalModel(kind));
+  return out.json(fallOnce(prefab), C::corpsePrefab(kind, variant)) && ok;
 }
 
 }  // namespace
@@ -134,11 +138,13 @@ void generateAnimals(Output& out) {
     Rig r = buildAnimal(m, s, mat, eyes, organ);
     addAnimalClips(m, s, r, gaitSpeeds(s.kind));
     addAnimalLods(m, organ);
+    addSkinnedBodies(m, organ, eyes, 0.12f * s.length);
     m.nodes[0].clip = std::string(C::kClipIdle);
     writeAnimal(out, m, s.kind);
     addRadarMarker(out, C::animalPrefab(s.kind));
     // A charging animal stays on the radar: its aggressive variant carries the marker too.
     if (hasAggressiveVariant(s.kind)) addRadarMarker(out, aggressivePrefab(s.kind));
+    addRadarMarker(out, wandererPrefab(s.kind));
     for (int v : C::kCorpseVariants) writeCorpse(out, corpse(m, s, r, v), m, r, s.kind, v);
   }
 }

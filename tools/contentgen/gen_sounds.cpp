@@ -150,6 +150,31 @@ Buf successSting() {
   return b;
 }
 
+// The menus' music: a slow, quiet loop of soft chords under a plucked tune (A minor, 80 beats a
+// minute, four bars of four beats). Every note dies out before the loop's end, and the chords'
+// tails are folded onto its start, so it joins without a click.
+Buf menuMusic() {
+  const float beat = 60.0f / 80.0f;
+  const float loop = 16 * beat;
+  auto hz = [](int midi) { return 440.0f * std::pow(2.0f, float(midi - 69) / 12.0f); };
+  Buf b = silence(loop + 4.0f);
+  // A minor, F major, C major, G major: a chord a bar.
+  const int chords[4][3] = {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}};
+  for (int bar = 0; bar < 4; ++bar)
+    for (int n : chords[bar]) {
+      Buf pad = tone(4 * beat + 1.5f, hz(n), hz(n), 0.9f, 0.15f);
+      // A soft swell instead of a strike.
+      for (size_t i = 0; i < pad.size() && i < size_t(0.4f * kRate); ++i) pad[i] *= float(i) / (0.4f * kRate);
+      mix(b, pad, float(bar) * 4 * beat, 0.22f);
+    }
+  const int tune[16] = {69, 72, 76, 74, 72, 69, 72, 74, 67, 72, 76, 79, 74, 71, 67, 71};
+  for (int i = 0; i < 16; ++i) mix(b, tone(1.2f, hz(tune[i]), hz(tune[i]), 3.5f, 0.35f), float(i) * beat, 0.3f);
+  const size_t n = size_t(loop * kRate);
+  for (size_t i = n; i < b.size(); ++i) b[i - n] += b[i];
+  b.resize(n);
+  return b;
+}
+
 }  // namespace
 
 void generateSounds(Output& out) {
@@ -159,6 +184,7 @@ void generateSounds(Output& out) {
     out.bytes(encodeWav(b), "sounds/" + name + ".wav");
   };
   save(rifleShot(), "rifle_shot", 0.98f);
+  save(menuMusic(), "menu_music", 0.9f, false);
   {
     Buf open = click(10, 4000);
     mix(open, click(11, 2500), 0.12f, 0.8f);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_precision.hpp>
 #include <vector>
 
 namespace contentgen {
@@ -14,6 +15,10 @@ struct MeshData {
   std::vector<glm::vec3> normals;
   std::vector<glm::vec2> uvs;
   std::vector<uint32_t> indices;
+  // A skinned mesh's influences: up to four joints (into its skin's list) per vertex, weights
+  // summing to one. Empty for a rigid mesh.
+  std::vector<glm::u8vec4> joints;
+  std::vector<glm::vec4> weights;
 
   bool empty() const { return indices.empty(); }
   void append(const MeshData& other);

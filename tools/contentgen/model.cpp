@@ -1,6 +1,7 @@
 #include "model.h"
 
 #include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
 #include <functional>
 #include <fstream>
 #include <stdexcept>
@@ -123,7 +124,11 @@ class BufferBuilder {
 
   int accessor(const void* data, size_t count, int comp, int type, size_t compBytes, int target,
                std::vector<double> mn = {}, std::vector<double> mx = {}) {
-    size_t ncomp = type == TINYGLTF_TYPE_SCALAR ? 1 : type == TINYGLTF_TYPE_VEC2 ? 2 : type == TINYGLTF_TYPE_VEC3 ? 3 : 4;
+    size_t ncomp = type == TINYGLTF_TYPE_SCALAR ? 1
+                   : type == TINYGLTF_TYPE_VEC2 ? 2
+                   : type == TINYGLTF_TYPE_VEC3 ? 3
+                   : type == TINYGLTF_TYPE_MAT4 ? 16
+                                                : 4;
     tinygltf::Accessor a;
     a.bufferView = view(data, count * ncomp * compBytes, target);
     a.componentType = comp;
@@ -218,6 +223,12 @@ bool writeGltf(const Model& model, const std::filesystem::path& file, const std:
     if (d.uvs.size() == d.positions.size())
       p.attributes["TEXCOORD_0"] = bb.accessor(d.uvs.data(), d.uvs.size(), TINYGLTF_COMPONENT_TYPE_FLOAT,
                                                TINYGLTF_TYPE_VEC2, 4, TINYGLTF_TARGET_ARRAY_BUFFER);
+    if (d.joints.size() == d.positions.size() && d.weights.size() == d.positions.size()) {
+      p.attributes["JOINTS_0"] = bb.accessor(d.joints.data(), d.joints.size(), TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE,
+                                             TINYGLTF_TYPE_VEC4, 1, TINYGLTF_TARGET_ARRAY_BUFFER);
+      p.attributes["WEIGHTS_0"] = bb.accessor(d.weights.data(), d.weights.size(), TINYGLTF_COMPONENT_TYPE_FLOAT,
+                                              TINYGLTF_TYPE_VEC4, 4, TINYGLTF_TARGET_ARRAY_BUFFER);
+    }
     if (pos.size() < 65536) {
       std::vector<uint16_t> i16(idx.begin(), idx.end());
       p.indices = bb.accessor(i16.data(), i16.size(), TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR, 2,
@@ -232,10 +243,14 @@ bool writeGltf(const Model& model, const std::filesystem::path& file, const std:
     g.meshes.push_back(gm);
   }
 
+  std::vector<bool> isChild(model.nodes.size(), false);
+  for (const auto& n : model.nodes)
+    for (int c : n.children) isChild[size_t(c)] = true;
   for (const auto& n : model.nodes) {
     tinygltf::Node gn;
     gn.name = n.name;
     gn.mesh = n.mesh;
+    gn.skin = n.skin;
     gn.children = n.children;
     glm::vec3 t = toGltf(n.position);
     glm::quat q = toGltf(eulerToQuat(n.euler));
@@ -253,7 +268,22 @@ bool writeGltf(const Model& model, const std::filesystem::path& file, const std:
   tinygltf::Scene scene;
   scene.name = model.nodes.empty() ? "Scene" : model.nodes[0].name;
   if (!model.nodes.empty()) scene.nodes = {0};
+  for (size_t i = 1; i < model.nodes.size(); ++i)
+    if (!isChild[i]) scene.nodes.push_back(int(i));
   g.scenes.push_back(scene);
+
+  for (const Skin& sk : model.skins) {
+    // Mirroring X on both sides of the matrix carries it into glTF's frame.
+    const glm::mat4 mirror = glm::scale(glm::mat4(1), glm::vec3(-1, 1, 1));
+    std::vector<glm::mat4> ibm;
+    for (const glm::mat4& m : sk.inverseBind) ibm.push_back(mirror * m * mirror);
+    tinygltf::Skin gs;
+    gs.name = sk.name;
+    gs.joints = sk.joints;
+    gs.inverseBindMatrices =
+        bb.accessor(ibm.data(), ibm.size(), TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_MAT4, 4, 0);
+    g.skins.push_back(gs);
+  }
   g.defaultScene = 0;
 
   for (const auto& clip : model.clips) {

@@ -82,7 +82,16 @@ struct Node {
   float maxDrawDistance = 0;
   bool castShadows = true;
   Instancing instancing;  // placements non-empty: an instanced mesh renderer instead of a mesh renderer
+  int skin = -1;          // a skinned mesh's joints; such a node sits at the top level, beside the root
   std::vector<int> children;
+};
+
+// The joints a skinned mesh follows and, per joint, the inverse of its world matrix in the pose
+// the mesh was bound in (the model's own frame).
+struct Skin {
+  std::string name;
+  std::vector<int> joints;
+  std::vector<glm::mat4> inverseBind;
 };
 
 struct Channel {
@@ -110,8 +119,10 @@ class Model {
   std::vector<MeshEntry> meshes;
   std::vector<Material> materials;
   std::vector<Clip> clips;
+  std::vector<Skin> skins;
 
-  // The first node added is the root.
+  // The first node added is the root; a node added without a parent (-1) later is another top-level
+  // node of the file, left out of the prefab.
   int addNode(int parent, const std::string& name, glm::vec3 pos = {0, 0, 0}, glm::vec3 euler = {0, 0, 0});
   // Adds a mesh named after the node (names are unique within a file) and attaches it.
   void setMesh(int node, MeshData data, int material);

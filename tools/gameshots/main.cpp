@@ -11,6 +11,7 @@
 //   and the level pictures of LevelShots.h, the rifle pictures there, the HUD radar
 //   and lake mirror pictures of ExtrasShots.h
 //   and the herd, dog, island crossing, HUD, bite and death pictures of WildlifeShots.h
+//   and the wanderer on its route and the minimap of WandererShots.h
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -29,6 +30,7 @@
 #include "platform/ai/AnimalAI.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "ExtrasShots.h"
+#include "WandererShots.h"
 #include "WildlifeShots.h"
 #include "Aim.h"
 #include "LevelShots.h"
@@ -309,7 +311,7 @@ int Run(Shots& shots, const fs::path& out, int style = -1) {
 }  // namespace
 
 // The styles of the settings' kill-cam row; style 0 is killcam.png.
-constexpr int kKillCamStyles = 8;
+constexpr int kKillCamStyles = 9;
 
 int main(int argc, char** argv) {
     shotkit::ShotRun run("gameshots", argc, argv);
@@ -357,6 +359,7 @@ int main(int argc, char** argv) {
     if (code == 0) code = WriteLevelPictures(run.context(), run.renderer(), out, data);
     if (code == 0) code = WriteRiflePictures(run.context(), run.renderer(), out, data);
     if (code == 0) code = WriteObjectivePictures(run.context(), run.renderer(), out, data);
+    if (code == 0) code = WriteWandererPictures(run.context(), run.renderer(), out, data);
     game::brenk_Game_Controller::Forest = true;  // the lake shows in the forest
     if (code == 0) code = WriteExtrasPictures(run.context(), run.renderer(), out, data);
     // The animals' pictures stand on their own: a fault in another picture does not hide them.

@@ -84,6 +84,11 @@ void Run(Shots& s) {
     s.Click(MC + "/MainMenuPanel/SettingsButton");
     s.Frames(45);
     s.Write("settings.png");
+    s.Click(MC + "/SettingsPanel/Box/ControlsButton");
+    s.Frames(45);
+    s.Write("controls.png");
+    s.Click(MC + "/ControlsPanel/Box/ControlsClose");
+    s.Frames(5);
     s.Click(MC + "/SettingsPanel/Box/SettingsClose");
 
     s.Key(KeyCode::Escape);

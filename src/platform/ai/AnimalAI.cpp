@@ -81,6 +81,7 @@ void AnimalAI::Reflect(TypeBuilder<AnimalAI>& t) {
         .field("walkClipSpeed", &AnimalAI::walkClipSpeed)
         .field("trotClipSpeed", &AnimalAI::trotClipSpeed)
         .field("runClipSpeed", &AnimalAI::runClipSpeed)
+        .field("footSpan", &AnimalAI::footSpan)
         .method("ApplyDamage", &AnimalAI::ApplyDamage);
 }
 
@@ -415,9 +416,37 @@ void AnimalAI::LateUpdate() {
     glm::vec3 p = transform()->position();
     const float ground = terrain->SampleHeight(p);
     // Far from the terrain it walks something else (a bridge, a roof): leave it there.
-    if (std::fabs(ground - p.y) > 1.0f || ground == p.y) return;
-    p.y = ground;
-    transform()->SetPosition(p);
+    if (std::fabs(ground - p.y) > 1.0f) return;
+    if (ground != p.y) {
+        p.y = ground;
+        transform()->SetPosition(p);
+    }
+    if (footSpan > 0.0f) LieOnSlope(*terrain, p, Time::deltaTime);
+}
+
+void AnimalAI::SettleOnSlope() {
+    // A step long enough for the easing to arrive in it.
+    if (Terrain::activeTerrain && footSpan > 0.0f) LieOnSlope(*Terrain::activeTerrain, transform()->position(), 1.0f);
+}
+
+// The agent turns the body about the vertical only; here it takes the ground's pitch under its
+// fore and hind feet and the roll across them, eased in, and at most 30 degrees each way.
+void AnimalAI::LieOnSlope(const Terrain& terrain, glm::vec3 p, float dt) {
+    glm::vec3 f = Flat(transform()->forward());
+    if (glm::dot(f, f) < 1e-8f) return;
+    f = glm::normalize(f);
+    const glm::vec3 up(0, 1, 0), r(f.z, 0.0f, -f.x);
+    const float half = 0.5f * footSpan, side = 0.25f * footSpan, steepest = std::tan(glm::radians(30.0f));
+    auto rise = [&](glm::vec3 axis, float reach) {
+        const float d = terrain.SampleHeight(p + axis * reach) - terrain.SampleHeight(p - axis * reach);
+        return std::clamp(d / (2.0f * reach), -steepest, steepest);
+    };
+    const glm::vec3 fw = glm::normalize(f + up * rise(f, half));
+    const glm::vec3 bodyUp = glm::normalize(glm::cross(fw, glm::normalize(r + up * rise(r, side))));
+    const glm::quat yaw = glm::quat_cast(glm::mat3(r, up, f));
+    const glm::quat want = glm::quat_cast(glm::mat3(glm::cross(bodyUp, fw), bodyUp, fw)) * glm::inverse(yaw);
+    tilt_ = glm::normalize(glm::slerp(tilt_, want, std::clamp(dt * 2.5f, 0.0f, 1.0f)));
+    transform()->SetRotation(tilt_ * yaw);
 }
 
 void AnimalAI::Sense() {

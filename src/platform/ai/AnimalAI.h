@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/ai/AnimalNoise.h"
 #include "platform/core/Component.h"
@@ -15,6 +16,7 @@ namespace platform {
 class Animation;
 class GameObject;
 class NavMeshAgent;
+class Terrain;
 
 enum class AnimalTemper { Calm, Skittish, Aggressive };
 enum class AnimalState { Idle, Graze, Wander, Flee, Hunt, Attack, Dead };
@@ -67,6 +69,9 @@ public:
     // Ground speeds (m/s) the gait clips were made for; the clip plays at the agent's speed over
     // them so planted feet do not slide. 0 plays the clip at its own rate.
     float walkClipSpeed = 0.0f, trotClipSpeed = 0.0f, runClipSpeed = 0.0f;
+    // Metres from the fore to the hind feet: on the terrain the body pitches and rolls to the
+    // ground under them, so the feet stand on a slope (0 keeps it level).
+    float footSpan = 0.0f;
     static constexpr float kSoundSpeed = 343.0f;  // m/s: a noise reaches each animal this late
 
     // Seconds between two looks and listens; spread over the animals so they do not all think at once.
@@ -108,6 +113,9 @@ public:
     // approximation of it, which may float or sink a few decimetres on slopes.
     void LateUpdate() override;
     void OnDisable() override;
+    // Sets the body on the slope under it at once, whether the AI runs or not (an animal placed
+    // by hand).
+    void SettleOnSlope();
 
     static void Reflect(TypeBuilder<AnimalAI>& t);
 
@@ -129,6 +137,7 @@ private:
     bool Arrived() const;
     void Halt();
     void FaceTowards(const glm::vec3& p, float dt);
+    void LieOnSlope(const Terrain& terrain, glm::vec3 p, float dt);
     glm::vec3 HerdGoal();
     std::vector<AnimalAI*> Mates() const;
     void Play(const std::string& clip, float fade = 0.25f);
@@ -159,6 +168,7 @@ private:
     float huntRepath_ = 0.0f;
     float enraged_ = 0.0f;        // a wounded hunter keeps hunting this long whatever the range
     std::string clip_;
+    glm::quat tilt_{1.0f, 0.0f, 0.0f, 0.0f};  // the slope's turn of the body, eased in
     float alert_ = 0.0f;          // seconds left standing head up after a sight or a far noise
     struct Noise {
         float due;                // seconds until it reaches this animal

@@ -12,6 +12,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
+#include <glm/vector_relational.hpp>
 
 #include "platform/assets/AssetPath.h"
 #include "platform/assets/ImageDecoder.h"
@@ -245,7 +246,8 @@ public:
 
     bool Build(const ImageContext& images, const GltfDecoder::TextureLoader& loadTexture,
                std::string* reason) {
-        return Materials(images, loadTexture, reason) && Meshes(reason) && Nodes(reason) && Clips(reason);
+        return Materials(images, loadTexture, reason) && Meshes(reason) && Skins(reason) && Nodes(reason) &&
+               SkinnedNodes(reason) && Clips(reason);
     }
 
 private:
@@ -369,6 +371,8 @@ private:
         else
             mesh->colors.resize(base + n, glm::vec4(1.0f));
 
+        if (!Influences(prim, base, n, mesh, reason)) return false;
+
         std::vector<std::uint32_t> local;
         if (prim.indices >= 0) {
             View vi;
@@ -422,6 +426,112 @@ private:
         }
         sub.indexCount = static_cast<std::uint32_t>(mesh->indices.size()) - sub.indexStart;
         mesh->submeshes.push_back(sub);
+        return true;
+    }
+
+    // JOINTS_0 and WEIGHTS_0 come together; a primitive without them in a mesh with them follows
+    // joint 0 alone. Weights are normalised, so a file's rounding never shrinks a vertex.
+    bool Influences(const tinygltf::Primitive& prim, size_t base, size_t n, MeshData* mesh, std::string* reason) {
+        auto j = prim.attributes.find("JOINTS_0");
+        auto w = prim.attributes.find("WEIGHTS_0");
+        if ((j == prim.attributes.end()) != (w == prim.attributes.end())) {
+            *reason = "JOINTS_0 and WEIGHTS_0 must come together";
+            return false;
+        }
+        if (j == prim.attributes.end()) {
+            if (mesh->skinned()) {
+                mesh->joints.resize(base + n, glm::u16vec4(0));
+                mesh->weights.resize(base + n, glm::vec4(1, 0, 0, 0));
+            }
+            return true;
+        }
+        View vj, vw;
+        if (!r_.Get(j->second, "JOINTS_0", &vj, reason) || !r_.Get(w->second, "WEIGHTS_0", &vw, reason)) return false;
+        if (vj.components != 4 || vj.normalized ||
+            (vj.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE &&
+             vj.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT) ||
+            vj.count != n) {
+            *reason = "JOINTS_0 must be unsigned byte or short VEC4, one per vertex";
+            return false;
+        }
+        if (vw.components != 4 || !IsFloatLike(vw) || vw.count != n) {
+            *reason = "WEIGHTS_0 must be float or normalised VEC4, one per vertex";
+            return false;
+        }
+        mesh->joints.resize(base, glm::u16vec4(0));
+        mesh->weights.resize(base, glm::vec4(1, 0, 0, 0));
+        for (size_t i = 0; i < n; ++i) {
+            glm::u16vec4 joint;
+            glm::vec4 weight;
+            for (int c = 0; c < 4; ++c) {
+                joint[c] = static_cast<std::uint16_t>(ReadComponent(vj, i, c));
+                weight[c] = ReadComponent(vw, i, c);
+            }
+            const float sum = weight.x + weight.y + weight.z + weight.w;
+            if (!std::isfinite(sum) || sum <= 0.0f || glm::any(glm::lessThan(weight, glm::vec4(0.0f)))) {
+                *reason = "WEIGHTS_0 of vertex " + std::to_string(i) + " are negative or sum to nothing";
+                return false;
+            }
+            mesh->joints.push_back(joint);
+            mesh->weights.push_back(weight / sum);
+        }
+        return true;
+    }
+
+    bool Skins(std::string* reason) {
+        for (size_t i = 0; i < m_.skins.size(); ++i) {
+            const tinygltf::Skin& src = m_.skins[i];
+            auto fail = [&](const std::string& why) {
+                *reason = "skin " + std::to_string(i) + " ('" + src.name + "'): " + why;
+                return false;
+            };
+            ModelData::Skin skin;
+            skin.name = src.name;
+            if (src.joints.empty()) return fail("no joints");
+            for (int joint : src.joints) {
+                if (joint < 0 || static_cast<size_t>(joint) >= m_.nodes.size())
+                    return fail("joint " + std::to_string(joint) + " out of range");
+                skin.joints.push_back(joint);
+            }
+            skin.inverseBindMatrices.assign(skin.joints.size(), glm::mat4(1.0f));
+            if (src.inverseBindMatrices >= 0) {
+                View v;
+                if (!r_.Get(src.inverseBindMatrices, "inverse bind matrix", &v, reason)) return false;
+                if (v.components != 16 || v.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT ||
+                    v.count < skin.joints.size())
+                    return fail("inverse bind matrices must be one float MAT4 per joint");
+                for (size_t k = 0; k < skin.joints.size(); ++k)
+                    for (int c = 0; c < 16; ++c) {
+                        const float f = ReadComponent(v, k, c);
+                        if (!std::isfinite(f)) return fail("an inverse bind matrix is not finite");
+                        skin.inverseBindMatrices[k][c / 4][c % 4] = f;
+                    }
+            }
+            out_->skins.push_back(std::move(skin));
+        }
+        return true;
+    }
+
+    // A node's skin must cover every joint its mesh names.
+    bool SkinnedNodes(std::string* reason) {
+        for (size_t i = 0; i < m_.nodes.size(); ++i) {
+            const int s = m_.nodes[i].skin;
+            if (s < 0) continue;
+            auto fail = [&](const std::string& why) {
+                *reason = "node " + std::to_string(i) + " ('" + m_.nodes[i].name + "'): " + why;
+                return false;
+            };
+            if (static_cast<size_t>(s) >= out_->skins.size()) return fail("skin " + std::to_string(s) + " out of range");
+            out_->nodes[i].skin = s;
+            const int mesh = out_->nodes[i].mesh;
+            if (mesh < 0) continue;
+            const size_t joints = out_->skins[s].joints.size();
+            for (const glm::u16vec4& j : out_->meshes[mesh].joints)
+                for (int c = 0; c < 4; ++c)
+                    if (j[c] >= joints)
+                        return fail("mesh joint " + std::to_string(j[c]) + " beyond its skin's " +
+                                    std::to_string(joints));
+        }
         return true;
     }
 
@@ -667,7 +777,27 @@ bool GltfDecoder::Decode(const std::uint8_t* data, size_t size, const std::strin
     Builder builder(model, path, out);
     if (!builder.Build(images, loadTexture, reason)) return false;
     ToGameFrame(*out);
+    AttachSkins(*out);
     return true;
+}
+
+// Each skinned mesh carries its skin, so a renderer holding only the mesh finds its bones.
+void GltfDecoder::AttachSkins(ModelData& model) {
+    for (const ModelData::Node& node : model.nodes) {
+        if (node.mesh < 0 || node.skin < 0) continue;
+        MeshData& mesh = model.meshes[static_cast<size_t>(node.mesh)];
+        const ModelData::Skin& skin = model.skins[static_cast<size_t>(node.skin)];
+        mesh.inverseBindMatrices = skin.inverseBindMatrices;
+        mesh.jointPaths.clear();
+        for (int joint : skin.joints) {
+            int top = joint;
+            for (size_t guard = 0; model.nodes[static_cast<size_t>(top)].parent >= 0 && guard < model.nodes.size(); ++guard)
+                top = model.nodes[static_cast<size_t>(top)].parent;
+            const std::string path = model.NodePath(joint);
+            const size_t cut = model.nodes[static_cast<size_t>(top)].name.size();
+            mesh.jointPaths.push_back(path.size() > cut ? path.substr(cut + 1) : std::string());
+        }
+    }
 }
 
 // glTF is right-handed; the game is left-handed with +Z forward. Mirroring X (and so the
@@ -685,6 +815,10 @@ void GltfDecoder::ToGameFrame(ModelData& model) {
         node.translation.x = -node.translation.x;
         node.rotation = mirror(node.rotation);
     }
+    // A matrix mirrored on both sides: the same map, seen in the other frame.
+    const glm::mat4 flipX(glm::vec4(-1, 0, 0, 0), glm::vec4(0, 1, 0, 0), glm::vec4(0, 0, 1, 0), glm::vec4(0, 0, 0, 1));
+    for (auto& skin : model.skins)
+        for (auto& m : skin.inverseBindMatrices) m = flipX * m * flipX;
     for (auto& clip : model.clips) {
         for (auto& ch : clip.channels) {
             if (ch.property == AnimationClipData::Property::Translation)

@@ -30,6 +30,7 @@ public:
                        std::string* reason);
     // Meshes, nodes and clips from glTF's right-handed frame into the game's left-handed one.
     static void ToGameFrame(ModelData& model);
+    static void AttachSkins(ModelData& model);
 };
 
 }  // namespace platform

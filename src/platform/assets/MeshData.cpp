@@ -19,7 +19,8 @@ void MeshData::ComputeBounds() {
 size_t MeshData::ByteSize() const {
     return positions.size() * sizeof(glm::vec3) + normals.size() * sizeof(glm::vec3) +
            uvs.size() * sizeof(glm::vec2) + colors.size() * sizeof(glm::vec4) +
-           indices.size() * sizeof(std::uint32_t);
+           indices.size() * sizeof(std::uint32_t) + joints.size() * sizeof(glm::u16vec4) +
+           weights.size() * sizeof(glm::vec4) + inverseBindMatrices.size() * sizeof(glm::mat4);
 }
 
 }  // namespace platform

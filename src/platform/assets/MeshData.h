@@ -7,7 +7,9 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
+#include <glm/gtc/type_precision.hpp>
 
 namespace platform {
 
@@ -34,9 +36,19 @@ struct MeshData {
     std::vector<glm::vec2> uvs;
     std::vector<glm::vec4> colors;
     std::vector<std::uint32_t> indices;
+    // A skinned mesh's influences, parallel to `positions`: four joints (into the skin of the node
+    // that draws it) and their weights, which sum to one. Both empty for a rigid mesh.
+    std::vector<glm::u16vec4> joints;
+    std::vector<glm::vec4> weights;
+    // The skin those joints index, copied from the node that draws the mesh: each joint's path
+    // below the skeleton's top node ("" for that node itself, "Torso/Neck") and the inverse of its
+    // bind-pose matrix in the model's frame.
+    std::vector<std::string> jointPaths;
+    std::vector<glm::mat4> inverseBindMatrices;
     std::vector<SubMesh> submeshes;
     Bounds bounds;
 
+    bool skinned() const { return !joints.empty(); }
     // Recomputes `bounds` from the positions (zero box when there are none).
     void ComputeBounds();
     size_t ByteSize() const;

@@ -60,6 +60,7 @@ size_t ModelData::ByteSize() const {
     for (const AnimationClipData& c : clips)
         for (const auto& ch : c.channels)
             bytes += ch.times.size() * 4 + ch.vectors.size() * 12 + ch.rotations.size() * 16;
+    for (const Skin& s : skins) bytes += s.joints.size() * sizeof(int) + s.inverseBindMatrices.size() * 64;
     return bytes;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
@@ -27,7 +28,15 @@ struct ModelData {
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 scale{1.0f};
         int mesh = -1;          // index into `meshes`, -1 for none
+        int skin = -1;          // index into `skins` when the mesh is skinned, -1 for none
         nlohmann::json extras;  // null when the node has none
+    };
+    // The joints a skinned mesh follows (node indices) and, per joint, the inverse of its world
+    // matrix in the pose the mesh was bound in.
+    struct Skin {
+        std::string name;
+        std::vector<int> joints;
+        std::vector<glm::mat4> inverseBindMatrices;  // one per joint
     };
     struct Material {
         std::string name;
@@ -43,6 +52,7 @@ struct ModelData {
     std::vector<MeshData> meshes;
     std::vector<Material> materials;
     std::vector<AnimationClipData> clips;
+    std::vector<Skin> skins;
 
     int FindNode(std::string_view name) const;
     // Node index by a path of names from the model root ("Deer/Head"); -1 if none.

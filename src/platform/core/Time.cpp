@@ -8,7 +8,7 @@ namespace platform {
 
 void Time::Reset() {
     timeScale = 1.f;
-    fixedDeltaTime = 0.02f;
+    fixedDeltaTime = kDefaultFixedDeltaTime;
     maximumDeltaTime = 1.f / 3.f;
     deltaTime = unscaledDeltaTime = 0.f;
     time = unscaledTime = fixedTime = realtimeSinceStartup = 0.0;

@@ -8,6 +8,7 @@ struct Time {
     // Written by game code; the time scale through WorldSpeed (platform/core/WorldSpeed.h).
     static inline float timeScale = 1.f;
     static inline float fixedDeltaTime = 0.02f;
+    static constexpr float kDefaultFixedDeltaTime = 0.02f;  // the physics step at normal speed
     static inline float maximumDeltaTime = 1.f / 3.f;
 
     // Read-only for game code. Inside a fixed step deltaTime reads fixedDeltaTime and time reads fixedTime.

@@ -48,6 +48,9 @@ void WorldSpeed::Reset(float scale) {
     askedStep = 0.f;
     asked = scale;
     Time::timeScale = scale;
+    // An old slow motion's physics step does not outlive it: a step asked at a near-frozen speed
+    // would run thousands of physics steps a frame once the world moves again.
+    Time::fixedDeltaTime = Time::kDefaultFixedDeltaTime;
 }
 
 void WorldSpeed::SceneChanged() {

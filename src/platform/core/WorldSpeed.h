@@ -19,7 +19,8 @@ public:
     static void Release();
     static bool Held();
 
-    // A new start (a scene, a level, a menu): no hold, nothing asked, the world at this scale.
+    // A new start (a scene, a level, a menu): no hold, nothing asked, the world at this scale and
+    // the physics at its normal step.
     static void Reset(float scale);
     // A scene change: a panel of the old scene holds nothing in the new one.
     static void SceneChanged();

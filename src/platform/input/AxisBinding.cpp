@@ -74,6 +74,8 @@ std::vector<AxisBinding> DefaultAxisBindings() {
         Button("Hold Breath", K::LeftShift, JoystickButton(9)),
         // The thermal view where a level offers it; Back on a controller.
         Button("Thermal", K::T, JoystickButton(4)),
+        // Pause and resume beside Esc; Start on a controller.
+        Button("Pause", K::P, JoystickButton(6)),
         Stick("Horizontal", ControllerAxis::LeftX, 1.f, false),
         Stick("Vertical", ControllerAxis::LeftY, 1.f, false),
         Stick("Mouse X", ControllerAxis::RightX, kStickLook, true),

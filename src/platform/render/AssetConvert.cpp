@@ -22,6 +22,8 @@ void copyStreams(const From& in, To& out) {
 RenderMeshData ToRenderMesh(const MeshData& mesh) {
   RenderMeshData out;
   copyStreams(mesh, out);
+  out.joints = mesh.joints;
+  out.weights = mesh.weights;
   // All white is what the renderer assumes without colours: no stream to copy and fetch.
   if (std::all_of(out.colors.begin(), out.colors.end(), [](const glm::vec4& c) { return c == glm::vec4(1.0f); }))
     out.colors.clear();

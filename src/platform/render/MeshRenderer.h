@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Reflect.h"
 #include "platform/render/RenderGeometry.h"
+#include "platform/render/SkinPose.h"
 
 namespace platform {
 
@@ -50,6 +52,11 @@ class MeshRenderer : public Behaviour {
   // (tan of half its field of view over tan 30 degrees).
   bool DrawsAt(glm::vec3 eye, const WorldBounds& bounds, float lensScale) const;
 
+  // A skinned mesh's joint palette in this frame's pose: its joints are found by path below the
+  // object's parent (the animal's root). 0 joints, drawn as bound, when the mesh is rigid or a
+  // joint is missing.
+  std::size_t SkinPalette(std::span<glm::mat4> out);
+
   void OnEnable() override;
   void OnDisable() override;
 
@@ -67,6 +74,8 @@ class MeshRenderer : public Behaviour {
   bool visible_ = false;
   std::map<std::string, std::shared_ptr<RenderTexture>> renderTextures_;
   std::uint64_t seenSerial_ = 0;
+  SkinPose skin_;
+  bool skinMissing_ = false;
 };
 
 }  // namespace platform

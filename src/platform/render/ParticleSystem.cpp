@@ -38,6 +38,7 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
       .field("shapeBox", &ParticleSystem::shapeBox)
       .field("simulationSpace", &ParticleSystem::simulationSpace)
       .field("maxParticles", &ParticleSystem::maxParticles)
+      .field("ownRandom", &ParticleSystem::ownRandom)
       .field("material", &ParticleSystem::material)
       .method("Play", &ParticleSystem::Play)
       .method("Stop", &ParticleSystem::Stop)
@@ -65,20 +66,37 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::EmitOne(const glm::mat4& world) {
+  // The draws, in the order the world's generator makes them.
+  auto uni = [this](float a, float b) {
+    return ownRandom ? a + (b - a) * std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_) : Random::Range(a, b);
+  };
+  auto inCircle = [&] {
+    for (;;) {
+      const Vector2 v(uni(-1.f, 1.f), uni(-1.f, 1.f));
+      if (glm::dot(v, v) <= 1.f) return v;
+    }
+  };
+  auto onSphere = [&] {
+    for (;;) {
+      const Vector3 v(uni(-1.f, 1.f), uni(-1.f, 1.f), uni(-1.f, 1.f));
+      if (glm::dot(v, v) > 1.f) continue;
+      if (const float l = glm::length(v); l > 1e-4f) return v / l;
+    }
+  };
   Vector3 pos(0.0f), dir(0.0f, 0.0f, 1.0f);
   switch (shape) {
     case ParticleShape::Box:
-      pos = Vector3(Random::Range(-0.5f, 0.5f), Random::Range(-0.5f, 0.5f), Random::Range(-0.5f, 0.5f)) * shapeBox;
+      pos = Vector3(uni(-0.5f, 0.5f), uni(-0.5f, 0.5f), uni(-0.5f, 0.5f)) * shapeBox;
       break;
     case ParticleShape::Sphere: {
-      dir = Random::onUnitSphere();
-      pos = dir * (shapeRadius * std::cbrt(Random::value()));
+      dir = onSphere();
+      pos = dir * (shapeRadius * std::cbrt(uni(0.f, 1.f)));
       break;
     }
     case ParticleShape::Cone:
     default: {
       // Out from a disc, tilted away from the axis the further out it starts.
-      const Vector2 d = Random::insideUnitCircle();
+      const Vector2 d = inCircle();
       pos = Vector3(d * shapeRadius, 0.0f);
       const float spread = std::tan(glm::radians(std::clamp(shapeAngle, 0.0f, 89.0f)));
       dir = glm::normalize(Vector3(d * spread, 1.0f));

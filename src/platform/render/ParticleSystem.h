@@ -13,6 +13,7 @@
 // In Local space they move with the object; in World space they stay where
 // they were emitted.
 
+#include <random>
 #include <span>
 #include <vector>
 
@@ -57,6 +58,9 @@ class ParticleSystem : public Behaviour, public Drawable {
   Vector3 shapeBox{1.0f, 1.0f, 1.0f};
   ParticleSpace simulationSpace = ParticleSpace::Local;
   int maxParticles = 1000;
+  // Draws its particles from a generator of its own: an effect that plays when something happens
+  // (an impact) leaves the world's seeded random numbers, and so how a level plays, as they were.
+  bool ownRandom = false;
   Asset<MaterialData> material;
 
   struct Live {
@@ -116,6 +120,7 @@ class ParticleSystem : public Behaviour, public Drawable {
   bool endedByDuration_ = false;
   float time_ = 0.0f;
   float emitCarry_ = 0.0f;  // fraction of a particle owed by the rate
+  std::mt19937 rng_{1u};    // with ownRandom
 };
 
 }  // namespace platform

@@ -273,7 +273,7 @@ void RenderSystem::Prepare() {
   Renderer* r = gpu();
   if (!r) return;
   r->setTrilinear(QualitySettings::GetQualityLevel() >= 4);
-  MeshHandle probe;
+  MeshHandle probe, skinnedProbe;
   std::vector<const Material*> materials;
   std::vector<const MaterialData*> seen;
   auto take = [&](const std::shared_ptr<const MaterialData>& data) {
@@ -286,6 +286,7 @@ void RenderSystem::Prepare() {
       if (!mr->mesh) continue;
       const MeshHandle h = MeshFor(mr->mesh.ptr);
       if (!probe) probe = h;
+      if (!skinnedProbe && mr->mesh->skinned()) skinnedProbe = h;
       for (const auto& m : mr->materials) take(m.ptr);
     }
   std::deque<Material> cards;  // impostor cards draw their material with the cutout shader
@@ -313,9 +314,23 @@ void RenderSystem::Prepare() {
   const TextureHandle reflection = r->renderTextureColor(rt);
   const glm::mat4 speck = glm::scale(glm::mat4(1.0f), glm::vec3(1e-3f));
   const Particle flake{};
+  // A skinned body draws with the skinned form of its shaders, the thermal look's included.
+  const glm::mat4 bound(1.0f);
+  const Material thermal("thermal");
+  auto skinnedToo = [&](const Material& m) {
+    if (!skinnedProbe) return;
+    r->setSkin(std::span(&bound, 1));
+    r->drawMesh(skinnedProbe, 0, m, speck);
+    r->setSkin({});
+  };
   if (r->environment().quality >= 4) {
     r->beginShadowPass(glm::mat4(1.0f), r->environment().quality >= 5 ? 2048 : 1024);
     r->drawShadowCaster(probe, 0, speck);
+    if (skinnedProbe) {
+      r->setSkin(std::span(&bound, 1));
+      r->drawShadowCaster(skinnedProbe, 0, speck);
+      r->setSkin({});
+    }
     r->endShadowPass();
   }
   // Shaders are built per quality level: mirrors draw with per-vertex light (level 0), so that
@@ -337,12 +352,14 @@ void RenderSystem::Prepare() {
         if (m->shader() == "skybox") continue;
         if (m->shader() != "water") {
           r->drawMesh(probe, 0, *m, speck);
+          skinnedToo(*m);
           continue;
         }
         Material own = *m;
         own.setTexture("_ReflectionTex", reflection);
         r->drawMesh(probe, 0, own, speck);
       }
+      skinnedToo(thermal);
       r->drawSky();
       r->drawParticles(std::span<const Particle>(&flake, 1), defaultMaterial_);
       r->endCamera();
@@ -546,7 +563,10 @@ void RenderSystem::DrawShadows() {
     const MeshHandle h = MeshFor(mr->mesh.ptr);
     if (!h) continue;
     const glm::mat4 model = mr->transform()->localToWorldMatrix();
+    std::array<glm::mat4, kMaxSkinJoints> palette;
+    r->setSkin(std::span(palette.data(), mr->SkinPalette(palette)));
     for (int i = 0, n = r->submeshCount(h); i < n; ++i) r->drawShadowCaster(h, i, model);
+    r->setSkin({});
   }
   inShadowPass_ = true;
   DrawDrawableShadows();
@@ -650,6 +670,12 @@ void RenderSystem::DrawVisible(Camera& cam, const Visible& v) {
   const MeshHandle h = MeshFor(mr->mesh.ptr);
   if (!h) return;
   const glm::mat4 model = mr->transform()->localToWorldMatrix();
+  std::array<glm::mat4, kMaxSkinJoints> palette;
+  r.setSkin(std::span(palette.data(), mr->SkinPalette(palette)));
+  struct SkinOff {
+    Renderer& r;
+    ~SkinOff() { r.setSkin({}); }
+  } skinOff{r};
   const int n = r.submeshCount(h);
   for (int i = 0; i < n; ++i) {
     std::shared_ptr<const MaterialData> mat;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/type_precision.hpp>
 
 namespace platform {
 
@@ -36,11 +37,15 @@ struct RenderSubMesh {
 // as long as positions. Front faces wind clockwise as seen from outside
 // (left-handed world). Uv (0,0) is the bottom-left of a texture.
 // No submeshes means one submesh covering every index.
+// A skinned mesh also has four joints (below kMaxSkinJoints) and their weights a vertex.
+inline constexpr int kMaxSkinJoints = 16;
 struct RenderMeshData {
   std::vector<glm::vec3> positions;
   std::vector<glm::vec3> normals;
   std::vector<glm::vec2> uvs;
   std::vector<glm::vec4> colors;
+  std::vector<glm::u16vec4> joints;
+  std::vector<glm::vec4> weights;
   std::vector<std::uint32_t> indices;
   std::vector<RenderSubMesh> submeshes;
 };

@@ -17,6 +17,7 @@
 #include "platform/render/ShaderProgram.h"
 #include "platform/render/ShaderSources.h"
 #include "platform/render/ShaderVariants.h"
+#include "platform/render/SkinnedPrograms.h"
 #include "platform/render/StreamBuffer.h"
 
 namespace platform {
@@ -41,13 +42,14 @@ Kind kindOf(const std::string& shader) {
 }
 
 constexpr GLuint kAttrModel = 4;
+constexpr GLuint kAttrJoints = 8, kAttrWeights = 9;
 constexpr float kMatteGlossiness = 0.1f;
 
 
 struct GpuMesh {
   GLuint vao = 0, ibo = 0;
-  GLuint vbo[4] = {0, 0, 0, 0};
-  bool hasNormals = false, hasUvs = false, hasColors = false;
+  GLuint vbo[6] = {0, 0, 0, 0, 0, 0};
+  bool hasNormals = false, hasUvs = false, hasColors = false, skinned = false;
   std::vector<RenderSubMesh> submeshes;
 };
 
@@ -126,6 +128,9 @@ struct Renderer::Impl {
   ShaderVariants terrainBaked{"terrain", shader_src::kTerrainVertex, shader_src::kTerrainFragment,
                                "#define WS_BAKED_GROUND 1\n"};
   ShaderProgram cutout, unlit, thermal, water, scope, error, shadow, skybox, tint, particle, ui;
+  SkinnedPrograms skinned;
+  std::vector<glm::mat4> palette;  // setSkin: the joints of the next skinned draws
+  glm::mat4 shadowViewProj{1.0f};
 
   std::uint32_t nextId = 1;
   std::unordered_map<std::uint32_t, GpuMesh> meshes;
@@ -198,6 +203,19 @@ struct Renderer::Impl {
       case Kind::ScopeLens: return scope;
       case Kind::Particles: return particle;
       default: return error;
+    }
+  }
+
+  // A skinned draw's program; kinds without a skinned form draw the mesh as bound.
+  ShaderProgram* skinnedFor(Kind k, int quality, const Material& mat) {
+    const bool matte = quality >= 2 && quality < 4 && mat.getFloat("_Glossiness", 0.0f) < kMatteGlossiness;
+    switch (k) {
+      case Kind::Lit:
+      case Kind::Transparent: return &variant(matte ? skinned.litMatte : skinned.lit, quality);
+      case Kind::Cutout: return &variant(skinned.cutout, 3);
+      case Kind::Unlit: return &variant(skinned.unlit, 3);
+      case Kind::Thermal: return &variant(skinned.thermal, 3);
+      default: return nullptr;
     }
   }
 
@@ -298,7 +316,7 @@ Renderer::~Renderer() {
   m.uiStream.reset();
   for (auto& [id, mesh] : m.meshes) {
     glDeleteVertexArrays(1, &mesh.vao);
-    glDeleteBuffers(4, mesh.vbo);
+    glDeleteBuffers(6, mesh.vbo);
     glDeleteBuffers(1, &mesh.ibo);
   }
   for (auto& [id, t] : m.textures) glDeleteTextures(1, &t.id);
@@ -314,6 +332,7 @@ Renderer::~Renderer() {
   for (ShaderProgram* p : {&m.cutout, &m.unlit, &m.thermal, &m.water, &m.scope, &m.error, &m.shadow, &m.skybox, &m.tint,
                      &m.particle, &m.ui})
     if (p->id) glDeleteProgram(p->id);
+  m.skinned.destroy();
   GLuint texs[] = {m.whiteTex, m.flatNormalTex, m.blackCube, m.dummyShadow, m.shadowTex};
   glDeleteTextures(5, texs);
   if (m.shadowFbo) glDeleteFramebuffers(1, &m.shadowFbo);
@@ -333,6 +352,11 @@ MeshHandle Renderer::createMesh(const RenderMeshData& d, std::string_view label)
   if (!d.normals.empty() && d.normals.size() != n) return refuse("normal count differs from position count");
   if (!d.uvs.empty() && d.uvs.size() != n) return refuse("uv count differs from position count");
   if (!d.colors.empty() && d.colors.size() != n) return refuse("colour count differs from position count");
+  if (d.joints.size() != d.weights.size() || (!d.joints.empty() && d.joints.size() != n))
+    return refuse("joint or weight count differs from position count");
+  for (const glm::u16vec4& j : d.joints)
+    if (glm::any(glm::greaterThanEqual(j, glm::u16vec4(kMaxSkinJoints))))
+      return refuse("joint beyond the 16 a skinned draw carries");
   if (d.indices.empty() || d.indices.size() % 3 != 0) return refuse("index count is not a positive multiple of 3");
   for (std::uint32_t i : d.indices)
     if (i >= n) return refuse("index out of range");
@@ -357,6 +381,14 @@ MeshHandle Renderer::createMesh(const RenderMeshData& d, std::string_view label)
   if ((g.hasNormals = !d.normals.empty())) stream(1, 1, 3, d.normals.data(), n * sizeof(glm::vec3));
   if ((g.hasUvs = !d.uvs.empty())) stream(2, 2, 2, d.uvs.data(), n * sizeof(glm::vec2));
   if ((g.hasColors = !d.colors.empty())) stream(3, 3, 4, d.colors.data(), n * sizeof(glm::vec4));
+  if ((g.skinned = !d.joints.empty())) {
+    stream(5, kAttrWeights, 4, d.weights.data(), n * sizeof(glm::vec4));
+    glGenBuffers(1, &g.vbo[4]);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo[4]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(glm::u16vec4)), d.joints.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(kAttrJoints);
+    glVertexAttribPointer(kAttrJoints, 4, GL_UNSIGNED_SHORT, GL_FALSE, 0, nullptr);
+  }
   glGenBuffers(1, &g.ibo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * 4), d.indices.data(),
@@ -572,7 +604,7 @@ void Renderer::destroy(MeshHandle h) {
   auto it = impl_->meshes.find(h.id);
   if (it == impl_->meshes.end()) return;
   glDeleteVertexArrays(1, &it->second.vao);
-  glDeleteBuffers(4, it->second.vbo);
+  glDeleteBuffers(6, it->second.vbo);
   glDeleteBuffers(1, &it->second.ibo);
   impl_->meshes.erase(it);
 }
@@ -758,6 +790,7 @@ void Renderer::beginShadowPass(const glm::mat4& lightViewProjection, int resolut
   // Shadow casters use the mesh shader with the light's matrix as the camera.
   m.inShadow = true;
   m.shadowMatrix = lightViewProjection;
+  m.shadowViewProj = lightViewProjection;
   glUseProgram(m.shadow.id);
   setMat4(m.shadow.viewProj, lightViewProjection);
   m.shadow.serial = 0;
@@ -808,7 +841,14 @@ void Renderer::drawShadowCasterInstanced(MeshHandle mesh, int submesh, std::span
   if (it == m.meshes.end() || submesh < 0 || submesh >= static_cast<int>(it->second.submeshes.size()) ||
       models.empty())
     return;
-  glUseProgram(m.shadow.id);
+  if (it->second.skinned && !m.palette.empty() && models.size() == 1) {
+    ShaderProgram& p = m.variant(m.skinned.shadow, 3);
+    glUseProgram(p.id);
+    setMat4(p.viewProj, m.shadowViewProj);
+    SkinnedPrograms::upload(p, m.palette);
+  } else {
+    glUseProgram(m.shadow.id);
+  }
   bindMeshStreams(it->second);
   drawSubmesh(m, it->second, it->second.submeshes[submesh], models.data(), models.size(), models.size() > 1, stats_);
 }
@@ -1034,13 +1074,19 @@ void Renderer::drawMesh(MeshHandle mesh, int submesh, const Material& material, 
   const Kind k = kindOf(material.shader());
   if (k == Kind::Unknown) m.warnOnce("unknown shader \"" + material.shader() + "\": drawn magenta");
   if (k == Kind::Skybox) return m.warnOnce("skybox materials draw through ClearMode::Skybox, not on meshes");
-  ShaderProgram& p = m.programFor(k, env_.quality, material);
+  ShaderProgram* skin = it->second.skinned && !m.palette.empty() ? m.skinnedFor(k, env_.quality, material) : nullptr;
+  ShaderProgram& p = skin ? *skin : m.programFor(k, env_.quality, material);
   glUseProgram(p.id);
   setFrameUniforms(p, m, env_);
+  if (skin) SkinnedPrograms::upload(p, m.palette);
   applyMaterial(m, p, k, material);
   applyRenderState(m, k, material);
   bindMeshStreams(it->second);
   drawSubmesh(m, it->second, it->second.submeshes[submesh], &model, 1, false, stats_);
+}
+
+void Renderer::setSkin(std::span<const glm::mat4> palette) {
+  impl_->palette.assign(palette.begin(), palette.begin() + std::min<std::size_t>(palette.size(), kMaxSkinJoints));
 }
 
 void Renderer::drawMeshInstanced(MeshHandle mesh, int submesh, const Material& material,

@@ -115,6 +115,9 @@ class Renderer {
   // Goes on drawing in the open camera through another view (its matrices, winding and depth
   // range) on the same target and viewport: no clear, a pending sky stays pending.
   void continueCamera(const CameraSetup& camera);
+  // The joint palette of the skinned draws (drawMesh, drawShadowCaster) that follow: per joint its
+  // world matrix x inverse bind, in the draw's model frame. Empty: a skinned mesh draws as bound.
+  void setSkin(std::span<const glm::mat4> palette);
   void drawMesh(MeshHandle mesh, int submesh, const Material& material, const glm::mat4& model);
   void drawMeshInstanced(MeshHandle mesh, int submesh, const Material& material, std::span<const glm::mat4> models);
   // A camera-facing ribbon through the points (line renderers, trails).

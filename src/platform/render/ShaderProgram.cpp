@@ -69,6 +69,7 @@ void ShaderProgram::locate() {
   toneMap = l("u_toneMap"), toneExposure = l("u_toneExposure"), terrainSize = l("u_terrainSize");
   detailScale = l("u_detailScale"), dryColor = l("u_dryColor"), packedBump = l("u_packedBump");
   grassColor = l("u_grassColor"), dirtColor = l("u_dirtColor"), rockColor = l("u_rockColor");
+  joints = l("u_joints[0]");
   glUseProgram(id);
   glUniform1i(l("u_mainTex"), kUnitMain);
   glUniform1i(l("u_tex"), kUnitMain);

@@ -27,7 +27,7 @@ struct ShaderProgram {
   GLint distortion = -1, waveSpeed = -1, waveScale = -1, reflectColor = -1, deepColor = -1, reflectivity = -1;
   GLint invViewProjRot = -1, tint = -1, exposure = -1, add = -1, additive = -1, proj = -1;
   GLint toneMap = -1, toneExposure = -1, terrainSize = -1, detailScale = -1, dryColor = -1, packedBump = -1;
-  GLint grassColor = -1, dirtColor = -1, rockColor = -1;
+  GLint grassColor = -1, dirtColor = -1, rockColor = -1, joints = -1;
   std::uint64_t serial = 0;  // frame uniforms last set for this camera/environment serial
 
 

@@ -15,11 +15,26 @@ namespace platform::shader_src {
   "uniform vec3 u_sunColor;\n uniform vec3 u_ambient;\n"                     \
   "out vec3 v_worldPos;\n out vec3 v_normal;\n out vec2 v_uv;\n"             \
   "out vec4 v_color;\n out vec4 v_clip;\n out vec3 v_vertexLight;\n"         \
+  /* A skinned mesh blends its joints' matrices (joint world x inverse bind, in the model's */ \
+  /* frame) before the model matrix. */                                       \
+  "#ifdef WS_SKINNED\n"                                                      \
+  "layout(location = 8) in vec4 a_joints;\n"                                 \
+  "layout(location = 9) in vec4 a_weights;\n"                                \
+  "uniform mat4 u_joints[16];\n"                                             \
+  "mat4 modelMatrix() {\n"                                                   \
+  "  mat4 skin = u_joints[int(a_joints.x)] * a_weights.x + u_joints[int(a_joints.y)] * a_weights.y +\n" \
+  "              u_joints[int(a_joints.z)] * a_weights.z + u_joints[int(a_joints.w)] * a_weights.w;\n" \
+  "  return a_model * skin;\n"                                               \
+  "}\n"                                                                      \
+  "#else\n"                                                                  \
+  "mat4 modelMatrix() { return a_model; }\n"                                 \
+  "#endif\n"                                                                 \
   "void meshVertex() {\n"                                                    \
-  "  vec4 world = a_model * vec4(a_position, 1.0);\n"                        \
+  "  mat4 model = modelMatrix();\n"                                          \
+  "  vec4 world = model * vec4(a_position, 1.0);\n"                          \
   "  v_worldPos = world.xyz;\n"                                              \
   /* The inverse transpose from cofactors: three cross products instead of an inverse per vertex. */ \
-  "  mat3 m = mat3(a_model);\n"                                              \
+  "  mat3 m = mat3(model);\n"                                                \
   "  mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));\n" \
   "  v_normal = normalize(cof * a_normal) * sign(dot(m[0], cof[0]));\n"      \
   "  v_uv = a_uv;\n"                                                         \

@@ -10,6 +10,7 @@
 #include "platform/core/Reflect.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/Terrain.h"
 #include "support/SceneFixture.h"
 
 using namespace platform;
@@ -217,6 +218,38 @@ TEST_F(AnimalAITest, DeathStopsTheAnimalWhereItFalls) {
     StepSeconds(2.0);
     EXPECT_EQ(Ai("deer")->state(), AnimalState::Dead);
     EXPECT_LT(FlatDistance(Find("deer")->transform()->position(), p), 0.01f);
+}
+
+// On a slope the body takes the ground's pitch and roll under its feet whichever way it faces;
+// without a foot span it stays upright.
+TEST_F(AnimalAITest, TheBodyLiesOnTheSlopeUnderItsFeet) {
+    const glm::vec3 slopeUp = glm::normalize(glm::vec3(0, 1, -0.25f));
+    const struct {
+        float yaw, footSpan;
+        glm::vec3 up;
+    } cases[] = {{0, 1.2f, slopeUp}, {90, 1.2f, slopeUp}, {225, 1.2f, slopeUp}, {45, 0, {0, 1, 0}}};
+    std::string animals;
+    for (int i = 0; i < 4; ++i)
+        animals += Animal("deer" + std::to_string(i), {float(i) * 4.0f - 6.0f, 0, 0},
+                          R"({"footSpan": )" + std::to_string(cases[i].footSpan) + "}", cases[i].yaw);
+    Load(animals);
+    // Ground rising a quarter metre a metre toward +Z, level with the navmesh along z = 0.
+    auto* land = Spawn("land");
+    land->transform()->SetPosition({-12, -3, -12});
+    std::vector<float> heights;
+    for (int z = 0; z < 25; ++z)
+        for (int x = 0; x < 25; ++x) heights.push_back(0.25f * float(z));
+    land->AddComponent<Terrain>()->SetHeights(25, 25, 24.f, 24.f, heights);
+    Step(240);
+    for (int i = 0; i < 4; ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.yaw);
+        const Transform& t = *Find("deer" + std::to_string(i))->transform();
+        EXPECT_GT(glm::dot(t.up(), c.up), 0.999f) << t.up().x << " " << t.up().y << " " << t.up().z;
+        const glm::vec3 f = glm::normalize(glm::vec3(t.forward().x, 0, t.forward().z));
+        EXPECT_GT(glm::dot(f, glm::vec3(std::sin(glm::radians(c.yaw)), 0, std::cos(glm::radians(c.yaw)))), 0.99f)
+            << "keeps its heading";
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/AssetCache.h"
@@ -128,6 +129,40 @@ std::string DeerGltf(bool binary = false) {
         writer.WriteGltfSceneToStream(&b.model, out, false, true);
         return out.str();
     }
+    return b.Text();
+}
+
+// A two-bone arm skinned in one mesh: Arm(Elbow) as joints, "Skin" beside them, its second
+// vertex shared by both bones with weights that need normalising.
+std::string ArmGltf() {
+    GltfBuilder b;
+    const int pos = b.Floats({0, 0, 0, 1, 0, 0, 2, 0, 0}, TINYGLTF_TYPE_VEC3);
+    const std::uint8_t joints[] = {0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0};
+    const int joint =
+        b.Accessor(joints, sizeof(joints), TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, TINYGLTF_TYPE_VEC4, 3);
+    const int weight = b.Floats({1, 0, 0, 0, 2, 2, 0, 0, 1, 0, 0, 0}, TINYGLTF_TYPE_VEC4);
+    tinygltf::Mesh mesh;
+    mesh.name = "Skin";
+    tinygltf::Primitive tri;
+    tri.attributes = {{"POSITION", pos}, {"JOINTS_0", joint}, {"WEIGHTS_0", weight}};
+    tri.mode = TINYGLTF_MODE_TRIANGLES;
+    mesh.primitives = {tri};
+    b.model.meshes = {mesh};
+    const int elbow = b.Node("Elbow");
+    b.model.nodes[elbow].translation = {1, 0, 0};
+    const int arm = b.Node("Arm", {elbow});
+    const int skinNode = b.Node("Skin");
+    b.model.nodes[skinNode].mesh = 0;
+    b.model.nodes[skinNode].skin = 0;
+    tinygltf::Skin skin;
+    skin.name = "Skeleton";
+    skin.joints = {arm, elbow};
+    // Column-major inverses of the joints' bind poses: identity, and a move back by one in x.
+    skin.inverseBindMatrices =
+        b.Floats({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -1, 0, 0, 1},
+                 TINYGLTF_TYPE_MAT4);
+    b.model.skins = {skin};
+    b.model.scenes[0].nodes = {arm, skinNode};
     return b.Text();
 }
 
@@ -432,6 +467,66 @@ TEST_F(ModelTest, DamagedFilesFailWithOneClearError) {
         EXPECT_EQ(log.Count("error"), 1) << log.text();
         EXPECT_GE(fresh.Stats().failures, 1u);
         if (getenv("SHOW_ERRORS")) std::cout << r.error << "\n";
+    }
+}
+
+// Joints, weights and inverse bind matrices arrive in the game's frame: each joint's inverse bind
+// matrix undoes its world pose there, and weights sum to one.
+TEST_F(ModelTest, SkinsJointsAndWeightsLoadInTheGameFrame) {
+    WriteText(root / "models/arm.gltf", ArmGltf());
+    auto r = cache.LoadModel("models/arm.gltf");
+    ASSERT_TRUE(r) << r.error;
+    const ModelData& m = *r.asset;
+    ASSERT_EQ(m.skins.size(), 1u);
+    const ModelData::Skin& skin = m.skins[0];
+    EXPECT_EQ(skin.name, "Skeleton");
+    ASSERT_EQ(skin.joints.size(), 2u);
+    EXPECT_EQ(m.nodes[skin.joints[0]].name, "Arm");
+    EXPECT_EQ(m.nodes[skin.joints[1]].name, "Elbow");
+    const int skinNode = m.FindNode("Skin");
+    ASSERT_GE(skinNode, 0);
+    EXPECT_EQ(m.nodes[skinNode].skin, 0);
+    EXPECT_EQ(m.nodes[m.FindNode("Arm")].skin, -1);
+
+    const MeshData& mesh = m.meshes[m.nodes[skinNode].mesh];
+    ASSERT_TRUE(mesh.skinned());
+    ASSERT_EQ(mesh.joints.size(), 3u);
+    ASSERT_EQ(mesh.weights.size(), 3u);
+    EXPECT_EQ(mesh.joints[1], glm::u16vec4(0, 1, 0, 0));
+    EXPECT_FLOAT_EQ(mesh.weights[1].x, 0.5f);
+    EXPECT_FLOAT_EQ(mesh.weights[1].y, 0.5f);
+    EXPECT_EQ(mesh.positions[2], glm::vec3(-2, 0, 0));
+
+    const ModelData::Node& elbow = m.nodes[skin.joints[1]];
+    const glm::mat4 elbowWorld = glm::translate(glm::mat4(1.0f), elbow.translation);
+    EXPECT_EQ(elbow.translation, glm::vec3(-1, 0, 0));
+    const glm::mat4 undone = skin.inverseBindMatrices[1] * elbowWorld;
+    for (int c = 0; c < 4; ++c)
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(undone[c][k], c == k ? 1.0f : 0.0f, 1e-6f);
+    EXPECT_GT(m.ByteSize(), mesh.ByteSize());
+}
+
+TEST_F(ModelTest, DamagedSkinsFailWithOneClearError) {
+    const std::string good = ArmGltf();
+    const std::pair<std::function<void(json&)>, const char*> cases[] = {
+        {[](json& j) { j["meshes"][0]["primitives"][0]["attributes"].erase("WEIGHTS_0"); }, "must come together"},
+        {[](json& j) { j["skins"][0]["joints"] = {0}; }, "mesh joint 1 beyond its skin's 1"},
+        {[](json& j) { j["skins"][0]["joints"] = {0, 17}; }, "joint 17 out of range"},
+        {[](json& j) { j["nodes"][2]["skin"] = 3; }, "skin 3 out of range"},
+        {[](json& j) { j["skins"][0]["inverseBindMatrices"] = 0; }, "one float MAT4 per joint"},
+        {[](json& j) { j["meshes"][0]["primitives"][0]["attributes"]["JOINTS_0"] = 2; }, "JOINTS_0 must be"},
+    };
+    for (const auto& [edit, reason] : cases) {
+        SCOPED_TRACE(reason);
+        json j = json::parse(good);
+        edit(j);
+        WriteText(root / "models/bad_arm.gltf", j.dump());
+        AssetCache fresh{{root}};
+        LogCapture log;
+        auto r = fresh.LoadModel("models/bad_arm.gltf");
+        EXPECT_FALSE(r);
+        EXPECT_THAT(r.error, HasSubstr(reason));
+        EXPECT_EQ(log.Count("error"), 1) << log.text();
     }
 }
 

@@ -43,9 +43,11 @@ TEST_F(WorldSpeedTest, APanelHoldsAndTheLatestAskAppliesWhenItGoes) {
 
 // A new start and a scene change leave no panel holding.
 TEST_F(WorldSpeedTest, ResetAndSceneChangeDropTheHold) {
+    WorldSpeed::Ask(0.0000005f, 0.02f * 0.0000005f);  // a kill cam easing from a frozen world
     WorldSpeed::Hold(0.001f);
     WorldSpeed::Reset(0.0000001f);
     EXPECT_FALSE(WorldSpeed::Held());
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime, 0.02f) << "the old slow motion's physics step stays behind";
     EXPECT_FLOAT_EQ(Time::timeScale, 0.0000001f);
     WorldSpeed::Ask(1.f);
     EXPECT_FLOAT_EQ(Time::timeScale, 1.f);

@@ -228,6 +228,26 @@ TEST_F(Effects, SimulationSpaceGravityAndSeededRepeat) {
   EXPECT_EQ(run(ParticleSpace::World), world);
 }
 
+// A system with a generator of its own leaves the world's random numbers where they were, in
+// every shape, and still scatters its particles.
+TEST_F(Effects, OwnRandomLeavesTheWorldsNumbersAlone) {
+  for (ParticleShape shape : {ParticleShape::Cone, ParticleShape::Box, ParticleShape::Sphere}) {
+    Random::InitState(7);
+    const float expected = Random::value();
+    Random::InitState(7);
+    ParticleSystem* ps = Particles({0, 0, 0});
+    ps->ownRandom = true;
+    ps->shape = shape;
+    ps->Emit(20);
+    EXPECT_EQ(Random::value(), expected);
+    const auto parts = ps->WorldParticles();
+    ASSERT_EQ(parts.size(), 20u);
+    EXPECT_NE(parts[0].position, parts[1].position);
+    Destroy(ps->gameObject());
+    Step();
+  }
+}
+
 // ---- trails -------------------------------------------------------------------------------------
 
 TEST_F(Effects, TrailRecordsThePathAndAgesItOut) {
