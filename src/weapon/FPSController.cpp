@@ -73,27 +73,35 @@ void FPSController::Update() {
 
     // The hand shake is a per-frame rule of a 60-frame second; it runs on that clock whatever the
     // frame rate, so a window drawing 120 or 1000 frames a second shakes no faster than a phone.
-    float shakeX = 0.f, shakeY = 0.f;
+    // The shake walks the view, but the walk is kept around the aim: the draw is centred (whole
+    // numbers -10..9 lean half a step low, which walked the scope into the ground) and each step
+    // gives a little of the sway back. A held breath freezes the sway where it is.
+    const float swayBeforeX = swayX_, swayBeforeY = swayY_;
     if (Noise) {
         shakeClock_ += Time::unscaledDeltaTime * kShakeStepsPerSecond;
         // A long stall (a load, a breakpoint) does not come back as a burst of shake.
         shakeClock_ = std::min(shakeClock_, kMaxShakeSteps);
         for (; shakeClock_ >= 1.f - 1e-4f; shakeClock_ -= 1.f) {  // 1/60 s frames land on a step each
             const float t = static_cast<float>(Time::time);
-            const float r1 = static_cast<float>(Random::Range(-10, 10));
-            const float r2 = static_cast<float>(Random::Range(-10, 10));
+            const float r1 = static_cast<float>(Random::Range(-10, 10)) + 0.5f;
+            const float r2 = static_cast<float>(Random::Range(-10, 10)) + 0.5f;
             noisedeltaX += Time::timeScale * (noiseX * std::cos(t) * r1 / 5.f - noisedeltaX) / 100.f;
             noisedeltaY += Time::timeScale * (noiseY * std::sin(t) * r2 / 5.f - noisedeltaY) / 100.f;
-            shakeX += noisedeltaX;
-            shakeY += noisedeltaY;
+            const float give = kShakeReturnPerStep * breathHolderVal * Time::timeScale;
+            swayX_ += noisedeltaX * breathHolderVal - swayX_ * give;
+            swayY_ += noisedeltaY * breathHolderVal - swayY_ * give;
         }
     } else {
         noisedeltaX = noisedeltaY = 0.f;
         shakeClock_ = 0.f;
+        // Scope down: the view settles back onto the aim.
+        const float give = std::min(1.f, kShakeReturnPerStep * kShakeStepsPerSecond * Time::deltaTime);
+        swayX_ -= swayX_ * give;
+        swayY_ -= swayY_ * give;
     }
 
-    rotationXtemp += shakeX * breathHolderVal + mouseDirection.x * sensitivityX * sensitivityXMult;
-    rotationYtemp += shakeY * breathHolderVal + mouseDirection.y * sensitivityY * sensitivityYMult;
+    rotationXtemp += (swayX_ - swayBeforeX) + mouseDirection.x * sensitivityX * sensitivityXMult;
+    rotationYtemp += (swayY_ - swayBeforeY) + mouseDirection.y * sensitivityY * sensitivityYMult;
     // The look input counts once; an input layer that stops feeding it stops the turn.
     mouseDirection = Vector2{0.f};
 

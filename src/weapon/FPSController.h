@@ -65,6 +65,9 @@ public:
     // The hand shake's own clock: steps a second, and the most steps one frame may catch up.
     static constexpr float kShakeStepsPerSecond = 60.f;
     static constexpr float kMaxShakeSteps = 4.f;
+    // Each shake step gives back this share of the sway, so the hand wanders around the aim
+    // (about two seconds to settle) instead of walking away from it.
+    static constexpr float kShakeReturnPerStep = 1.f / 120.f;
 
     // A breath held in the scope lasts as long as the breath bar under the scope (game seconds);
     // spent, the hand shakes again until the breath is let go, and the next breath is a full one.
@@ -74,6 +77,8 @@ public:
 private:
     platform::Transform* Turning() const;
     float shakeClock_ = 0.f;
+    // How far the hand shake has put the view off the player's aim, in degrees.
+    float swayX_ = 0.f, swayY_ = 0.f;
     float breathHeld_ = 0.f;  // game seconds of the breath held in the scope
 };
 

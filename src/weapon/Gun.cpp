@@ -34,6 +34,8 @@ using namespace platform;
 
 namespace {
 constexpr float kShellSpin = 25.f;  // radians a second: about four turns
+// The widest turn between the indicator's paint and the shot that still fires at the zone shown.
+const float kShownZoneCos = std::cos(2.f * 3.14159265f / 180.f);
 }  // namespace
 
 void Gun::Reflect(TypeBuilder<Gun>& t) {
@@ -226,10 +228,22 @@ void Gun::Shoot() {
                 fwd = NormalCamera->transform()->forward();
                 // The indicator was painted before this frame turned the view (and the hand shook);
                 // paint it again along the line this bullet takes, so green means this bullet's line
-                // crosses a zone.
+                // crosses a zone. When that line has slipped off the zone the player saw green (the
+                // animal ran on since the paint), the line goes through that zone where it is now;
+                // only as far as a frame of shake and a running animal go, so a view flicked well off
+                // the zone fires where it points.
                 if (!riding)
-                    if (auto* aim = NormalCamera->GetComponent<camRAy>())
-                        aim->Aim(NormalCamera->transform()->position(), Normalized(fwd + 0.001f * Vector3(Offset.x, Offset.y, 0.f)));
+                    if (auto* aim = NormalCamera->GetComponent<camRAy>()) {
+                        const Vector3 eye = NormalCamera->transform()->position();
+                        Vector3 zone;
+                        const bool shown = aim->ShownTarget(zone) && Magnitude(zone - eye) > 1e-3f;
+                        aim->Aim(eye, Normalized(fwd + 0.001f * Vector3(Offset.x, Offset.y, 0.f)));
+                        if (shown && aim->simpleAim && aim->simpleAim->color != Color::green() &&
+                            glm::dot(Normalized(zone - eye), fwd) > kShownZoneCos) {
+                            fwd = Normalized(zone - eye);
+                            aim->Aim(eye, Normalized(fwd + 0.001f * Vector3(Offset.x, Offset.y, 0.f)));
+                        }
+                    }
             }
             if (!riding) {
                 follow::followChk = simpleAim && simpleAim->color == Color::green();

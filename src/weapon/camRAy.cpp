@@ -61,6 +61,8 @@ void camRAy::Aim(Vector3 origin, Vector3 dir) {
         }
         if (simpleAim) simpleAim->color = Color::green();
         SetIndicatorAnimator(true);
+        shownZone_ = Ref<GameObject>(hit.gameObject);
+        shownLocalPoint_ = hit.gameObject->transform()->InverseTransformPoint(hit.point);
         // A shot already in flight keeps the decision it was fired with.
         Gun* gun = Gun::instance.get();
         if (!gun || !gun->bullet) follow::followChk = true;
@@ -81,9 +83,17 @@ void camRAy::Aim(Vector3 origin, Vector3 dir) {
         if (struck && shoot && !shoot->isPlaying()) shoot->Play();
         if (simpleAim) simpleAim->color = Color::red();
         SetIndicatorAnimator(false);
+        shownZone_ = {};
         if (showDistance) showDistance->SetEnabled(false);
         if (BodyDetectiontext) BodyDetectiontext->SetEnabled(false);
     }
+}
+
+bool camRAy::ShownTarget(Vector3& pointNow) const {
+    GameObject* zone = shownZone_.get();
+    if (!zone || !zone->activeInHierarchy() || !simpleAim || simpleAim->color != Color::green()) return false;
+    pointNow = zone->transform()->TransformPoint(shownLocalPoint_);
+    return true;
 }
 
 void camRAy::FirstDetected(AS_Bullet& bullet, AS_BulletHiter& target, Vector3 point) {

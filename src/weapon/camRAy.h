@@ -19,12 +19,17 @@ public:
     // calls it at the moment of firing with the bullet's own line, so the colour that decides a
     // follow shot is never a frame old.
     void Aim(platform::Vector3 origin, platform::Vector3 dir);
+    // The zone the indicator last showed green, at the spot the ray met it, followed to where
+    // that zone is now (the animal ran on since the paint). False when it showed none.
+    bool ShownTarget(platform::Vector3& pointNow) const;
     void FirstDetected(AS_Bullet& bullet, AS_BulletHiter& target, platform::Vector3 point) override;
 
     static void Reflect(platform::TypeBuilder<camRAy>& t);
 
 private:
     void SetIndicatorAnimator(bool on);
+    platform::Ref<platform::GameObject> shownZone_;
+    platform::Vector3 shownLocalPoint_{0.f};
 };
 
 }  // namespace game
