@@ -175,7 +175,9 @@ void checkPrefabObject(const json& o, const std::string& file, std::map<std::str
   for (auto& c : o["components"]) {
     std::string type = c["type"];
     EXPECT_TRUE(kTypes.count(type)) << file << ": component " << type;
-    const json& f = c["fields"];
+    // A component with nothing to set (a collider group) carries no fields at all.
+    static const json kNoFields = json::object();
+    const json& f = c.contains("fields") ? c["fields"] : kNoFields;
     if (type == "MeshRenderer" || type == "InstancedMeshRenderer") {
       std::string ref = f["mesh"]["asset"];
       auto hash = ref.find('#');
