@@ -31,6 +31,21 @@ namespace platform {
 
 namespace {
 
+// The draws made while it lives follow the renderer's bones (none for a rigid mesh).
+class SkinScope {
+ public:
+  SkinScope(Renderer& r, MeshRenderer& mr) : r_(r) {
+    std::array<glm::mat4, kMaxSkinJoints> palette;
+    r_.setSkin(std::span(palette.data(), mr.SkinPalette(palette)));
+  }
+  ~SkinScope() { r_.setSkin({}); }
+  SkinScope(const SkinScope&) = delete;
+  SkinScope& operator=(const SkinScope&) = delete;
+
+ private:
+  Renderer& r_;
+};
+
 struct Globals {
   Renderer* gpu = nullptr;
   bool nothingDraws = false;
@@ -575,10 +590,8 @@ void RenderSystem::DrawShadows() {
     const MeshHandle h = MeshFor(mr->mesh.ptr);
     if (!h) continue;
     const glm::mat4 model = mr->transform()->localToWorldMatrix();
-    std::array<glm::mat4, kMaxSkinJoints> palette;
-    r->setSkin(std::span(palette.data(), mr->SkinPalette(palette)));
+    const SkinScope skin(*r, *mr);
     for (int i = 0, n = r->submeshCount(h); i < n; ++i) r->drawShadowCaster(h, i, model);
-    r->setSkin({});
   }
   inShadowPass_ = true;
   DrawDrawableShadows();
@@ -682,12 +695,7 @@ void RenderSystem::DrawVisible(Camera& cam, const Visible& v) {
   const MeshHandle h = MeshFor(mr->mesh.ptr);
   if (!h) return;
   const glm::mat4 model = mr->transform()->localToWorldMatrix();
-  std::array<glm::mat4, kMaxSkinJoints> palette;
-  r.setSkin(std::span(palette.data(), mr->SkinPalette(palette)));
-  struct SkinOff {
-    Renderer& r;
-    ~SkinOff() { r.setSkin({}); }
-  } skinOff{r};
+  const SkinScope skin(r, *mr);
   const int n = r.submeshCount(h);
   for (int i = 0; i < n; ++i) {
     std::shared_ptr<const MaterialData> mat;
